@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs, if any are missing.
+# Usage: scripts/deps.sh build|test|web
+# As root it runs apt-get; otherwise it uses sudo when it can, or prints the line to run.
+set -euo pipefail
+
+build=(cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dosis fonts-lato)
+test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libcairo2-dev xvfb xauth)
+web=(emscripten nodejs npm chromium)
+
+wanted=("${build[@]}")
+for group in "$@"; do
+  case "$group" in
+    build) ;;
+    test) wanted+=("${test[@]}" "${web[@]}") ;;
+    web) wanted+=("${web[@]}") ;;
+    *) echo "deps.sh: unknown group '$group' (build, test or web)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $line
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  echo "Installing with sudo: ${missing[*]}"
+  sudo apt-get update -qq
+  sudo DEBIAN_FRONTEND=noninteractive $line
+else
+  echo "Missing Debian packages. Run this once, then try again:" >&2
+  echo "  sudo apt-get update && sudo $line" >&2
+  exit 1
+fi

@@ -1,0 +1,17 @@
+# The desktop binary: the window when SDL2 is there, and always the headless tool.
+set(app_sources ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/options.cpp)
+if(QUILLON_SDL)
+  find_package(SDL2 REQUIRED)
+  file(GLOB sdl_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backend/sdl/*.cpp)
+  add_executable(quillon ${app_sources} ${sdl_sources})
+  target_link_libraries(quillon PRIVATE quillon_game SDL2::SDL2)
+elseif(EMSCRIPTEN)
+  file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backend/web/*.cpp)
+  include(${CMAKE_SOURCE_DIR}/src/platform/backend/web/web.cmake OPTIONAL)
+else()
+  add_executable(quillon ${app_sources} ${CMAKE_SOURCE_DIR}/src/app/no_window.cpp)
+  target_link_libraries(quillon PRIVATE quillon_game)
+endif()
+# The options parser is shared with the tests.
+add_library(quillon_options STATIC ${CMAKE_SOURCE_DIR}/src/app/options.cpp)
+target_include_directories(quillon_options PUBLIC ${CMAKE_SOURCE_DIR}/src)

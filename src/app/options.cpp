@@ -1,0 +1,71 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace quillon {
+
+namespace {
+
+template <typename T>
+bool parse_number(const std::string& text, T& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args, std::string* error) {
+  CommandLine line;
+  bool frames_given = false;
+  auto fail = [&](const std::string& why) -> std::optional<CommandLine> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      line.mode = CommandLine::Mode::headless;
+    } else if (arg == "--dump") {
+      line.dump = true;
+    } else if (arg == "--frames") {
+      if (!value(text) || !parse_number(text, line.frames) || line.frames < 0)
+        return fail("--frames needs a whole number of frames, 0 or more");
+      frames_given = true;
+    } else if (arg == "--seed") {
+      if (!value(text) || !parse_number(text, line.seed)) return fail("--seed needs a whole number");
+    } else if (arg == "--now") {
+      double days = 0;
+      if (!value(text) || !parse_number(text, days) || !std::isfinite(days))
+        return fail("--now needs a date-time in days since 1970-01-01");
+      line.now = days;
+    } else if (arg == "--save-dir" || arg == "--settings" || arg == "--input" || arg == "--screenshot") {
+      if (!value(text) || text.empty()) return fail(arg + " needs a path");
+      if (arg == "--save-dir") line.save_dir = text;
+      else if (arg == "--settings") line.settings_file = text;
+      else if (arg == "--input") line.input_file = text;
+      else line.screenshot = text;
+    } else if (arg == "--art-sheet" || arg == "--sound-sheet") {
+      if (!value(text) || text.empty()) return fail(arg + " needs a path");
+      line.mode = arg == "--art-sheet" ? CommandLine::Mode::art_sheet : CommandLine::Mode::sound_sheet;
+      line.sheet_path = text;
+    } else {
+      return fail("unknown argument '" + arg + "'");
+    }
+  }
+  if (line.mode == CommandLine::Mode::headless && !frames_given) return fail("--headless needs --frames N");
+  if (line.mode != CommandLine::Mode::headless && (line.input_file || line.dump))
+    return fail("--input and --dump need --headless");
+  if (line.mode == CommandLine::Mode::window && line.screenshot && !frames_given)
+    return fail("--screenshot of the window needs --frames N");
+  if (line.mode == CommandLine::Mode::window && !frames_given) line.frames = -1;
+  return line;
+}
+
+}  // namespace quillon

@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the desktop binary, which is also the headless tool of
+// tests, bots and bug reports.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+struct CommandLine {
+  enum class Mode { window, headless, art_sheet, sound_sheet } mode = Mode::window;
+  int64_t frames = 0;  // the window runs until closed when -1
+  std::optional<std::string> save_dir;
+  std::optional<std::string> settings_file;
+  uint64_t seed = 1;
+  std::optional<double> now;
+  std::optional<std::string> input_file;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> sheet_path;
+  bool dump = false;
+};
+
+// Parses argv; on a bad argument returns nothing and a one-line message in `error`.
+std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args, std::string* error);
+
+}  // namespace quillon

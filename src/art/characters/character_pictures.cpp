@@ -1,0 +1,7 @@
+#include "art/pictures.h"
+
+namespace quillon {
+
+void declare_character_pictures(SpriteBank&) {}
+
+}  // namespace quillon

@@ -1,0 +1,174 @@
+#include "audio/music.h"
+
+#include <string>
+
+namespace quillon {
+
+namespace {
+
+// One row per bar: the chord the pad holds, the bass root and the tune.
+// The last bar of each loop thins out so that the seam sits in a breath.
+struct Bar {
+  const char* chord;
+  const char* root;
+  const char* tune;
+};
+
+const Bar title_bars[] = {
+    {"C4+E4+G4", "C2", "C5 . E5 . G5 - E5 . C6 - - - G5 - - ."},
+    {"A3+C4+E4", "A1", "A5 - G5 . E5 - C5 . E5 - - - . . . ."},
+    {"A3+C4+F4", "F2", "F5 . A5 . C6 - A5 . F5 - - - A5 - - ."},
+    {"B3+D4+G4", "G2", "G5 - F5 . D5 - B4 . D5 - - - G5 . . ."},
+    {"C4+E4+G4", "C2", "C5 . E5 . G5 - E5 . C6 - - - G5 - - ."},
+    {"A3+C4+E4", "A1", "A5 - C6 . B5 - A5 . G5 - E5 - . . . ."},
+    {"A3+C4+F4", "F2", "F5 . A5 . C6 - D6 . C6 - A5 - F5 - - ."},
+    {"B3+D4+G4", "G2", "G5 - - - A5 . G5 . F5 - D5 - B4 - . ."},
+    {"A3+C4+F4", "F2", "A5 - A5 . A5 - G5 . F5 - G5 - A5 - - ."},
+    {"B3+D4+G4", "G2", "B5 - B5 . B5 - A5 . G5 - A5 - B5 - - ."},
+    {"C4+E4+G4", "C2", "C6 - - - G5 - - - E5 - G5 - C6 - - -"},
+    {"B3+D4+G4", "G2", "D6 - B5 . G5 - . . . . . . . . . ."},
+};
+
+const Bar game_bars[] = {
+    {"A3+D4+F#4", "D2", "F#5 - A5 - D6 - A5 - F#5 - A5 - D6 - E6 -"},
+    {"A3+C#4+E4", "A1", "C#6 - - - A5 - E5 - C#6 - B5 - A5 - - -"},
+    {"B3+D4+F#4", "B1", "B5 - D6 - F#6 - D6 - B5 - - - A5 - - -"},
+    {"B3+D4+G4", "G1", "G5 - B5 - D6 - - - B5 - A5 - G5 - F#5 -"},
+    {"A3+D4+F#4", "D2", "F#5 - A5 - D6 - A5 - F#5 - A5 - D6 - E6 -"},
+    {"A3+C#4+E4", "A1", "E6 - C#6 - A5 - C#6 - E6 - F#6 - E6 - - -"},
+    {"B3+D4+F#4", "B1", "D6 - - - C#6 - B5 - C#6 - D6 - F#5 - - -"},
+    {"B3+D4+G4", "G1", "G5 - - - A5 - - - B5 - - - C#6 - - -"},
+    {"B3+D4+G4", "G1", "D6 . D6 . B5 - G5 - D6 . D6 . E6 - D6 -"},
+    {"A3+C#4+E4", "A1", "C#6 . C#6 . A5 - E5 - C#6 . C#6 . D6 - C#6 -"},
+    {"A3+C#4+F#4", "F#1", "A5 . A5 . F#5 - C#6 - A5 . A5 . B5 - A5 -"},
+    {"B3+D4+F#4", "B1", "B5 - - - D6 - - - F#6 - - - E6 - D6 -"},
+    {"B3+D4+G4", "G1", "D6 - B5 - G5 - B5 - D6 - G6 - F#6 - E6 -"},
+    {"A3+C#4+E4", "A1", "E6 - C#6 - A5 - C#6 - E6 - A6 - G6 - E6 -"},
+    {"A3+D4+F#4", "D2", "F#6 - - - E6 - D6 - A5 - F#5 - A5 - D6 -"},
+    {"A3+C#4+E4", "A1", "C#6 - - - E6 - - - . . . . . . . ."},
+};
+
+struct Drums {
+  const char* kick;
+  const char* snare;
+  const char* hat;
+};
+
+const Drums title_groove{"X.......X.....x.", "....X.......X...", "x.X.x.X.x.X.x.X."};
+const Drums title_turnaround{"X.......X.......", "....X.....x.xX..", "x.X.x.X.x.X.x.X."};
+const Drums game_groove{"X...X...X...X...", "....X.......X...", "xxXxxxXxxxXxxxXx"};
+const Drums game_fill{"X...X...X...X...", "....X.......XxXx", "xxXxxxXxxxXxxxXx"};
+const Drums game_turnaround{"X...X...X...X...", "....X.....x.xX..", "xxXxxxXxxxXxxxX."};
+
+// Riffs are written over C and moved to each bar's root.
+const char* const title_bass = "C2 . C3 . G2 . C3 . C2 . C3 . G2 . C3 .";
+const char* const title_bass_last = "C2 . C3 . G2 . C3 . C2 - B1 - . . . .";
+const char* const game_bass = "C2 . C2 . C3 . C2 . C2 . C2 . C3 . G2 .";
+const char* const game_bass_last = "C2 . C2 . C3 . C2 . G2 . . . . . . .";
+
+template <size_t count>
+int bar_count(const Bar (&)[count]) {
+  return static_cast<int>(count);
+}
+
+std::string held(const char* chord, int steps) {
+  std::string line = chord;
+  for (int i = 1; i < steps; ++i) line += " -";
+  return line;
+}
+
+Track track(Instrument instrument, float gain, float pan) {
+  Track t;
+  t.instrument = instrument;
+  t.gain = gain;
+  t.pan = pan;
+  return t;
+}
+
+// The drum kit is the first three tracks of every song.
+void add_drums(Song& song, const Drums& drums, int bar) {
+  int step = bar * steps_per_bar;
+  append(song.tracks[0].notes, parse_hits(drums.kick, step));
+  append(song.tracks[1].notes, parse_hits(drums.snare, step));
+  append(song.tracks[2].notes, parse_hits(drums.hat, step));
+}
+
+// Sixteenths up and down the chord, an octave above the pad.
+std::vector<Note> arpeggio(const char* chord, int first_step, int steps, float velocity) {
+  std::vector<Note> tones = parse_notes(chord);
+  static constexpr int order[8] = {0, 1, 2, 3, 2, 1, 0, 1};
+  std::vector<Note> notes;
+  for (int s = 0; s < steps; ++s) {
+    int pick = order[s % 8];
+    int midi = (pick < 3 ? tones[pick].midi : tones[0].midi + 12) + 12;
+    notes.push_back(Note{first_step + s, 1, midi, velocity});
+  }
+  return notes;
+}
+
+Song drum_song(double bpm, int bars, float kick, float snare, float hat) {
+  Song song;
+  song.bpm = bpm;
+  song.bars = bars;
+  song.tracks = {track(Instrument::kick, kick, 0), track(Instrument::snare, snare, 0.1f),
+                 track(Instrument::hat, hat, 0.3f)};
+  return song;
+}
+
+}  // namespace
+
+Song title_song() {
+  const int bars = bar_count(title_bars);
+  Song song = drum_song(120, bars, 0.9f, 0.45f, 0.2f);
+  Track bass = track(Instrument::bass, 0.55f, 0);
+  Track tune = track(Instrument::pluck, 0.5f, -0.25f);
+  tune.echo_steps = 3;
+  tune.echo_gain = 0.35f;
+  Track pad = track(Instrument::pad, 0.16f, 0.05f);
+  for (int bar = 0; bar < bars; ++bar) {
+    const Bar& row = title_bars[bar];
+    bool last = bar == bars - 1;
+    int step = bar * steps_per_bar;
+    add_drums(song, last ? title_turnaround : title_groove, bar);
+    append(bass.notes, parse_notes(last ? title_bass_last : title_bass, step), 0, midi_of(row.root) - midi_of("C2"));
+    append(tune.notes, parse_notes(row.tune, step));
+    append(pad.notes, parse_notes(held(row.chord, last ? 10 : steps_per_bar), step, 0.8f));
+  }
+  song.tracks.push_back(bass);
+  song.tracks.push_back(tune);
+  song.tracks.push_back(pad);
+  return song;
+}
+
+Song game_song() {
+  const int bars = bar_count(game_bars);
+  Song song = drum_song(140, bars, 0.9f, 0.5f, 0.16f);
+  Track bass = track(Instrument::bass, 0.55f, 0);
+  Track tune = track(Instrument::lead, 0.35f, -0.2f);
+  tune.echo_steps = 3;
+  tune.echo_gain = 0.3f;
+  Track arp = track(Instrument::pluck, 0.22f, 0.35f);
+  Track pad = track(Instrument::pad, 0.12f, -0.05f);
+  for (int bar = 0; bar < bars; ++bar) {
+    const Bar& row = game_bars[bar];
+    bool last = bar == bars - 1;
+    bool fill = bar % 8 == 7;
+    int step = bar * steps_per_bar;
+    add_drums(song, last ? game_turnaround : fill ? game_fill : game_groove, bar);
+    append(bass.notes, parse_notes(last ? game_bass_last : game_bass, step), 0, midi_of(row.root) - midi_of("C2"));
+    append(tune.notes, parse_notes(row.tune, step));
+    bool bridge = bar >= 8 && bar < 12;  // the arpeggio rests while the tune climbs
+    if (!bridge) append(arp.notes, arpeggio(row.chord, step, last ? 12 : steps_per_bar, 0.5f));
+    append(pad.notes, parse_notes(held(row.chord, last ? 10 : steps_per_bar), step, bridge ? 1.0f : 0.7f));
+  }
+  song.tracks.push_back(bass);
+  song.tracks.push_back(tune);
+  song.tracks.push_back(arp);
+  song.tracks.push_back(pad);
+  return song;
+}
+
+Stereo title_music() { return render_song(title_song()); }
+Stereo game_music() { return render_song(game_song()); }
+
+}  // namespace quillon

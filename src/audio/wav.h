@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/audio/mixer.h"
+
+namespace quillon {
+
+// 16-bit PCM stereo; samples beyond full scale are clamped. False if the file cannot be written.
+bool write_wav(const std::string& path, const std::vector<float>& stereo, int rate = 44100);
+
+// Writes every sound of the mixer as DIR/<name>.wav (making DIR if need be) and
+// prints one line per file with its peak and RMS in dBFS. Returns the number of
+// files written.
+int write_sound_sheet(const Mixer& mixer, const std::string& dir);
+
+}  // namespace quillon

@@ -1,0 +1,66 @@
+#include "core/game.h"
+
+#include "art/pictures.h"
+#include "audio/sounds.h"
+#include "core/start_up.h"
+#include "hub/front_screen.h"
+#include "play/minigame_rooms.h"
+
+namespace quillon {
+
+namespace {
+
+std::unique_ptr<Clock> clock_or_default(std::unique_ptr<Clock> clock) {
+  return clock ? std::move(clock) : std::make_unique<FrameClock>(0);
+}
+
+std::unique_ptr<SaveBackend> backend_or_memory(std::unique_ptr<SaveBackend> backend) {
+  return backend ? std::move(backend) : std::make_unique<MemorySaveBackend>();
+}
+
+}  // namespace
+
+Game::Game(GameOptions options)
+    : settings_(options.settings),
+      engine_(clock_or_default(std::move(options.clock)), options.seed),
+      save_(backend_or_memory(std::move(options.save_backend)), [this](const std::string& line) { engine_.log().line(line); }) {
+  engine_.set_context(this);
+  engine_.set_os(options.os);
+  if (LocalRewardedVideo* video = engine_.local_video()) video->set_reward(settings_.reward_amount, settings_.reward_currency);
+  if (options.build_assets) options.build_assets(engine_.sprites(), engine_.mixer());
+  else build_all_assets(engine_.sprites(), engine_.mixer());
+  register_rooms();
+  engine_.start(options.first_room);
+}
+
+Game::~Game() = default;
+
+void Game::build_all_assets(SpriteBank& sprites, Mixer& mixer) {
+  declare_all_pictures(sprites);
+  sprites.build();
+  build_all_sounds(mixer);
+}
+
+void Game::register_rooms() {
+  engine_.add_room({"splash", 100, [](Engine& e) { e.create<splash>(0, 0); }});
+  engine_.add_room({"main", main_room, build_main_room});
+  engine_.add_room({"loader", 101, [](Engine& e) { e.create<loader>(0, 0); }});
+  for (int m = 0; m < minigame_count; ++m)
+    engine_.add_room({minigame_room_name(m), first_minigame_room + m, [m](Engine& e) { build_minigame_room(e, m); }});
+}
+
+void Game::frame(const FrameInput& input) { engine_.frame(input); }
+
+void Game::reset_progress() {
+  save_.replace_with_defaults();
+  save_.open();
+  save_.close();
+  state_ = State();
+  engine_.goto_room("main");
+}
+
+void Object::sound_effect(std::string_view name) const {
+  if (state().sfx == 1) engine().sound().play(name);
+}
+
+}  // namespace quillon

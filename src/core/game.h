@@ -1,0 +1,67 @@
+#pragma once
+// The game: the engine with the game's rooms, the game-state record, the save
+// file and the deployment settings. Every object of the game reaches these
+// through the `Object` base below.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/state.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/settings.h"
+#include "platform/save/store.h"
+
+namespace quillon {
+
+struct GameOptions {
+  std::unique_ptr<SaveBackend> save_backend;  // where quillon.ini lives
+  std::unique_ptr<Clock> clock;               // a FrameClock when none is given
+  Settings settings;
+  uint64_t seed = 1;
+  OsKind os = OsKind::desktop;
+  // Makes the pictures and sounds; by default every one of the game's. Tests
+  // pass one that copies a set made once per test program.
+  std::function<void(SpriteBank&, Mixer&)> build_assets;
+  std::string first_room = "splash";
+};
+
+class Game {
+ public:
+  explicit Game(GameOptions options);
+  ~Game();
+
+  void frame(const FrameInput& input);
+
+  Engine& engine() { return engine_; }
+  State& state() { return state_; }
+  SaveStore& save() { return save_; }
+  const Settings& settings() const { return settings_; }
+
+  static void build_all_assets(SpriteBank& sprites, Mixer& mixer);
+
+  // A new game: the save file replaced by defaults and the hub started afresh.
+  void reset_progress();
+
+ private:
+  void register_rooms();
+
+  Settings settings_;
+  Engine engine_;
+  SaveStore save_;
+  State state_;
+};
+
+// The base of the game's object kinds.
+class Object : public Instance {
+ protected:
+  Game& game() const { return *static_cast<Game*>(engine().context()); }
+  State& state() const { return game().state(); }
+  SaveStore& save() const { return game().save(); }
+  const Settings& settings() const { return game().settings(); }
+  Renderer& renderer() const { return engine().renderer(); }
+  SpriteId sprite_named(std::string_view name) const { return engine().sprites().find(name); }
+  // Sound effects obey the sound switch; music obeys the music switch.
+  void sound_effect(std::string_view name) const;
+};
+
+}  // namespace quillon

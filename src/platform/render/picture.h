@@ -1,0 +1,81 @@
+#pragma once
+// Pictures are declared as vector drawing code and rasterized into sprites at
+// start-up, at the size they are drawn (raster_scale), never shrunk later.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/image.h"
+#include "platform/render/vector.h"
+
+namespace quillon {
+
+using SpriteId = int;
+constexpr SpriteId no_sprite = -1;
+
+struct PictureDecl {
+    std::string name;
+    int frames = 1;
+    float width = 0, height = 0;  // design units
+    float origin_x = 0, origin_y = 0;
+    float raster_scale = 1;  // a picture drawn at 40% is rasterized at 0.4
+    float speed = 1;         // frames advanced per game frame at image_speed 1
+    // Draws frame `frame` in design units (0..width, 0..height).
+    std::function<void(VectorCanvas&, int frame)> draw = nullptr;
+};
+
+struct Sprite {
+    std::string name;
+    float width = 0, height = 0, origin_x = 0, origin_y = 0, raster_scale = 1, speed = 1;
+    std::vector<Image> frames;  // empty until built
+    // Bounds of the non-transparent pixels over all frames, in design units
+    // relative to the origin (for touch hit-tests). All zero if none.
+    float box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;
+
+    bool built() const { return !frames.empty(); }
+};
+
+class SpriteBank {
+public:
+    // Throws std::invalid_argument if the name is taken or the size is not positive.
+    SpriteId declare(PictureDecl decl);
+    // Rasterizes everything declared and not built yet.
+    void build();
+    SpriteId find(std::string_view name) const;
+    // Valid for any id that declare/add_image returned and that was not removed.
+    const Sprite& get(SpriteId id) const;
+    bool exists(SpriteId id) const;
+    // One frame, origin in pixels (raster_scale 1).
+    SpriteId add_image(std::string name, Image image, float origin_x, float origin_y);
+    void remove(SpriteId id);
+    size_t size() const { return by_name_.size(); }
+
+    // "Draw it once so it is loaded": builds it if needed. Counted.
+    void preload(SpriteId id);
+    int preload_count() const { return preload_count_; }
+    // Frees nothing here (sprites live in memory); counted for the game's bookkeeping.
+    void release_textures() { ++release_count_; }
+    int release_count() const { return release_count_; }
+
+private:
+    struct Entry {
+        Sprite sprite;
+        std::function<void(VectorCanvas&, int)> draw;
+        int frame_count = 1;
+        bool alive = true;
+    };
+    void build_one(Entry& entry);
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, SpriteId> by_name_;
+    int preload_count_ = 0;
+    int release_count_ = 0;
+};
+
+// Rasterizes one picture's frames (what the bank does for each declaration).
+Sprite rasterize_picture(const PictureDecl& decl);
+
+}  // namespace quillon

@@ -1,0 +1,106 @@
+#pragma once
+// The coverage rasterizer behind every filled shape, stroke and glyph.
+//
+// Paths are flattened to polygons in device pixels. Each polygon edge adds,
+// per pixel row and per column it crosses, its signed height split between
+// the cell it passes through and the next one by the share of that cell it
+// leaves on its right. A running sum along the row then gives each pixel's
+// exact covered area (with its winding sign), which the fill rule folds into
+// 0..1. Work is proportional to the edge length plus the painted span.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/vector.h"
+
+namespace quillon::raster {
+
+struct Point {
+    double x, y;
+};
+
+struct Contour {
+    std::vector<Point> points;
+    bool closed = false;
+};
+
+// Curves are flattened so that no point strays further than this from the
+// true curve, in device pixels.
+constexpr double tolerance = 0.01;
+
+std::vector<Contour> flatten(const Path& path, const Affine& transform, double tol = tolerance);
+
+// Closed polygons whose nonzero fill is the stroke of `contours` with round
+// joins and caps.
+std::vector<Contour> stroke_outline(const std::vector<Contour>& contours, double half_width,
+                                    double tol = tolerance);
+
+// The pixel rectangle [x0, x1) x [y0, y1) touched by the contours, clipped to
+// [0, width) x [0, height). False if it is empty.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+bool pixel_bounds(const std::vector<Contour>& contours, int width, int height, PixelRect& out);
+
+class Coverage {
+public:
+    void reset(const PixelRect& rect);
+    void add_line(Point a, Point b);
+    void add_contours(const std::vector<Contour>& contours);
+
+    // Calls span(y, x, count, coverage) with 8-bit coverage for each row's
+    // touched run, and leaves the accumulator clear for the next shape.
+    template <class Span>
+    void sweep(FillRule rule, bool antialias, Span&& span);
+
+private:
+    void add_piece(double xa, double ya, double xb, double yb, double dir);
+    void add_cells(int row, double xs, double xe, double d);
+
+    PixelRect rect_;
+    int width_ = 0, height_ = 0, stride_ = 0;
+    std::vector<float> cells_;
+    std::vector<int> row_min_, row_max_;
+    std::vector<uint8_t> out_;
+};
+
+inline uint8_t to_coverage(float sum, FillRule rule, bool antialias) {
+    float a = std::fabs(sum);
+    if (rule == FillRule::even_odd) {
+        a -= 2 * std::floor(a * 0.5f);
+        if (a > 1) a = 2 - a;
+    } else if (a > 1) {
+        a = 1;
+    }
+    if (!antialias) return a >= 0.5f ? 255 : 0;
+    return uint8_t(a * 255 + 0.5f);
+}
+
+template <class Span>
+void Coverage::sweep(FillRule rule, bool antialias, Span&& span) {
+    for (int r = 0; r < height_; ++r) {
+        int lo = row_min_[r], hi = row_max_[r];
+        if (lo > hi) continue;
+        float* row = cells_.data() + size_t(r) * size_t(stride_);
+        int end = std::min(hi, width_ - 1);
+        float sum = 0;
+        int first = -1, last = -1;
+        for (int x = lo; x <= end; ++x) {
+            sum += row[x];
+            uint8_t c = to_coverage(sum, rule, antialias);
+            out_[size_t(x)] = c;
+            if (c) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        std::fill(row + lo, row + hi + 1, 0.0f);
+        row_min_[r] = stride_;
+        row_max_[r] = -1;
+        if (first >= 0) span(rect_.y0 + r, rect_.x0 + first, last - first + 1, out_.data() + first);
+    }
+}
+
+}  // namespace quillon::raster

@@ -1,0 +1,76 @@
+#pragma once
+// Text in the two embedded faces. stb_truetype reads outlines, metrics and
+// kerning; the glyphs go through our own rasterizer into per-glyph images,
+// made once per size and drawn through the renderer.
+//
+// Sizes are given by the height of a capital H in pixels. A line's box is
+// placed so that its middle is the middle of the capitals, so centred text
+// looks centred whatever the font's ascent and descent.
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/color.h"
+#include "platform/render/renderer.h"
+
+namespace quillon {
+
+enum class Face { display, plain };  // Dosis ExtraBold, Lato Bold
+using FontId = int;
+
+struct TextStyle {
+    enum class Align { left, center, right } halign = Align::left;
+    enum class VAlign { top, middle, bottom } valign = VAlign::top;
+    double xscale = 1, yscale = 1;
+    Rgba color = white;
+    std::optional<Rgba> bottom_color;  // vertical gradient, top to bottom of the capitals
+    double alpha = 1;
+    std::optional<Rgba> shadow;
+    double shadow_dx = 0, shadow_dy = 2;
+    double shadow_alpha = 0.3;
+};
+
+// The polished title look: a dark outline, a drop shadow, the base colour
+// darkening downward, and a glossy highlight over the top half.
+struct ShadedStyle {
+    TextStyle::Align halign = TextStyle::Align::center;
+    TextStyle::VAlign valign = TextStyle::VAlign::middle;
+    double xscale = 1, yscale = 1;
+    Rgba base = rgb(0xFF8A3D);
+    std::optional<Rgba> highlight;  // default: the base lightened
+    Rgba outline = rgb(0x3B2418);
+    double outline_px = 0;  // 0: about an eighth of the cap height
+    double shadow_dy = 0;   // 0: about a tenth of the cap height
+    double shadow_alpha = 0.35;
+    double alpha = 1;
+};
+
+class Text {
+public:
+    Text();
+    ~Text();
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+
+    // The same face and size give the same id.
+    FontId add_font(Face face, double cap_height_px);
+
+    // Lines split at '\n'. (x, y) is the anchor the alignment refers to.
+    void draw_text(Renderer& renderer, FontId font, double x, double y, std::string_view utf8,
+                   const TextStyle& style = {});
+    void draw_text_shaded(Renderer& renderer, FontId font, double x, double y, std::string_view utf8,
+                          const ShadedStyle& style = {});
+
+    // Widest line, with kerning, in pixels at scale 1.
+    double text_width(FontId font, std::string_view utf8);
+    double line_height(FontId font) const;
+    double cap_height(FontId font) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quillon

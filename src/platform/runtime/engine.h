@@ -1,0 +1,180 @@
+#pragma once
+// The frame-stepped runtime the game runs on.
+//
+// One frame: fire the timers that ran out, dispatch the new press of the
+// primary touch, run every active instance's step, advance animations, then
+// draw the visible active instances from the highest depth to the lowest.
+//
+// Instances made or destroyed during a frame: an instance runs its create
+// handler at once and takes part in every later phase of the frame that made
+// it (made by a timer, it is pressed, stepped and drawn in the same frame;
+// made in a step, it is drawn in that frame and steps from the next one). A
+// destroyed instance is gone at once for every query and handler for the rest
+// of the frame; its memory is freed at the end of the frame, so the handler
+// that destroyed it can still use it. A room change requested during a frame
+// happens at the end of that frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/mixer.h"
+#include "platform/render/picture.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/fifo.h"
+#include "platform/runtime/input.h"
+#include "platform/runtime/instance.h"
+#include "platform/runtime/random.h"
+#include "platform/runtime/services.h"
+#include "platform/runtime/sound.h"
+
+namespace quillon {
+
+constexpr int room_width = 640;
+constexpr int room_height = 960;
+constexpr int frames_per_second = 30;
+
+enum class OsKind { android, desktop, web };
+
+struct Room {
+  std::string name;
+  int number = -1;  // rooms entered only by name have none
+  std::function<void(Engine&)> build;
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<Clock> clock, uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Rooms.
+  void add_room(Room room);
+  bool goto_room(std::string_view name);  // false for an unknown room
+  bool goto_room(int number);
+  void start(std::string_view first_room);  // enters it at once
+  const Room& room() const;
+  int64_t frame_count() const { return frame_; }
+
+  // One game frame with this frame's input.
+  void frame(const FrameInput& input);
+
+  // Instances.
+  template <typename T, typename... Args>
+  T* create(double x, double y, Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* instance = owned.get();
+    adopt(std::move(owned), x, y);
+    return instance;
+  }
+  template <typename T>
+  bool exists() const { return first<T>() != nullptr; }
+  template <typename T>
+  T* first() const {
+    for (const auto& instance : instances_)
+      if (instance->active() && typeid(*instance) == typeid(T)) return static_cast<T*>(instance.get());
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> every() const {
+    std::vector<T*> found;
+    for (const auto& instance : instances_)
+      if (instance->active() && typeid(*instance) == typeid(T)) found.push_back(static_cast<T*>(instance.get()));
+    return found;
+  }
+  template <typename T>
+  int count() const { return static_cast<int>(every<T>().size()); }
+  template <typename T>
+  void destroy_every() {
+    for (T* instance : every<T>()) instance->destroy();
+  }
+  std::vector<Instance*> all() const;       // active instances, in creation order
+  Instance* find(uint64_t id) const;        // an active instance by id, or null
+
+  void deactivate_all(const Instance* keep = nullptr);
+  void activate_all();
+  // Instances whose box (or position, without a sprite) overlaps the region, or not.
+  void deactivate_region(double left, double top, double width, double height, bool inside, const Instance* keep);
+  void activate_region(double left, double top, double width, double height, bool inside);
+
+  // Asynchronous events reach every active instance before the next frame's timers.
+  void post_async(AsyncEvent event) { async_.enqueue(std::move(event)); }
+
+  // The platform.
+  const Input& input() const { return input_; }
+  Clock& clock() { return *clock_; }
+  Random& random() { return random_; }
+  Renderer& renderer() { return renderer_; }
+  SpriteBank& sprites() { return sprites_; }
+  Text& text() { return text_; }
+  Mixer& mixer() { return mixer_; }
+  SoundPlayer& sound() { return sound_; }
+  DebugLog& log() { return log_; }
+  CallRecord& calls() { return calls_; }
+  AdService& ads() { return *ads_; }
+  RewardedVideo& video() { return *video_; }
+  LocalRewardedVideo* local_video() { return local_video_; }
+  LinkOpener& links() { return *links_; }
+  OsKind os() const { return os_; }
+  void set_os(OsKind os) { os_ = os; }
+  void set_ads(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
+  void set_links(std::unique_ptr<LinkOpener> links) { links_ = std::move(links); }
+
+  // Long scenario tests may skip drawing; a frame's rules never depend on it.
+  void set_drawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
+
+  // The game's own state, reached from every instance (see Instance kinds of the game).
+  void set_context(void* context) { context_ = context; }
+  void* context() const { return context_; }
+
+ private:
+  void adopt(std::unique_ptr<Instance> instance, double x, double y);
+  void run_timers(const std::vector<Instance*>& order);
+  void run_presses(const std::vector<Instance*>& order);
+  void run_steps(const std::vector<Instance*>& order);
+  void run_animation(const std::vector<Instance*>& order);
+  void run_drawing();
+  void sweep();
+  void change_room();
+  void enter(size_t room);
+  std::vector<Instance*> snapshot() const;
+  Box region_box(const Instance& instance) const;
+
+  std::unique_ptr<Clock> clock_;
+  Random random_;
+  Input input_;
+  Renderer renderer_;
+  SpriteBank sprites_;
+  Text text_;
+  Mixer mixer_;
+  SoundPlayer sound_;
+  DebugLog log_;
+  CallRecord calls_;
+  std::unique_ptr<AdService> ads_;
+  std::unique_ptr<RewardedVideo> video_;
+  LocalRewardedVideo* local_video_ = nullptr;
+  std::unique_ptr<LinkOpener> links_;
+  OsKind os_ = OsKind::desktop;
+  void* context_ = nullptr;
+  bool drawing_ = true;
+
+  std::vector<Room> rooms_;
+  size_t room_ = 0;
+  bool has_room_ = false;
+  size_t next_room_ = 0;
+  bool room_requested_ = false;
+
+  std::vector<std::unique_ptr<Instance>> instances_;
+  Fifo<AsyncEvent> async_;
+  uint64_t next_id_ = 1;
+  int64_t frame_ = 0;
+};
+
+}  // namespace quillon

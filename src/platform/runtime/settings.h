@@ -1,0 +1,25 @@
+#pragma once
+// Deployment settings: advertising identifiers, store links and the reward
+// amount. They come from a plain `key = value` file; anything missing keeps
+// its built-in default, so a game with no settings file runs as shipped.
+#include <string>
+
+namespace quillon {
+
+struct Settings {
+  std::string ad_interstitial_unit = "quillon-interstitial";
+  std::string ad_banner_unit = "quillon-banner";
+  std::string video_app_id = "quillon-app";
+  std::string video_interstitial_zone = "quillon-zone";
+  std::string video_reward_zone = "quillon-reward";
+  std::string store_details_url = "https://store.example.com/details?id=com.quillon.game&hl=en";
+  std::string store_developer_url = "https://store.example.com/developer?id=Quillon+Games&hl=en";
+  double reward_amount = 25;
+  std::string reward_currency = "coins";
+
+  // Reads the file's known keys over the defaults; false (with a reason) when it cannot be read.
+  bool load_file(const std::string& path, std::string* error = nullptr);
+  void apply_text(const std::string& text);
+};
+
+}  // namespace quillon

@@ -1,0 +1,158 @@
+// Start-up, the full load of the save file and the routes between rooms.
+#include <gtest/gtest.h>
+
+#include "core/start_up.h"
+#include "harness.h"
+#include "hub/front_screen.h"
+
+namespace quillon::testing {
+namespace {
+
+TEST(StartUp, SplashReachesTheHubAtFrameThreeHundred) {
+  HarnessOptions options;
+  options.drawing = false;
+  Harness game(options);
+  EXPECT_EQ(game.room(), "splash");
+  game.frames(299);
+  EXPECT_EQ(game.room(), "splash");
+  game.frames(1);
+  EXPECT_EQ(game.room(), "main");
+  EXPECT_TRUE(game.engine().exists<main_screen_manager>());
+}
+
+TEST(StartUp, FirstRunIsANewGame) {
+  Harness game;
+  game.skip_splash();
+  const State& s = game.state();
+  EXPECT_EQ(s.coins, 0);
+  EXPECT_EQ(s.energy, 6);
+  EXPECT_EQ(s.char2_got, 0);
+  EXPECT_EQ(s.char3_got, 0);
+  EXPECT_EQ(s.char1_weight, 300);
+  EXPECT_EQ(s.char2_weight, 400);
+  EXPECT_EQ(s.char3_weight, 400);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(game.state().body_state_of(c), 0);
+    EXPECT_EQ(game.state().minigame_allowance_of(c), 1);
+    for (int m = 0; m < 6; ++m) EXPECT_EQ(s.char_global_grade[c][m], -1);
+  }
+  EXPECT_EQ(s.sfx, 1);
+  EXPECT_EQ(s.bgm, 1);
+  EXPECT_EQ(s.daily_gift_day, -1);
+  EXPECT_EQ(s.energy_filling, 0);
+  EXPECT_EQ(s.power_bar_use, 0);
+  for (double a : s.achieves) EXPECT_EQ(a, 0);
+  EXPECT_EQ(game.sounds().front(), "loop music_title");
+  EXPECT_EQ(game.engine().first<play_button>()->scroll, 0) << "no stats panel opens";
+}
+
+TEST(StartUp, KeysLoadIntoTheirGlobalsWithTheirNamingQuirks) {
+  HarnessOptions options;
+  options.first_room = "main";
+  options.save_text = save_text({{"best_time_seconds", "0", 12}, {"best_time_milliseconds", "0", 7},
+                                 {"best_time_seconds", "2", 30}, {"best", "0", 41}, {"best", "4", 50},
+                                 {"achievements", "ach10", 1}, {"achievements", "ach9", 1},
+                                 {"state", "char1", 3}, {"weight", "0", 190}, {"state", "char3", 2},
+                                 {"weight", "2", 290}, {"global_char1", "5", 4}, {"s-grade", "3", 9},
+                                 {"minigame_size", "2", 3}, {"sec1", "char3", 1}, {"options", "bgm", 0}});
+  Harness game(options);
+  const State& s = game.state();
+  EXPECT_EQ(s.barbell_best_seconds, 12);
+  EXPECT_EQ(s.barbell_best_milliseconds, 7);
+  EXPECT_EQ(s.bag_best_seconds, 30);
+  EXPECT_EQ(s.balance_best_seconds, 0);
+  EXPECT_EQ(s.rope_best, 41);
+  EXPECT_EQ(s.step_best, 50);
+  EXPECT_EQ(s.achieves[10], 1);
+  EXPECT_EQ(s.achieves[9], 1);
+  EXPECT_EQ(s.char1_state, 3);
+  EXPECT_EQ(s.char1_weight, 190);
+  EXPECT_EQ(s.char3_state, 2);
+  EXPECT_EQ(s.char3_weight, 290);
+  EXPECT_EQ(s.char_global_grade[1][5], 4);
+  EXPECT_EQ(s.grade_counters[3][4], 9);
+  EXPECT_EQ(s.char3_minigame, 3);
+  EXPECT_EQ(s.char3_got, 1);
+  EXPECT_EQ(s.bgm, 0);
+  EXPECT_TRUE(game.sounds().empty()) << "music off: the title music does not start";
+}
+
+TEST(StartUp, StreakCountersAreNotLoadedOnceTheirAchievementIsUnlocked) {
+  HarnessOptions options;
+  options.first_room = "main";
+  options.save_text = save_text({{"ace", "row", 2}, {"juice", "games", 4}, {"achievements", "ach11", 1},
+                                 {"achievements", "ach12", 1}});
+  Harness game(options);
+  EXPECT_EQ(game.state().ace_row, 0);
+  EXPECT_EQ(game.state().juice_games, 0);
+}
+
+TEST(StartUp, ReturnFromAPlayReopensTheChosenCharactersPanelOnce) {
+  struct Case {
+    int character;
+    const char* opener;
+  } cases[] = {{0, "play_button"}, {1, "idle_man"}, {2, "idle_man2"}};
+  for (const Case& c : cases) {
+    HarnessOptions options;
+    options.first_room = "main";
+    options.save_text = save_text({{"scroll", "set", 1}, {"scroll", "char", double(c.character)},
+                                   {"sec1", "char2", 1}, {"sec1", "char3", 1}});
+    Harness game(options);
+    EXPECT_EQ(game.saved("scroll", "set"), 0) << "written back before any frame";
+    for (Instance* instance : game.engine().all()) {
+      bool opener = std::string(instance->kind_name()) == c.opener;
+      EXPECT_EQ(instance->alarm[0] == 2, opener) << c.opener << " vs " << instance->kind_name();
+    }
+    game.frames(2);
+    EXPECT_EQ(game.state().chosen_char, c.character);
+    EXPECT_EQ(game.engine().first<play_button>()->scroll, 1);
+    game.relaunch();
+    EXPECT_EQ(game.engine().first<play_button>()->alarm[0], -1) << "a later start shows the front screen";
+  }
+}
+
+TEST(StartUp, AdvertisingCallsOnlyOnAndroid) {
+  for (OsKind os : {OsKind::desktop, OsKind::android}) {
+    HarnessOptions options;
+    options.os = os;
+    options.drawing = false;
+    Harness game(options);
+    game.skip_splash();
+    if (os == OsKind::desktop) {
+      EXPECT_TRUE(game.calls().empty());
+      continue;
+    }
+    std::vector<std::string> expected{"ads.init quillon-interstitial", "ads.load_interstitial",
+                                      "video.init quillon-app quillon-zone quillon-reward", "ads.show_interstitial",
+                                      "ads.load_interstitial", "ads.add_banner quillon-banner 1",
+                                      "ads.move_banner 213 910"};
+    EXPECT_EQ(game.calls(), expected);
+  }
+}
+
+TEST(Loader, EntersTheSavedRoomThirtyFramesLaterAndGoesHomeWithoutOne) {
+  struct Case {
+    std::optional<double> go_to;
+    std::string room;
+  } cases[] = {{3, "Jump_Rope"}, {8, "Dumbbell"}, {std::nullopt, "main"}, {1, "main"}, {42, "main"}};
+  for (const Case& c : cases) {
+    HarnessOptions options;
+    options.first_room = "loader";
+    options.drawing = false;
+    if (c.go_to) options.save_text = save_text({{"loader", "goto", *c.go_to}});
+    Harness game(options);
+    game.frames(29);
+    EXPECT_EQ(game.room(), "loader");
+    game.frames(1);
+    EXPECT_EQ(game.room(), c.room);
+  }
+}
+
+TEST(Loader, PreloadsTheTargetRoomsFirstPictures) {
+  EXPECT_EQ(preload_table(1), (std::vector<std::string>{"poster", "logo"}));
+  EXPECT_EQ(preload_table(6), (std::vector<std::string>{"poster", "instructions_panel", "results_panel", "punch_bar",
+                                                        "char1_punch_left", "char1_punch_right", "char0_punch_right"}));
+}
+
+}  // namespace
+}  // namespace quillon::testing

@@ -1,0 +1,145 @@
+#include "harness.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/backend/headless/headless.h"
+#include "platform/save/ini.h"
+#include "platform/save/store.h"
+
+namespace quillon::testing {
+
+namespace {
+
+// Pictures and sounds are the same for every game of a test program: make them once.
+struct AssetCache {
+  SpriteBank sprites;
+  Mixer mixer;
+  AssetCache() { Game::build_all_assets(sprites, mixer); }
+};
+
+AssetCache& assets() {
+  static AssetCache cache;
+  return cache;
+}
+
+void copy_assets(SpriteBank& sprites, Mixer& mixer) {
+  sprites = assets().sprites;
+  const Mixer& source = assets().mixer;
+  for (size_t id = 0; id < source.sound_count(); ++id)
+    mixer.add(source.name(static_cast<SoundId>(id)), source.samples(static_cast<SoundId>(id)));
+}
+
+std::filesystem::path make_temp_dir() {
+  static std::mt19937_64 names(std::random_device{}());
+  auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    auto dir = base / ("quillon-test-" + std::to_string(names()));
+    if (std::filesystem::create_directory(dir)) return dir;
+  }
+}
+
+}  // namespace
+
+Harness::Harness(HarnessOptions options) : options_(std::move(options)), dir_(make_temp_dir()) {
+  if (options_.save_text) {
+    std::ofstream file(save_path(), std::ios::binary);
+    file << *options_.save_text;
+  }
+  build();
+}
+
+Harness::~Harness() {
+  game_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void Harness::build() {
+  GameOptions game;
+  game.save_backend = std::make_unique<FileSaveBackend>(save_path().string());
+  auto clock = std::make_unique<FrameClock>(options_.now);
+  clock_ = clock.get();
+  game.clock = std::move(clock);
+  game.settings = options_.settings;
+  game.seed = options_.seed;
+  game.os = options_.os;
+  game.first_room = options_.first_room;
+  game.build_assets = copy_assets;
+  game_.reset();
+  game_ = std::make_unique<Game>(std::move(game));
+  game_->engine().set_drawing(options_.drawing);
+  held_ = {};
+}
+
+void Harness::frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    FrameInput input = held_;
+    input.key_up = key_up_;
+    input.key_down = key_down_;
+    key_up_ = key_down_ = false;
+    game_->frame(input);
+    drain_audio(engine().mixer());
+  }
+}
+
+bool Harness::frames_until_room(const std::string& name, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (room() == name) return true;
+    frames(1);
+  }
+  return room() == name;
+}
+
+void Harness::skip_splash() { frames_until_room("main", 400); }
+
+void Harness::set_now(double days) { clock_->set_now(days); }
+void Harness::shift_clock(double seconds) { clock_->shift_seconds(seconds); }
+double Harness::now() { return clock_->now(); }
+
+void Harness::tap(double x, double y, int finger) {
+  press(x, y, finger);
+  frames(1);
+  release(finger);
+  frames(1);
+}
+
+void Harness::press(double x, double y, int finger) { held_.fingers[finger] = {true, x, y}; }
+
+void Harness::move(double x, double y, int finger) {
+  held_.fingers[finger].x = x;
+  held_.fingers[finger].y = y;
+}
+
+void Harness::release(int finger) { held_.fingers[finger].down = false; }
+
+void Harness::key(Key which) { (which == Key::up ? key_up_ : key_down_) = true; }
+
+void Harness::relaunch(std::optional<double> now) {
+  double at = now ? *now : clock_->now();
+  options_.now = at;
+  build();
+}
+
+std::string Harness::save_file_text() const {
+  std::ifstream file(save_path(), std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+bool Harness::save_file_exists() const { return std::filesystem::exists(save_path()); }
+
+double Harness::saved(const std::string& section, const std::string& key, double fallback) const {
+  auto value = IniDocument::parse(save_file_text()).get(section, key);
+  return value ? *value : fallback;
+}
+
+std::string save_text(std::initializer_list<std::tuple<std::string, std::string, double>> values) {
+  IniDocument document;
+  for (const auto& [section, key, value] : values) document.set(section, key, value);
+  return document.serialize();
+}
+
+}  // namespace quillon::testing

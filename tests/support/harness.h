@@ -1,0 +1,80 @@
+#pragma once
+// Builds a whole game on a temporary save folder with a clock and seed of the
+// test's choosing, and plays it like a person: touches, frames, time passing.
+// Everything a test reads (the record, the save file, the log, the sounds and
+// the service calls) is what the game itself produced.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/game.h"
+#include "platform/runtime/input.h"
+
+namespace quillon::testing {
+
+struct HarnessOptions {
+  double now = 20445.5;                    // 2025-12-23 12:00 UTC
+  uint64_t seed = 1;
+  std::optional<std::string> save_text;    // quillon.ini before the game starts
+  OsKind os = OsKind::desktop;
+  Settings settings;
+  std::string first_room = "splash";
+  bool drawing = true;
+};
+
+class Harness {
+ public:
+  explicit Harness(HarnessOptions options = {});
+  ~Harness();
+
+  // Time.
+  void frames(int count = 1);
+  void seconds(double count) { frames(static_cast<int>(count * 30)); }
+  bool frames_until_room(const std::string& room, int limit = 2000);
+  void skip_splash();                      // to the first frame of the hub
+  void set_now(double days);
+  void shift_clock(double seconds);        // forward or back, without frames
+  double now();
+
+  // Touch like a finger: a press held for one frame, then released (two frames).
+  void tap(double x, double y, int finger = 0);
+  void press(double x, double y, int finger = 0);  // goes down and stays down
+  void move(double x, double y, int finger = 0);
+  void release(int finger = 0);
+  void key(Key key);                       // held for the next frame only
+
+  // The app closed and started again on the same save folder (a new process).
+  void relaunch(std::optional<double> now = std::nullopt);
+
+  Game& game() { return *game_; }
+  Engine& engine() { return game_->engine(); }
+  State& state() { return game_->state(); }
+  std::string room() { return engine().room().name; }
+
+  // The file on disk (not the game's memory).
+  std::string save_file_text() const;
+  double saved(const std::string& section, const std::string& key, double fallback = -12345) const;
+  bool save_file_exists() const;
+  const std::filesystem::path& save_dir() const { return dir_; }
+  std::filesystem::path save_path() const { return dir_ / "quillon.ini"; }
+
+  const std::vector<std::string>& log() { return engine().log().lines(); }
+  const std::vector<std::string>& sounds() { return engine().sound().calls(); }
+  const std::vector<std::string>& calls() { return engine().calls().calls(); }
+
+ private:
+  void build();
+
+  HarnessOptions options_;
+  std::filesystem::path dir_;
+  std::unique_ptr<Game> game_;
+  FrameInput held_{};
+  bool key_up_ = false, key_down_ = false;
+  FrameClock* clock_ = nullptr;
+};
+
+// Writes a save file from `section key value` lines, e.g. "sec1 coins 300".
+std::string save_text(std::initializer_list<std::tuple<std::string, std::string, double>> values);
+
+}  // namespace quillon::testing
