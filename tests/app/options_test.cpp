@@ -1,0 +1,59 @@
+// The command line that tests, bots and bug reports drive the game with.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace quillon {
+namespace {
+
+std::optional<CommandLine> parse(std::vector<std::string> args, std::string* error = nullptr) {
+  return parse_command_line(args, error);
+}
+
+TEST(CommandLine, ReadsAHeadlessRun) {
+  auto line = parse({"--headless", "--frames", "400", "--save-dir", "/tmp/q", "--seed", "9", "--now", "20445.25",
+                     "--input", "in.txt", "--screenshot", "out.png", "--dump", "--settings", "s.txt"});
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->mode, CommandLine::Mode::headless);
+  EXPECT_EQ(line->frames, 400);
+  EXPECT_EQ(*line->save_dir, "/tmp/q");
+  EXPECT_EQ(line->seed, 9u);
+  EXPECT_EQ(*line->now, 20445.25);
+  EXPECT_EQ(*line->input_file, "in.txt");
+  EXPECT_EQ(*line->screenshot, "out.png");
+  EXPECT_EQ(*line->settings_file, "s.txt");
+  EXPECT_TRUE(line->dump);
+}
+
+TEST(CommandLine, NoArgumentsOpenTheWindowUntilClosed) {
+  auto line = parse({});
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->mode, CommandLine::Mode::window);
+  EXPECT_EQ(line->frames, -1);
+}
+
+TEST(CommandLine, BadArgumentsAreNamedInOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* names;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--headless"}, "--frames"},
+      {{"--headless", "--frames", "ten"}, "--frames"},
+      {{"--headless", "--frames", "-3"}, "--frames"},
+      {{"--headless", "--frames", "5", "--now", "nan"}, "--now"},
+      {{"--headless", "--frames", "5", "--seed"}, "--seed"},
+      {{"--headless", "--frames", "5", "--input"}, "--input"},
+      {{"--dump"}, "--dump"},
+      {{"--screenshot", "a.png"}, "--frames"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parse(c.args, &error)) << c.names;
+    EXPECT_NE(error.find(c.names), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace quillon
