@@ -1,5 +1,6 @@
 #include "audio/music.h"
 
+#include <iterator>
 #include <string>
 
 namespace quillon {
@@ -62,14 +63,9 @@ const Drums game_turnaround{"X...X...X...X...", "....X.....x.xX..", "xxXxxxXxxxX
 
 // Riffs are written over C and moved to each bar's root.
 const char* const title_bass = "C2 . C3 . G2 . C3 . C2 . C3 . G2 . C3 .";
-const char* const title_bass_last = "C2 . C3 . G2 . C3 . C2 - B1 - . . . .";
+const char* const title_bass_last = "C2 . C3 . G2 . C3 . C2 - B1 - . . G1 .";
 const char* const game_bass = "C2 . C2 . C3 . C2 . C2 . C2 . C3 . G2 .";
-const char* const game_bass_last = "C2 . C2 . C3 . C2 . G2 . . . . . . .";
-
-template <size_t count>
-int bar_count(const Bar (&)[count]) {
-  return static_cast<int>(count);
-}
+const char* const game_bass_last = "C2 . C2 . C3 . C2 . G2 . . . G2 . A2 .";
 
 std::string held(const char* chord, int steps) {
   std::string line = chord;
@@ -106,6 +102,12 @@ std::vector<Note> arpeggio(const char* chord, int first_step, int steps, float v
   return notes;
 }
 
+// Rounding off the few drum peaks that pile up lets the loop reach its level with headroom left.
+Stereo rounded(Stereo loop) {
+  soft_clip(loop, 1.5f);
+  return loop;
+}
+
 Song drum_song(double bpm, int bars, float kick, float snare, float hat) {
   Song song;
   song.bpm = bpm;
@@ -118,13 +120,13 @@ Song drum_song(double bpm, int bars, float kick, float snare, float hat) {
 }  // namespace
 
 Song title_song() {
-  const int bars = bar_count(title_bars);
-  Song song = drum_song(120, bars, 0.9f, 0.45f, 0.2f);
+  const int bars = static_cast<int>(std::size(title_bars));
+  Song song = drum_song(120, bars, 0.45f, 0.5f, 0.5f);
   Track bass = track(Instrument::bass, 0.55f, 0);
   Track tune = track(Instrument::pluck, 0.5f, -0.25f);
   tune.echo_steps = 3;
   tune.echo_gain = 0.35f;
-  Track pad = track(Instrument::pad, 0.16f, 0.05f);
+  Track pad = track(Instrument::pad, 0.2f, 0.05f);
   for (int bar = 0; bar < bars; ++bar) {
     const Bar& row = title_bars[bar];
     bool last = bar == bars - 1;
@@ -141,14 +143,14 @@ Song title_song() {
 }
 
 Song game_song() {
-  const int bars = bar_count(game_bars);
-  Song song = drum_song(140, bars, 0.9f, 0.5f, 0.16f);
+  const int bars = static_cast<int>(std::size(game_bars));
+  Song song = drum_song(140, bars, 0.4f, 0.55f, 0.45f);
   Track bass = track(Instrument::bass, 0.55f, 0);
   Track tune = track(Instrument::lead, 0.35f, -0.2f);
   tune.echo_steps = 3;
   tune.echo_gain = 0.3f;
-  Track arp = track(Instrument::pluck, 0.22f, 0.35f);
-  Track pad = track(Instrument::pad, 0.12f, -0.05f);
+  Track arp = track(Instrument::pluck, 0.35f, 0.35f);
+  Track pad = track(Instrument::pad, 0.16f, -0.05f);
   for (int bar = 0; bar < bars; ++bar) {
     const Bar& row = game_bars[bar];
     bool last = bar == bars - 1;
@@ -168,7 +170,7 @@ Song game_song() {
   return song;
 }
 
-Stereo title_music() { return render_song(title_song()); }
-Stereo game_music() { return render_song(game_song()); }
+Stereo title_music() { return rounded(render_song(title_song())); }
+Stereo game_music() { return rounded(render_song(game_song())); }
 
 }  // namespace quillon

@@ -9,17 +9,11 @@ namespace quillon {
 
 namespace {
 
-constexpr double note_end_fade = 0.002;
-
-// Ramps the last few milliseconds to zero, so a note never ends on a step.
-void fade_tail(Mono& buffer) {
-  size_t ramp = std::min(buffer.size(), static_cast<size_t>(frames_for(note_end_fade)));
-  for (size_t i = 0; i < ramp; ++i) buffer[buffer.size() - 1 - i] *= static_cast<float>(i) / ramp;
-}
+constexpr double note_end_fade = 0.002;  // so that a note never ends on a step
 
 float onset(int n, double seconds) { return std::min(1.0f, static_cast<float>(n) / frames_for(seconds)); }
 
-Mono kick(float velocity) {
+Mono kick() {
   Mono out(frames_for(0.4));
   Oscillator body(Wave::sine);
   Decay level(0.38f), sweep(0.12f), click(0.012f);
@@ -29,12 +23,12 @@ Mono kick(float velocity) {
     float hz = 50.0f + 120.0f * sweep.next();
     float thump = body.next(hz) * level.next();
     float tick = click_tone.low_pass(noise.white()) * click.next() * 0.3f;
-    out[n] = (thump + tick) * onset(n, 0.001) * velocity;
+    out[n] = (thump + tick) * onset(n, 0.001);
   }
   return out;
 }
 
-Mono snare(float velocity) {
+Mono snare() {
   Mono out(frames_for(0.25));
   Oscillator low(Wave::sine), high(Wave::sine);
   Decay tone(0.12f), rattle(0.22f);
@@ -44,80 +38,81 @@ Mono snare(float velocity) {
   for (int n = 0; n < static_cast<int>(out.size()); ++n) {
     float body = (low.next(190) + 0.5f * high.next(330)) * tone.next() * 0.5f;
     float snap = band.process(noise.white()) * rattle.next() * 1.1f;
-    out[n] = soft.low_pass(body + snap) * onset(n, 0.001) * velocity;
+    out[n] = soft.low_pass(body + snap) * onset(n, 0.001);
   }
+  soft_clip(out, 2.0f);  // the rattle's rare noise peaks would cost the loop its headroom
   return out;
 }
 
-Mono hat(float velocity) {
+Mono hat() {
   Mono out(frames_for(0.09));
   Decay level(0.07f);
   Noise noise(37);
   Biquad high(Filter::high_pass, 7000, 0.7f);
   OnePole soft(11000);
   for (int n = 0; n < static_cast<int>(out.size()); ++n)
-    out[n] = soft.low_pass(high.process(noise.white())) * level.next() * onset(n, 0.0005) * 0.6f * velocity;
+    out[n] = soft.low_pass(high.process(noise.white())) * level.next() * onset(n, 0.0005) * 0.6f;
   return out;
 }
 
 // The melodic instruments share one shape: sources through an envelope that
 // opens for the gate and then releases.
-template <typename Voice>
-Mono gated(double gate_seconds, float release, Adsr envelope, Voice voice) {
+template <typename Source>
+Mono gated(double gate_seconds, float release, Adsr envelope, Source source) {
   int gate = frames_for(gate_seconds);
   Mono out(gate + frames_for(release));
   for (int n = 0; n < static_cast<int>(out.size()); ++n) {
     if (n == gate) envelope.release();
-    out[n] = voice(n) * envelope.next();
+    out[n] = source(n) * envelope.next();
   }
   return out;
 }
 
-Mono bass(float hz, double gate, float velocity) {
+Mono bass(float hz, double gate) {
   Oscillator saw(Wave::saw), sub(Wave::sine);
   Decay brightness(0.25f);
   Biquad filter;
   return gated(gate, 0.08f, Adsr(0.004f, 0.25f, 0.65f, 0.08f), [&](int n) {
     float open = brightness.next();
-    if (n % 16 == 0) filter.set(Filter::low_pass, 280.0f + 1400.0f * open * velocity, 0.9f);
-    return filter.process(saw.next(hz) * 0.5f + sub.next(hz) * 0.6f) * velocity;
+    if (n % 16 == 0) filter.set(Filter::low_pass, 280.0f + 1400.0f * open, 0.9f);
+    return filter.process(saw.next(hz) * 0.6f + sub.next(hz) * 0.4f);
   });
 }
 
-Mono pluck(float hz, double gate, float velocity) {
+Mono pluck(float hz, double gate) {
   Oscillator body(Wave::triangle), bell(Wave::sine);
   Decay ring(0.12f);
   OnePole soft(5000);
-  return gated(gate, 0.12f, Adsr(0.002f, 0.6f, 0.15f, 0.12f), [&](int) {
-    return soft.low_pass(body.next(hz) * 0.8f + bell.next(hz * 4.0) * 0.2f * ring.next()) * velocity;
-  });
+  return gated(gate, 0.12f, Adsr(0.002f, 0.6f, 0.15f, 0.12f),
+               [&](int) { return soft.low_pass(body.next(hz) * 0.8f + bell.next(hz * 4.0) * 0.2f * ring.next()); });
 }
 
-Mono lead(float hz, double gate, float velocity) {
+Mono lead(float hz, double gate) {
   Oscillator square(Wave::square), saw(Wave::saw, 0.5), wobble(Wave::sine);
   Biquad filter(Filter::low_pass, 3200, 0.7f);
+  const float vibrato_fade_in = 1.0f / frames_for(0.15);
   return gated(gate, 0.12f, Adsr(0.01f, 0.3f, 0.7f, 0.12f), [&](int n) {
-    float depth = 0.004f * std::min(1.0f, static_cast<float>(n) / frames_for(0.15));
+    float depth = 0.004f * std::min(1.0f, n * vibrato_fade_in);
     double pitch = hz * (1.0 + depth * wobble.next(5.5));
-    return filter.process(square.next(pitch) * 0.45f + saw.next(pitch * 1.003) * 0.25f) * velocity;
+    return filter.process(square.next(pitch) * 0.45f + saw.next(pitch * 1.003) * 0.25f);
   });
 }
 
-Mono pad(float hz, double gate, float velocity) {
+Mono pad(float hz, double gate) {
   Oscillator left(Wave::saw, 0.0), middle(Wave::saw, 0.33), right(Wave::saw, 0.66);
   Biquad filter(Filter::low_pass, 1400, 0.6f);
   return gated(gate, 0.5f, Adsr(0.15f, 0.8f, 0.75f, 0.5f), [&](int) {
     float chorus = left.next(hz * 0.9954) + middle.next(hz) + right.next(hz * 1.0046);
-    return filter.process(chorus * 0.3f) * velocity;
+    return filter.process(chorus * 0.3f);
   });
 }
 
 void add_wrapped(Stereo& out, const Mono& note, long start, float left, float right) {
-  const size_t frames = out.size() / 2;
-  size_t at = static_cast<size_t>(start) % frames;
+  const long frames = static_cast<long>(out.size() / 2);
+  size_t at = static_cast<size_t>((start % frames + frames) % frames);
   size_t done = 0;
   while (done < note.size()) {
-    size_t run = std::min(note.size() - done, frames - at);
+    size_t run = std::min(note.size() - done, static_cast<size_t>(frames) - at);
     float* to = out.data() + 2 * at;
     const float* from = note.data() + done;
     for (size_t i = 0; i < run; ++i) {
@@ -127,11 +122,6 @@ void add_wrapped(Stereo& out, const Mono& note, long start, float left, float ri
     done += run;
     at = 0;
   }
-}
-
-std::tuple<float, float> pan_gains(float pan) {
-  double turns = (pan + 1.0) / 8.0;
-  return {sine_turns(turns + 0.25), sine_turns(turns)};
 }
 
 }  // namespace
@@ -195,19 +185,33 @@ void append(std::vector<Note>& into, const std::vector<Note>& notes, int shift_s
   }
 }
 
-Mono render_note(Instrument instrument, int midi, double gate_seconds, float velocity) {
+Mono render_note(Instrument instrument, int midi, double gate_seconds) {
   float hz = midi_to_hz(midi);
   Mono out;
   switch (instrument) {
-    case Instrument::kick: out = kick(velocity); break;
-    case Instrument::snare: out = snare(velocity); break;
-    case Instrument::hat: out = hat(velocity); break;
-    case Instrument::bass: out = bass(hz, gate_seconds, velocity); break;
-    case Instrument::pluck: out = pluck(hz, gate_seconds, velocity); break;
-    case Instrument::lead: out = lead(hz, gate_seconds, velocity); break;
-    case Instrument::pad: out = pad(hz, gate_seconds, velocity); break;
+    case Instrument::kick:
+      out = kick();
+      break;
+    case Instrument::snare:
+      out = snare();
+      break;
+    case Instrument::hat:
+      out = hat();
+      break;
+    case Instrument::bass:
+      out = bass(hz, gate_seconds);
+      break;
+    case Instrument::pluck:
+      out = pluck(hz, gate_seconds);
+      break;
+    case Instrument::lead:
+      out = lead(hz, gate_seconds);
+      break;
+    case Instrument::pad:
+      out = pad(hz, gate_seconds);
+      break;
   }
-  fade_tail(out);
+  fade_tail(out, note_end_fade);
   return out;
 }
 
@@ -221,22 +225,22 @@ Stereo render_song(const Song& song) {
   const double step_frames = frames_per_step(song.bpm);
   Stereo out(2 * static_cast<size_t>(song_frames(song)), 0.0f);
   if (out.empty()) return out;
-  std::map<std::tuple<Instrument, int, int, float>, Mono> rendered;
+  std::map<std::tuple<Instrument, int, int>, Mono> rendered;
   for (const Track& track : song.tracks) {
-    auto [left, right] = pan_gains(track.pan);
-    auto [echo_left, echo_right] = pan_gains(-track.pan);
+    const Pan side = pan_gains(track.pan), echo_side = pan_gains(-track.pan);
     for (const Note& note : track.notes) {
-      auto key = std::make_tuple(track.instrument, note.midi, note.length, note.velocity);
+      auto key = std::make_tuple(track.instrument, note.midi, note.length);
       auto found = rendered.find(key);
       if (found == rendered.end())
-        found = rendered.emplace(key, render_note(track.instrument, note.midi, note.length * step_frames / sample_rate,
-                                                  note.velocity)).first;
+        found = rendered.emplace(key, render_note(track.instrument, note.midi, note.length * step_frames / sample_rate))
+                    .first;
       long start = std::lround(note.step * step_frames);
-      add_wrapped(out, found->second, start, left * track.gain, right * track.gain);
+      float gain = track.gain * note.velocity;
+      add_wrapped(out, found->second, start, side.left * gain, side.right * gain);
       if (track.echo_steps > 0) {
-        float echo = track.gain * track.echo_gain;
-        add_wrapped(out, found->second, start + std::lround(track.echo_steps * step_frames), echo_left * echo,
-                    echo_right * echo);
+        float echo = gain * track.echo_gain;
+        add_wrapped(out, found->second, start + std::lround(track.echo_steps * step_frames), echo_side.left * echo,
+                    echo_side.right * echo);
       }
     }
   }

@@ -17,7 +17,9 @@ struct Note {
   int step = 0;
   int length = 1;  // in steps
   int midi = 60;
-  float velocity = 1.0f;
+  float velocity = 1.0f;  // a gain
+
+  friend bool operator==(const Note&, const Note&) = default;
 };
 
 struct Track {
@@ -49,7 +51,8 @@ std::vector<Note> parse_hits(std::string_view pattern, int first_step = 0);
 
 void append(std::vector<Note>& into, const std::vector<Note>& notes, int shift_steps = 0, int transpose = 0);
 
-Mono render_note(Instrument instrument, int midi, double gate_seconds, float velocity);
+// One note, held for the gate and then released; velocity is applied as a gain when mixing.
+Mono render_note(Instrument instrument, int midi, double gate_seconds);
 
 double frames_per_step(double bpm);
 int song_frames(const Song& song);

@@ -1,3 +1,8 @@
+// Each effect is built in mono from a few parts (tones, noise sweeps, struck
+// partials, a formant voice), then quick hits are evened out so that their
+// level can match the others. make_sound() trims what is inaudible, fades the
+// edges and masters every sound to the level of its kind with the same peak
+// ceiling, so the game never has to set a volume per sound.
 #include "audio/sounds.h"
 
 #include <algorithm>
@@ -9,33 +14,36 @@
 
 namespace quillon {
 
+static_assert(sample_rate == mixer_rate, "sounds are made at the rate the mixer plays them");
+
 namespace {
 
 // A tone that glides from one pitch to another (evenly in pitch, not in Hz),
-// rising in `attack` and falling to -60 dB over `decay`.
+// rising in `attack` and falling to -60 dB over `decay`, where it ends.
 struct Tone {
   Wave wave = Wave::sine;
-  float hz_from = 440;
-  float hz_to = 440;
-  float glide = 0;
-  float seconds = 0.2f;
+  float hz = 440;
+  float glide_to = 0;  // Hz, or 0 to stay on one pitch
+  float glide = 0;     // seconds
   float attack = 0.003f;
   float decay = 0.2f;
   float gain = 1;
+  double phase = 0;  // in turns
 };
 
 Mono tone(const Tone& t) {
-  Mono out(frames_for(t.seconds));
-  Oscillator oscillator(t.wave);
+  Mono out(frames_for(t.decay));
+  Oscillator oscillator(t.wave, t.phase);
   Decay fall(t.decay);
-  const int glide_frames = frames_for(t.glide);
-  const double glide_step = glide_frames > 0 ? std::pow(t.hz_to / t.hz_from, 1.0 / glide_frames) : 1.0;
-  double hz = glide_frames > 0 ? t.hz_from : t.hz_to;
+  const int glide_frames = t.glide_to > 0 ? frames_for(t.glide) : 0;
+  const double glide_step = glide_frames > 0 ? std::pow(t.glide_to / t.hz, 1.0 / glide_frames) : 1.0;
+  double hz = t.hz;
   for (int n = 0; n < static_cast<int>(out.size()); ++n) {
     float rise = std::min(1.0f, static_cast<float>(n) / (t.attack * sample_rate));
     out[n] = oscillator.next(hz) * rise * fall.next() * t.gain;
     if (n < glide_frames) hz *= glide_step;
   }
+  fade_tail(out, 0.003);
   return out;
 }
 
@@ -62,39 +70,57 @@ float glide_hz(float from, float to, float t) { return from * std::pow(to / from
 Mono swish(const Swish& w) {
   Mono out(frames_for(w.seconds));
   Noise noise(w.seed);
-  Biquad band;
+  Biquad band, steeper;
   const float frames = static_cast<float>(out.size());
   for (int n = 0; n < static_cast<int>(out.size()); ++n) {
     float t = n / frames;
     bool rising = t < w.peak_at;
     float part = rising ? t / w.peak_at : (t - w.peak_at) / (1 - w.peak_at);
     float level = rising ? smooth(part) : 1 - smooth(part);
-    if (n % 16 == 0)
-      band.set(Filter::band_pass, rising ? glide_hz(w.hz_from, w.hz_middle, part) : glide_hz(w.hz_middle, w.hz_to, part),
-               w.q);
+    if (n % 16 == 0) {
+      float hz = rising ? glide_hz(w.hz_from, w.hz_middle, part) : glide_hz(w.hz_middle, w.hz_to, part);
+      band.set(Filter::band_pass, hz, w.q);
+      steeper.set(Filter::band_pass, hz, w.q);
+    }
     float source = noise.pink() * w.pink * 2.5f + noise.white() * (1 - w.pink);
-    out[n] = band.process(source) * level;
+    out[n] = steeper.process(band.process(source)) * level;
   }
   return out;
 }
 
+// Centre Hz at the start, at the loudest point and at the end; sharpness (Q);
+// seconds; where it is loudest (0 to 1); share of pink noise; seed.
+constexpr Swish rope_down_sweep{2000, 1100, 600, 1.0f, 0.26f, 0.4f, 0.5f, 3};
+constexpr Swish rope_up_sweep{600, 1000, 1800, 1.0f, 0.22f, 0.6f, 0.5f, 4};
+constexpr Swish air_sweep{300, 1500, 400, 1.0f, 0.55f, 0.45f, 0.7f, 6};
+constexpr Swish inhale_sweep{1400, 1700, 2000, 0.8f, 0.6f, 0.65f, 0.7f, 14};
+constexpr Swish inhale_hiss{2800, 3000, 3200, 2.0f, 0.6f, 0.65f, 0.3f, 15};
+constexpr Swish exhale_sweep{1000, 950, 800, 0.7f, 0.6f, 0.12f, 0.7f, 16};
+constexpr Swish exhale_low_formant{700, 680, 600, 3.0f, 0.6f, 0.12f, 0.5f, 17};
+constexpr Swish exhale_high_formant{1200, 1150, 1050, 3.0f, 0.6f, 0.12f, 0.5f, 18};
+constexpr Swish ch_hiss{3200, 3500, 3800, 1.5f, 0.08f, 0.3f, 0.3f, 19};
+
 // Inharmonic partials of struck metal, each fading at its own speed.
-Mono clank(float base_hz, float seconds, uint32_t seed) {
+Mono clank(float base_hz, uint32_t seed) {
   struct Partial {
     float ratio, gain, decay;
   };
   static constexpr Partial partials[] = {
-      {1.00f, 1.00f, 0.60f}, {1.52f, 0.70f, 0.45f}, {2.27f, 0.50f, 0.35f},
-      {2.96f, 0.35f, 0.25f}, {3.85f, 0.22f, 0.18f}, {5.10f, 0.10f, 0.12f},
+      {1.00f, 1.00f, 0.35f}, {1.52f, 0.70f, 0.3f},  {2.27f, 0.50f, 0.25f},
+      {2.96f, 0.35f, 0.2f},  {3.85f, 0.22f, 0.15f}, {5.10f, 0.10f, 0.1f},
   };
-  Mono out(frames_for(seconds));
-  for (const Partial& p : partials)
-    add_at(out, tone({Wave::sine, base_hz * p.ratio, base_hz * p.ratio, 0, seconds, 0.0008f, p.decay, p.gain * 0.35f}),
+  Mono out;
+  double phase = 0;
+  for (const Partial& p : partials) {
+    phase += 0.37;  // partials out of step, or their first peaks would pile up
+    add_at(out,
+           tone({.hz = base_hz * p.ratio, .attack = 0.0008f, .decay = p.decay, .gain = p.gain * 0.35f, .phase = phase}),
            0);
+  }
   Noise noise(seed);
   Biquad band(Filter::band_pass, 2500, 0.8f);
   Decay hit(0.02f);
-  for (float& x : out) x += band.process(noise.white()) * hit.next() * 0.6f;
+  for (float& x : out) x += band.process(noise.white()) * hit.next() * 0.25f;
   return out;
 }
 
@@ -106,6 +132,7 @@ Mono burst(Filter type, float hz, float q, float seconds, float decay, float gai
   Decay fall(decay);
   for (int n = 0; n < static_cast<int>(out.size()); ++n)
     out[n] = filter.process(noise.pink() * 2.0f) * fall.next() * std::min(1.0f, n / 30.0f) * gain;
+  fade_tail(out, 0.003);
   return out;
 }
 
@@ -120,6 +147,11 @@ int at(double seconds) { return frames_for(seconds); }
 // Quick hits are evened out before mastering, or their RMS would sit far below the rest.
 Mono evened(Mono buffer, float amount) {
   compress(buffer, amount);
+  return buffer;
+}
+
+Mono rounded(Mono buffer) {
+  soft_clip(buffer, 2.0f);
   return buffer;
 }
 
@@ -144,34 +176,44 @@ Mono blast(float seconds, float hz, float fall_at_end) {
 }
 
 Stereo menu_open() {
-  Mono out = tone({Wave::sine, 520, 1040, 0.06f, 0.13f, 0.003f, 0.28f, 1});
-  add_at(out, tone({Wave::triangle, 1319, 1319, 0, 0.15f, 0.003f, 0.16f, 0.45f}), at(0.07));
-  return to_stereo(evened(out, 0.2f));
+  Mono out = tone({.hz = 520, .glide_to = 1040, .glide = 0.06f, .decay = 0.28f});
+  add_at(out, tone({.wave = Wave::triangle, .hz = 1319, .attack = 0.006f, .decay = 0.16f, .gain = 0.45f}), at(0.07));
+  return to_stereo(evened(out, 0.4f));
 }
 
 Stereo menu_close() {
-  Mono out = tone({Wave::sine, 1040, 560, 0.07f, 0.12f, 0.003f, 0.24f, 1});
-  add_at(out, tone({Wave::triangle, 660, 660, 0, 0.12f, 0.003f, 0.14f, 0.45f}), at(0.06));
-  return to_stereo(evened(out, 0.2f));
+  Mono out = tone({.hz = 1040, .glide_to = 560, .glide = 0.07f, .decay = 0.24f});
+  add_at(out, tone({.wave = Wave::triangle, .hz = 660, .attack = 0.006f, .decay = 0.14f, .gain = 0.45f}), at(0.06));
+  return to_stereo(evened(out, 0.4f));
 }
 
+// Two quick notes on one oscillator, so the jump between them keeps its phase;
+// the strike of the second is smoothed so that it does not click either.
 Stereo coin_beep() {
-  Mono out = tone({Wave::triangle, 988, 988, 0, 0.04f, 0.002f, 0.5f, 0.8f});
-  add_at(out, tone({Wave::triangle, 1319, 1319, 0, 0.07f, 0.002f, 0.09f, 1}), at(0.035));
-  add_at(out, tone({Wave::sine, 2638, 2638, 0, 0.07f, 0.002f, 0.05f, 0.15f}), at(0.035));
-  return to_stereo(evened(out, 0.2f));
+  Mono out(frames_for(0.15));
+  Oscillator body(Wave::triangle), shine(Wave::sine);
+  Decay first(0.5f), second(0.13f);
+  OnePole strike(150);
+  const int jump = at(0.035);
+  for (int n = 0; n < static_cast<int>(out.size()); ++n) {
+    bool high = n >= jump;
+    double hz = high ? 1319 : 988;
+    float level = strike.low_pass(high ? second.next() : 0.8f * first.next());
+    out[n] = (body.next(hz) + 0.12f * shine.next(2 * hz)) * level;
+  }
+  return to_stereo(out);
 }
 
 // A glockenspiel tone: the second and third harmonics ring out sooner.
 Mono bell(float hz, float seconds, float gain) {
-  Mono out = tone({Wave::sine, hz, hz, 0, seconds, 0.001f, seconds, gain});
-  add_at(out, tone({Wave::sine, 2 * hz, 2 * hz, 0, seconds, 0.001f, seconds * 0.5f, gain * 0.3f}), 0);
-  add_at(out, tone({Wave::sine, 3.01f * hz, 3.01f * hz, 0, seconds, 0.001f, seconds * 0.3f, gain * 0.1f}), 0);
+  Mono out = tone({.hz = hz, .attack = 0.001f, .decay = seconds, .gain = gain});
+  add_at(out, tone({.hz = 2 * hz, .attack = 0.001f, .decay = seconds * 0.5f, .gain = gain * 0.3f}), 0);
+  add_at(out, tone({.hz = 3.01f * hz, .attack = 0.001f, .decay = seconds * 0.3f, .gain = gain * 0.1f}), 0);
   return out;
 }
 
 Stereo buy() {
-  Mono out = tone({Wave::triangle, 523, 523, 0, 0.25f, 0.002f, 0.22f, 0.4f});
+  Mono out = tone({.wave = Wave::triangle, .hz = 523, .attack = 0.002f, .decay = 0.22f, .gain = 0.4f});
   const float notes[] = {1047, 1319, 1568, 2093};
   for (int i = 0; i < 4; ++i) add_at(out, bell(notes[i], 0.4f, i == 3 ? 0.6f : 0.5f), at(0.07 * i));
   return to_stereo(evened(out, 0.25f));
@@ -181,17 +223,18 @@ Stereo bonus() {
   Mono out;
   const float rising[] = {523, 659, 784, 1047, 1319, 1568};
   for (int i = 0; i < 6; ++i)
-    add_at(out, tone({Wave::triangle, rising[i], rising[i], 0, 0.3f, 0.002f, 0.3f, 0.55f}), at(0.055 * i));
+    add_at(out, tone({.wave = Wave::triangle, .hz = rising[i], .attack = 0.002f, .decay = 0.3f, .gain = 0.55f}),
+           at(0.055 * i));
   const float chord[] = {1047, 1319, 1568};
   for (float hz : chord) {
-    Mono held = tone({Wave::sine, hz, hz, 0, 0.55f, 0.01f, 0.55f, 0.35f});
+    Mono held = tone({.hz = hz, .attack = 0.01f, .decay = 0.55f, .gain = 0.35f});
     Oscillator shimmer(Wave::sine);
     for (float& x : held) x *= 0.85f + 0.15f * shimmer.next(6);
     add_at(out, held, at(0.33));
   }
   add_at(out, bell(3136, 0.3f, 0.12f), at(0.36));
   add_at(out, bell(2637, 0.3f, 0.1f), at(0.45));
-  return to_stereo(evened(out, 0.3f));
+  return to_stereo(evened(out, 0.5f));
 }
 
 Stereo whistle() { return to_stereo(blast(0.42f, 2100, 0)); }
@@ -204,86 +247,101 @@ Stereo end_whistle() {
 }
 
 Stereo grade_stamp() {
-  Mono out = tone({Wave::sine, 150, 55, 0.06f, 0.35f, 0.001f, 0.25f, 1});
-  add_at(out, burst(Filter::low_pass, 1500, 0.7f, 0.2f, 0.08f, 0.8f, 17), 0);
-  add_at(out, tone({Wave::sine, 420, 420, 0, 0.1f, 0.001f, 0.06f, 0.35f}), 0);
-  return to_stereo(evened(out, 0.65f));
+  Mono out = tone({.hz = 200, .glide_to = 70, .glide = 0.05f, .attack = 0.001f, .decay = 0.3f});
+  add_at(out, burst(Filter::low_pass, 2000, 0.7f, 0.2f, 0.1f, 0.5f, 17), 0);
+  add_at(out, tone({.hz = 520, .attack = 0.001f, .decay = 0.09f, .gain = 0.7f}), 0);
+  add_at(out, tone({.hz = 780, .attack = 0.001f, .decay = 0.06f, .gain = 0.45f}), 0);
+  return to_stereo(evened(out, 0.75f));
 }
 
-Stereo rope_down() {
-  return to_stereo(evened(swish({2600, 1350, 700, 1.4f, 0.26f, 0.4f, 0.5f, 3}), 0.35f), -0.3f, 0.3f);
-}
+Stereo rope_down() { return to_stereo(rounded(evened(swish(rope_down_sweep), 0.35f)), -0.3f, 0.3f); }
 
-Stereo rope_up() { return to_stereo(evened(swish({700, 1250, 2200, 1.4f, 0.22f, 0.6f, 0.5f, 4}), 0.35f), 0.3f, -0.3f); }
+Stereo rope_up() { return to_stereo(rounded(evened(swish(rope_up_sweep), 0.35f)), 0.3f, -0.3f); }
 
-Stereo air_whoosh() {
-  return to_stereo(evened(swish({300, 1500, 400, 1.0f, 0.55f, 0.45f, 0.7f, 6}), 0.3f), -0.6f, 0.6f);
-}
+Stereo air_whoosh() { return to_stereo(rounded(evened(swish(air_sweep), 0.3f)), -0.6f, 0.6f); }
 
 Stereo punch() {
-  Mono out = tone({Wave::sine, 100, 48, 0.05f, 0.3f, 0.0015f, 0.22f, 1});
-  add_at(out, burst(Filter::low_pass, 1800, 0.7f, 0.15f, 0.06f, 0.9f, 8), 0);
-  add_at(out, burst(Filter::band_pass, 3000, 1.0f, 0.04f, 0.015f, 0.3f, 9), 0);
-  return to_stereo(evened(out, 0.65f));
+  Mono out = tone({.hz = 190, .glide_to = 75, .glide = 0.05f, .attack = 0.0015f, .decay = 0.2f});
+  Tone knock{.wave = Wave::triangle, .hz = 260, .glide_to = 140, .glide = 0.03f, .attack = 0.0015f, .decay = 0.1f};
+  add_at(out, tone(knock), 0, 0.6f);
+  add_at(out, burst(Filter::band_pass, 1100, 0.9f, 0.12f, 0.07f, 1.3f, 8), 0);
+  return to_stereo(evened(out, 0.7f));
 }
 
 Stereo step() {
-  Mono out = tone({Wave::sine, 170, 85, 0.04f, 0.2f, 0.0015f, 0.14f, 1});
-  add_at(out, burst(Filter::band_pass, 900, 1.2f, 0.08f, 0.05f, 0.6f, 10), 0);
-  return to_stereo(evened(out, 0.6f));
+  Mono out = tone({.hz = 240, .glide_to = 120, .glide = 0.03f, .attack = 0.0015f, .decay = 0.16f});
+  add_at(out, burst(Filter::band_pass, 1400, 1.5f, 0.08f, 0.04f, 0.7f, 10), 0);
+  Tone knock{.wave = Wave::triangle, .hz = 420, .glide_to = 300, .glide = 0.02f, .attack = 0.001f, .decay = 0.06f};
+  add_at(out, tone(knock), 0, 0.35f);
+  add_at(out, tone({.hz = 2200, .attack = 0.001f, .decay = 0.015f, .gain = 0.15f}), 0);
+  return to_stereo(evened(out, 0.75f));
 }
 
 Stereo dumbbell() {
-  Mono out = tone({Wave::sine, 120, 80, 0.05f, 0.15f, 0.001f, 0.1f, 0.5f});
-  add_at(out, clank(520, 0.7f, 12), 0);
-  add_at(out, clank(547, 0.65f, 13), at(0.04), 0.55f);
-  return to_stereo(evened(low_passed(out, 7000), 0.65f));
+  Mono out = tone({.hz = 120, .glide_to = 80, .glide = 0.05f, .attack = 0.001f, .decay = 0.1f, .gain = 0.5f});
+  add_at(out, clank(520, 12), 0);
+  add_at(out, clank(547, 13), at(0.04), 0.55f);
+  return to_stereo(evened(low_passed(out, 7000), 0.75f));
 }
 
 Stereo breathe_in() {
-  Mono out = swish({1400, 1700, 2000, 0.8f, 0.6f, 0.65f, 0.7f, 14});
-  add_at(out, swish({2800, 3000, 3200, 2.0f, 0.6f, 0.65f, 0.3f, 15}), 0, 0.4f);
-  return to_stereo(evened(out, 0.3f));
+  Mono out = swish(inhale_sweep);
+  add_at(out, swish(inhale_hiss), 0, 0.4f);
+  return to_stereo(rounded(evened(out, 0.3f)));
 }
 
 Stereo breathe_out() {
-  Mono out = swish({1000, 950, 800, 0.7f, 0.6f, 0.12f, 0.7f, 16});
-  add_at(out, swish({700, 680, 600, 3.0f, 0.6f, 0.12f, 0.5f, 17}), 0, 0.6f);
-  add_at(out, swish({1200, 1150, 1050, 3.0f, 0.6f, 0.12f, 0.5f, 18}), 0, 0.4f);
-  return to_stereo(evened(out, 0.3f));
+  Mono out = swish(exhale_sweep);
+  add_at(out, swish(exhale_low_formant), 0, 0.6f);
+  add_at(out, swish(exhale_high_formant), 0, 0.4f);
+  return to_stereo(rounded(evened(out, 0.3f)));
 }
 
-VoiceLine groan1(Speaker speaker, float pitch) {
-  return VoiceLine{speaker, Vowel::o, Vowel::a, 0.5f, pitch * 0.96f, pitch * 1.08f, pitch * 0.9f, 0.35f,
-                   5.0f,    0.015f,   0.25f,    0.6f, 0.05f,          101};
-}
+// The shapes of the cries: vowels, seconds, the pitch at the start, the peak and
+// the end as multiples of the speaker's own pitch, where the peak falls,
+// vibrato depth, breath, effort and the breathy onset in seconds.
+struct Cry {
+  Vowel from, to;
+  float seconds;
+  float start, peak, end, peak_at;
+  float vibrato, breath, effort, onset;
+};
 
-VoiceLine groan2(Speaker speaker, float pitch) {
-  return VoiceLine{speaker, Vowel::u, Vowel::a, 0.6f, pitch * 0.92f, pitch * 1.1f, pitch * 0.95f, 0.55f,
-                   5.5f,    0.012f,   0.2f,     0.8f, 0.03f,         102};
-}
+constexpr Cry groan1_cry{Vowel::o, Vowel::a, 0.5f, 0.96f, 1.08f, 0.9f, 0.35f, 0.015f, 0.25f, 0.6f, 0.05f};
+constexpr Cry groan2_cry{Vowel::u, Vowel::a, 0.6f, 0.92f, 1.1f, 0.95f, 0.55f, 0.012f, 0.2f, 0.8f, 0.03f};
+constexpr Cry ouch_cry{Vowel::ow, Vowel::ow, 0.42f, 1.12f, 1.13f, 0.9f, 0.05f, 0.008f, 0.15f, 0.4f, 0.015f};
 
-VoiceLine ouch(Speaker speaker, float pitch) {
-  return VoiceLine{speaker, Vowel::ow, Vowel::ow, 0.42f, pitch * 1.21f, pitch * 1.22f, pitch * 0.91f, 0.05f,
-                   6.0f,    0.008f,    0.15f,     0.4f,  0.015f,        103};
+Mono cry(const Cry& c, Speaker speaker, uint32_t seed) {
+  const float pitch = speaker == Speaker::female ? 240.0f : 120.0f;
+  VoiceLine line;
+  line.speaker = speaker;
+  line.from = c.from;
+  line.to = c.to;
+  line.seconds = c.seconds;
+  line.pitch_start = pitch * c.start;
+  line.pitch_peak = pitch * c.peak;
+  line.pitch_end = pitch * c.end;
+  line.peak_at = c.peak_at;
+  line.vibrato_depth = c.vibrato;
+  line.breath = c.breath;
+  line.effort = c.effort;
+  line.onset = c.onset;
+  line.seed = seed;
+  return formant_voice(line);
 }
 
 // The "ch" of ouch: a soft hiss as the tongue closes.
-Mono with_ch(Mono vowel) {
-  Mono out = std::move(vowel);
-  add_at(out, swish({3200, 3500, 3800, 1.5f, 0.08f, 0.3f, 0.3f, 19}), static_cast<int>(out.size()) - at(0.035), 0.12f);
+Mono with_ch(Mono out) {
+  add_at(out, swish(ch_hiss), static_cast<int>(out.size()) - at(0.035), 0.12f);
   return out;
 }
 
-constexpr float female_pitch = 240;
-constexpr float male_pitch = 120;
-
-Stereo groan1_female() { return to_stereo(formant_voice(groan1(Speaker::female, female_pitch))); }
-Stereo groan2_female() { return to_stereo(formant_voice(groan2(Speaker::female, female_pitch))); }
-Stereo ouch_female() { return to_stereo(with_ch(formant_voice(ouch(Speaker::female, female_pitch)))); }
-Stereo groan1_male() { return to_stereo(formant_voice(groan1(Speaker::male, male_pitch))); }
-Stereo groan2_male() { return to_stereo(formant_voice(groan2(Speaker::male, male_pitch))); }
-Stereo ouch_male() { return to_stereo(with_ch(formant_voice(ouch(Speaker::male, male_pitch)))); }
+Stereo groan1_female() { return to_stereo(cry(groan1_cry, Speaker::female, 101)); }
+Stereo groan2_female() { return to_stereo(cry(groan2_cry, Speaker::female, 102)); }
+Stereo ouch_female() { return to_stereo(with_ch(cry(ouch_cry, Speaker::female, 103))); }
+Stereo groan1_male() { return to_stereo(cry(groan1_cry, Speaker::male, 101)); }
+Stereo groan2_male() { return to_stereo(cry(groan2_cry, Speaker::male, 102)); }
+Stereo ouch_male() { return to_stereo(with_ch(cry(ouch_cry, Speaker::male, 103))); }
 
 constexpr float effect_db = -12;
 constexpr float music_db = -18;
@@ -323,7 +381,7 @@ const std::vector<SoundInfo>& sound_table() {
 Stereo make_sound(const SoundInfo& info) {
   Stereo sound = info.synthesize();
   if (info.kind == SoundKind::effect) {
-    trim_tail(sound, 50);
+    trim_tail(sound, 40);
     fade_edges(sound, sound_edge_fade_seconds);
   }
   master(sound, info.rms_db, sound_peak_ceiling_db);

@@ -17,6 +17,27 @@ float factor_to_minus_60db(float seconds) {
 
 float to_db(double linear) { return static_cast<float>(20.0 * std::log10(std::max(linear, 1e-10))); }
 
+// The loudest value within `radius` samples either side of each sample, in
+// linear time: maxima over whole blocks, read from the left and the right.
+std::vector<float> sliding_max(const std::vector<float>& x, int radius) {
+  const size_t n = x.size(), width = 2 * static_cast<size_t>(radius) + 1;
+  const size_t padded = n + 2 * radius;
+  std::vector<float> from_left(padded), from_right(padded);
+  auto at = [&](size_t i) { return i < static_cast<size_t>(radius) || i >= n + radius ? 0.0f : x[i - radius]; };
+  for (size_t i = 0; i < padded; ++i) from_left[i] = i % width == 0 ? at(i) : std::max(from_left[i - 1], at(i));
+  for (size_t i = padded; i-- > 0;)
+    from_right[i] = i % width == width - 1 || i == padded - 1 ? at(i) : std::max(from_right[i + 1], at(i));
+  std::vector<float> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = std::max(from_right[i], from_left[i + width - 1]);
+  return out;
+}
+
+// A rational curve close to tanh, much cheaper over a whole music loop.
+float saturate(float x) {
+  x = std::clamp(x, -3.0f, 3.0f);  // where the curve reaches full scale
+  return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+}
+
 }  // namespace
 
 int frames_for(double seconds) { return static_cast<int>(std::lround(seconds * sample_rate)); }
@@ -37,9 +58,7 @@ Decay::Decay(float seconds) : factor_(factor_to_minus_60db(seconds)) {}
 
 OnePole::OnePole(float hz) { set_cutoff(hz); }
 
-void OnePole::set_cutoff(float hz) {
-  coefficient_ = static_cast<float>(1.0 - std::exp(-2.0 * pi * hz / sample_rate));
-}
+void OnePole::set_cutoff(float hz) { coefficient_ = static_cast<float>(1.0 - std::exp(-2.0 * pi * hz / sample_rate)); }
 
 void Biquad::set(Filter type, float hz, float q) {
   double w = 2.0 * pi * std::clamp(static_cast<double>(hz), 10.0, 0.49 * sample_rate) / sample_rate;
@@ -74,46 +93,63 @@ void add_at(Mono& into, const Mono& source, int at, float gain) {
   for (size_t i = 0; i < source.size(); ++i) into[at + i] += source[i] * gain;
 }
 
-void scale(Mono& buffer, float gain) {
-  for (float& x : buffer) x *= gain;
+Pan pan_gains(double pan) {
+  double turns = (pan + 1.0) / 8.0;  // a quarter circle from full left to full right
+  return {sine_turns(turns + 0.25), sine_turns(turns)};
 }
 
-Stereo to_stereo(const Mono& mono, float pan) { return to_stereo(mono, pan, pan); }
+Stereo to_stereo(const Mono& mono, float pan) {
+  Stereo out(2 * mono.size());
+  const Pan gains = pan_gains(pan);
+  for (size_t i = 0; i < mono.size(); ++i) {
+    out[2 * i] = mono[i] * gains.left;
+    out[2 * i + 1] = mono[i] * gains.right;
+  }
+  return out;
+}
 
 Stereo to_stereo(const Mono& mono, float pan_from, float pan_to) {
   Stereo out(2 * mono.size());
   double span = mono.size() > 1 ? static_cast<double>(mono.size() - 1) : 1.0;
   for (size_t i = 0; i < mono.size(); ++i) {
-    double pan = pan_from + (pan_to - pan_from) * (static_cast<double>(i) / span);
-    double turns = (pan + 1.0) / 8.0;  // quarter circle from full left to full right
-    out[2 * i] = mono[i] * sine_turns(turns + 0.25);
-    out[2 * i + 1] = mono[i] * sine_turns(turns);
+    const Pan gains = pan_gains(pan_from + (pan_to - pan_from) * (static_cast<double>(i) / span));
+    out[2 * i] = mono[i] * gains.left;
+    out[2 * i + 1] = mono[i] * gains.right;
   }
   return out;
 }
 
-void compress(Mono& buffer, float amount, float release_seconds) {
+// The gain is worked out from the loudest sample within twice the smoothing
+// radius and then averaged over the radius, so it moves smoothly and never
+// lifts a sample above the original peak.
+void compress(Mono& buffer, float amount, float smoothing_seconds) {
   constexpr float floor = 0.06f;  // about -24 dB under the peak
-  const float release = std::exp(-1.0f / (release_seconds * sample_rate));
-  const float attack = std::exp(-1.0f / (0.002f * sample_rate));
-  std::vector<float> envelope(buffer.size());
-  float level = 0;
-  for (size_t i = 0; i < buffer.size(); ++i) envelope[i] = level = std::max(std::fabs(buffer[i]), level * release);
-  level = 0;
-  float peak = 0;
-  for (size_t i = buffer.size(); i-- > 0;) {
-    envelope[i] = level = std::max(envelope[i], level * attack);
-    peak = std::max(peak, level);
-  }
+  if (buffer.empty()) return;
+  const int radius = std::max(1, frames_for(smoothing_seconds));
+  std::vector<float> level(buffer.size());
+  for (size_t i = 0; i < buffer.size(); ++i) level[i] = std::fabs(buffer[i]);
+  level = sliding_max(level, 2 * radius);
+  const float peak = *std::max_element(level.begin(), level.end());
   if (peak <= 0) return;
+  std::vector<double> running(buffer.size() + 1, 0.0);
   for (size_t i = 0; i < buffer.size(); ++i)
-    buffer[i] *= std::pow(std::max(envelope[i] / peak, floor), -amount);
+    running[i + 1] = running[i] + std::pow(std::max(level[i] / peak, floor), -amount);
+  const long last = static_cast<long>(buffer.size());
+  for (long i = 0; i < last; ++i) {
+    long from = std::max(0L, i - radius), to = std::min(last, i + radius + 1);
+    buffer[i] *= static_cast<float>((running[to] - running[from]) / (to - from));
+  }
+}
+
+void soft_clip(Mono& buffer, float drive) {
+  const float peak = peak_of(buffer);
+  if (peak <= 0) return;
+  const float into = drive / peak, out = peak / saturate(drive);
+  for (float& x : buffer) x = saturate(x * into) * out;
 }
 
 void trim_tail(Stereo& stereo, float below_peak_db) {
-  float peak = 0;
-  for (float x : stereo) peak = std::max(peak, std::fabs(x));
-  const float threshold = peak * db_to_gain(-below_peak_db);
+  const float threshold = peak_of(stereo) * db_to_gain(-below_peak_db);
   size_t last = stereo.size();
   while (last > 0 && std::fabs(stereo[last - 1]) <= threshold) --last;
   size_t keep = std::min(stereo.size() / 2, (last + 1) / 2 + static_cast<size_t>(frames_for(0.005)));
@@ -133,11 +169,18 @@ void fade_edges(Stereo& stereo, double seconds) {
   }
 }
 
-float peak_dbfs(const std::vector<float>& samples) {
+void fade_tail(Mono& mono, double seconds) {
+  size_t ramp = std::min(mono.size(), static_cast<size_t>(std::max(1, frames_for(seconds))));
+  for (size_t i = 0; i < ramp; ++i) mono[mono.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(ramp);
+}
+
+float peak_of(const std::vector<float>& samples) {
   float peak = 0;
   for (float x : samples) peak = std::max(peak, std::fabs(x));
-  return to_db(peak);
+  return peak;
 }
+
+float peak_dbfs(const std::vector<float>& samples) { return to_db(peak_of(samples)); }
 
 float rms_dbfs(const std::vector<float>& samples) {
   if (samples.empty()) return to_db(0);
@@ -147,11 +190,9 @@ float rms_dbfs(const std::vector<float>& samples) {
 }
 
 void master(std::vector<float>& samples, float rms_db, float peak_ceiling_db) {
-  float rms = rms_dbfs(samples);
-  float peak = peak_dbfs(samples);
+  const float peak = peak_dbfs(samples);
   if (peak < -190.0f) return;
-  float gain_db = std::min(rms_db - rms, peak_ceiling_db - peak);
-  float gain = db_to_gain(gain_db);
+  float gain = db_to_gain(std::min(rms_db - rms_dbfs(samples), peak_ceiling_db - peak));
   for (float& x : samples) x *= gain;
 }
 

@@ -61,6 +61,7 @@ inline float sine_turns(double turns) {
   return detail::sine_table[index] + (detail::sine_table[index + 1] - detail::sine_table[index]) * fraction;
 }
 
+// xorshift32, and pink noise filtered from it.
 class Noise {
  public:
   explicit Noise(uint32_t seed = 1);
@@ -72,7 +73,7 @@ class Noise {
     return static_cast<float>(state_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
   }
 
-  float pink() {  // about -3 dB per octave, peaks near 1
+  float pink() {  // about -3 dB per octave, at about the RMS level of white
     float w = white();
     pink_[0] = 0.99765f * pink_[0] + w * 0.0990460f;
     pink_[1] = 0.96300f * pink_[1] + w * 0.2965164f;
@@ -214,24 +215,33 @@ class Biquad {
 
 // Adds `source` into `into` starting at frame `at`, growing `into` as needed.
 void add_at(Mono& into, const Mono& source, int at, float gain = 1.0f);
-void scale(Mono& buffer, float gain);
 
 // Equal-power pan from -1 (left) to 1 (right), optionally moving across the sound.
+struct Pan {
+  float left, right;
+};
+Pan pan_gains(double pan);
 Stereo to_stereo(const Mono& mono, float pan = 0.0f);
 Stereo to_stereo(const Mono& mono, float pan_from, float pan_to);
 
 // Evens out the loudness of a hit so that its level can sit with the others
-// without a higher peak: the gain follows a look-ahead envelope to the power
-// -amount (0 leaves it alone, 1 flattens it); the quietest tail is not lifted.
-void compress(Mono& buffer, float amount, float release_seconds = 0.04f);
+// without a higher peak: the gain is the envelope to the power -amount (0
+// leaves the sound alone, 1 flattens it), and the quietest tail is not lifted.
+void compress(Mono& buffer, float amount, float smoothing_seconds = 0.01f);
+
+// Rounds off the highest peaks, keeping the peak where it was: on noise, whose
+// peaks are rare, it is not heard and it buys level.
+void soft_clip(Mono& buffer, float drive);
 
 // Cuts off the tail that stays more than `below_peak_db` under the peak: it would
 // be inaudible under the game, and it would only pull the RMS level down.
 void trim_tail(Stereo& stereo, float below_peak_db);
 
-// Ramps both ends to exactly zero so that a sound never clicks.
+// Ramps both ends (or only the end) to exactly zero so that a sound never clicks.
 void fade_edges(Stereo& stereo, double seconds);
+void fade_tail(Mono& mono, double seconds);
 
+float peak_of(const std::vector<float>& samples);  // the largest magnitude
 float peak_dbfs(const std::vector<float>& samples);
 float rms_dbfs(const std::vector<float>& samples);
 

@@ -27,12 +27,18 @@ const VowelFormants& formants_of(Vowel vowel) {
   static const VowelFormants o{{590, 920, 2710, 3800}, {570, 840, 2410, 3300}};
   static const VowelFormants u{{370, 950, 2670, 3800}, {300, 870, 2240, 3300}};
   switch (vowel) {
-    case Vowel::a: return a;
-    case Vowel::e: return e;
-    case Vowel::i: return i;
-    case Vowel::o: return o;
-    case Vowel::u: return u;
-    case Vowel::ow: return a;
+    case Vowel::a:
+      return a;
+    case Vowel::e:
+      return e;
+    case Vowel::i:
+      return i;
+    case Vowel::o:
+      return o;
+    case Vowel::u:
+      return u;
+    case Vowel::ow:
+      return a;
   }
   return a;
 }
@@ -94,7 +100,8 @@ float glottal_flow(double phase, float open) {
 float pitch_at(const VoiceLine& line, float t) {
   if (t < line.peak_at)
     return line.pitch_start + (line.pitch_peak - line.pitch_start) * smoothstep(0, 1, t / line.peak_at);
-  return line.pitch_peak + (line.pitch_end - line.pitch_peak) * smoothstep(0, 1, (t - line.peak_at) / (1 - line.peak_at));
+  return line.pitch_peak +
+         (line.pitch_end - line.pitch_peak) * smoothstep(0, 1, (t - line.peak_at) / (1 - line.peak_at));
 }
 
 // Loudness of the voiced part: a quick rise, a gentle arch, a long soft fall.
@@ -105,43 +112,57 @@ float voicing_at(float t, float seconds) {
   return rise * arch * fall;
 }
 
+// What the larynx gives the vocal tract: glottal pulses at the pitch of the
+// line, roughened by effort, with breath noise that also carries the onset.
+class Larynx {
+ public:
+  explicit Larynx(const VoiceLine& line) : line_(line), noise_(line.seed), open_(0.65f - 0.25f * line.effort) {}
+
+  float next(float seconds_in, float t) {
+    float vibrato = line_.vibrato_depth * smoothstep(0.0f, 0.15f, seconds_in) *
+                    sine_turns(line_.vibrato_hz * std::max(0.0f, seconds_in));
+    float drift = wander_.low_pass(noise_.white()) * 0.25f * line_.effort;
+    double hz = pitch_at(line_, t) * (1.0f + vibrato + drift);
+    phase_ += hz / sample_rate;
+    phase_ -= std::floor(phase_);
+    float flow = glottal_flow(phase_, open_);
+    float pulse = (flow - previous_flow_) * static_cast<float>(sample_rate / hz);
+    previous_flow_ = flow;
+
+    float voiced = seconds_in < 0 ? 0.0f : voicing_at(t, line_.seconds);
+    float rough = 1.0f + shimmer_.low_pass(noise_.white()) * 2.0f * line_.effort;
+    float onset = line_.onset > 0 ? smoothstep(-line_.onset, 0.0f, seconds_in) : 1.0f;
+    float breath = line_.breath * (seconds_in < 0 ? onset : std::max(voiced, 0.3f * (1.0f - t)));
+    return pulse * voiced * rough * 0.25f + noise_.white() * breath * 2.0f;
+  }
+
+ private:
+  const VoiceLine& line_;
+  Noise noise_;
+  OnePole wander_{12.0f}, shimmer_{30.0f};
+  float open_;
+  double phase_ = 0;
+  float previous_flow_ = 0;
+};
+
 }  // namespace
 
 Mono formant_voice(const VoiceLine& line) {
   const int onset_frames = frames_for(line.onset);
   Mono out(onset_frames + frames_for(line.seconds));
-  Noise noise(line.seed);
-  OnePole wander(12.0f), shimmer(30.0f), softener(6500.0f);
+  Larynx larynx(line);
   std::array<Resonator, formant_count> tract;
-  const float open = 0.65f - 0.25f * line.effort;
+  OnePole softener(6500.0f);
   const float bandwidth_scale = line.speaker == Speaker::female ? 1.2f : 1.0f;
-  double phase = 0;
-  float previous_flow = 0;
-
   for (size_t n = 0; n < out.size(); ++n) {
     float seconds_in = static_cast<float>(static_cast<int>(n) - onset_frames) / sample_rate;
     float t = std::max(0.0f, seconds_in / line.seconds);
     if (n % retune_every == 0) {
-      Formants f = mix(formants_at(line.from, line.speaker, t), formants_at(line.to, line.speaker, t), smoothstep(0, 1, t));
+      Formants f =
+          mix(formants_at(line.from, line.speaker, t), formants_at(line.to, line.speaker, t), smoothstep(0, 1, t));
       for (int k = 0; k < formant_count; ++k) tract[k].tune(f[k], bandwidths[k] * bandwidth_scale);
     }
-    float vibrato = line.vibrato_depth * smoothstep(0.0f, 0.15f, seconds_in) *
-                    sine_turns(line.vibrato_hz * std::max(0.0f, seconds_in));
-    float drift = wander.low_pass(noise.white()) * 0.25f * line.effort;
-    double hz = pitch_at(line, t) * (1.0f + vibrato + drift);
-    phase += hz / sample_rate;
-    phase -= std::floor(phase);
-    float flow = glottal_flow(phase, open);
-    float pulse = (flow - previous_flow) * static_cast<float>(sample_rate / hz);
-    previous_flow = flow;
-
-    float voiced = seconds_in < 0 ? 0.0f : voicing_at(t, line.seconds);
-    float rough = 1.0f + shimmer.low_pass(noise.white()) * 2.0f * line.effort;
-    float onset_breath = onset_frames > 0 ? smoothstep(-line.onset, 0.0f, seconds_in) : 1.0f;
-    float breath_level = line.breath * (seconds_in < 0 ? onset_breath : std::max(voiced, 0.3f * (1.0f - t)));
-    float excitation = pulse * voiced * rough * 0.25f + noise.white() * breath_level * 0.3f;
-
-    float y = excitation;
+    float y = larynx.next(seconds_in, t);
     for (auto& formant : tract) y = formant.process(y);
     out[n] = softener.low_pass(y);
   }

@@ -55,19 +55,21 @@ int write_sound_sheet(const Mixer& mixer, const std::string& dir) {
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   int written = 0;
+  bool failed = false;
   for (SoundId id = 0; id < static_cast<SoundId>(mixer.sound_count()); ++id) {
     const std::string file = mixer.name(id) + ".wav";
     const std::vector<float>& samples = mixer.samples(id);
     if (!write_wav((std::filesystem::path(dir) / file).string(), samples)) {
-      std::printf("%-20s could not be written\n", file.c_str());
+      std::printf("%s could not be written\n", file.c_str());
+      failed = true;
       continue;
     }
-    std::printf("%-20s peak %6.1f dBFS  rms %6.1f dBFS  %5.2f s\n", file.c_str(), peak_dbfs(samples),
-                rms_dbfs(samples), samples.size() / 2.0 / mixer_rate);
+    std::printf("%-20s peak %6.1f dBFS  rms %6.1f dBFS  %5.2f s\n", file.c_str(), peak_dbfs(samples), rms_dbfs(samples),
+                samples.size() / 2.0 / mixer_rate);
     ++written;
   }
   std::fflush(stdout);
-  return written;
+  return failed ? -1 : written;
 }
 
 }  // namespace quillon

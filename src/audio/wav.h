@@ -11,7 +11,7 @@ bool write_wav(const std::string& path, const std::vector<float>& stereo, int ra
 
 // Writes every sound of the mixer as DIR/<name>.wav (making DIR if need be) and
 // prints one line per file with its peak and RMS in dBFS. Returns the number of
-// files written.
+// files written, or -1 if any could not be.
 int write_sound_sheet(const Mixer& mixer, const std::string& dir);
 
 }  // namespace quillon

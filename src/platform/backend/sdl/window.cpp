@@ -261,6 +261,8 @@ int Desktop::run(const WindowOptions& options) {
     if (options.max_frames >= 0) accumulator = frame_seconds;
     while (accumulator + frame_tolerance >= frame_seconds) {
       engine_.frame(input_.take());
+      // Without a sound device one-shots must still end on time.
+      if (!audio_) drain_audio(engine_.mixer());
       accumulator -= frame_seconds;
       stepped = true;
       if (options.max_frames >= 0 && engine_.frame_count() >= options.max_frames) break;

@@ -1,0 +1,170 @@
+#include "audio/sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "measure.h"
+
+namespace quillon {
+namespace {
+
+// Built once for the whole program: every test here listens to the same set.
+const Mixer& game_sounds() {
+  static Mixer mixer;
+  static bool built = (build_all_sounds(mixer), true);
+  (void)built;
+  return mixer;
+}
+
+const Stereo& sound(std::string_view name) { return game_sounds().samples(game_sounds().find(name)); }
+
+TEST(SoundTable, NamesEverySoundTheGamePlaysOnce) {
+  const std::set<std::string> effects = {"menu_open",   "menu_close",    "buy",           "bonus",       "coin_beep",
+                                         "whistle",     "end_whistle",   "grade_stamp",   "rope_down",   "rope_up",
+                                         "punch",       "step",          "dumbbell",      "breathe_in",  "breathe_out",
+                                         "air_whoosh",  "groan1_female", "groan2_female", "ouch_female", "groan1_male",
+                                         "groan2_male", "ouch_male"};
+  const std::set<std::string> music = {"music_title", "music_game"};
+  std::set<std::string> listed_effects, listed_music;
+  for (const SoundInfo& info : sound_table()) {
+    auto& listed = info.kind == SoundKind::music ? listed_music : listed_effects;
+    EXPECT_TRUE(listed.insert(std::string(info.name)).second) << info.name << " twice";
+  }
+  EXPECT_EQ(listed_effects, effects);
+  EXPECT_EQ(listed_music, music);
+}
+
+TEST(SoundTable, EveryEntryIsInTheMixerUnderItsName) {
+  const Mixer& mixer = game_sounds();
+  EXPECT_EQ(mixer.sound_count(), sound_table().size());
+  for (const SoundInfo& info : sound_table()) {
+    SoundId id = mixer.find(info.name);
+    ASSERT_NE(id, no_sound) << info.name;
+    EXPECT_EQ(mixer.name(id), info.name);
+  }
+}
+
+class EverySound : public testing::TestWithParam<SoundInfo> {
+ protected:
+  const Stereo& samples() const { return sound(GetParam().name); }
+  bool is_music() const { return GetParam().kind == SoundKind::music; }
+};
+
+TEST_P(EverySound, IsClearlyHeardAndNeverClips) {
+  ASSERT_FALSE(samples().empty());
+  EXPECT_LE(peak_dbfs(samples()), -1.0f);
+  EXPECT_GT(peak_dbfs(samples()), -8.0f);
+}
+
+TEST_P(EverySound, SitsAtTheLevelOfItsKind) {
+  float rms = rms_dbfs(samples());
+  if (is_music()) {
+    EXPECT_NEAR(rms, -18.0f, 1.5f);
+  } else {
+    EXPECT_NEAR(rms, -12.0f, 4.5f);
+  }
+}
+
+TEST_P(EverySound, StartsAndEndsAtRest) {
+  const Stereo& x = samples();
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_LT(std::fabs(x[side]), 1e-4f) << "first sample";
+    EXPECT_LT(std::fabs(x[x.size() - 2 + side]), 1e-4f) << "last sample";
+  }
+  if (is_music()) return;
+  const size_t fade = static_cast<size_t>(frames_for(sound_edge_fade_seconds));
+  for (size_t i = 0; i < fade / 4; ++i)
+    ASSERT_LT(std::fabs(x[2 * i]), 0.3f * db_to_gain(sound_peak_ceiling_db)) << "a fade that starts soft, frame " << i;
+}
+
+TEST_P(EverySound, HasNoDcOffset) {
+  for (int side = 0; side < 2; ++side) {
+    Mono x = measure::channel(samples(), side);
+    double sum = 0;
+    for (float v : x) sum += v;
+    EXPECT_LT(std::fabs(sum / x.size()), 0.005);
+  }
+}
+
+// Soft-edged, not harsh: little of the energy lies where small speakers hiss and the ear tires.
+TEST_P(EverySound, KeepsLittleEnergyInTheHarshTop) {
+  Mono x = measure::mid(samples());
+  EXPECT_LT(measure::share_through(x, Filter::high_pass, 6000), 0.05);
+  EXPECT_LT(measure::share_through(x, Filter::high_pass, 10000), 0.01);
+}
+
+TEST_P(EverySound, IsShortOrALongLoop) {
+  double seconds = samples().size() / 2.0 / sample_rate;
+  if (is_music()) {
+    EXPECT_GE(seconds, 20.0);
+    EXPECT_LE(seconds, 30.0);
+  } else {
+    EXPECT_GE(seconds, 0.08);
+    EXPECT_LE(seconds, 1.5);
+  }
+}
+
+TEST_P(EverySound, IsTheSameEveryTimeItIsMade) { EXPECT_EQ(make_sound(GetParam()), samples()); }
+
+INSTANTIATE_TEST_SUITE_P(Table, EverySound, testing::ValuesIn(sound_table()),
+                         [](const testing::TestParamInfo<SoundInfo>& info) { return std::string(info.param.name); });
+
+// The seam of a loop is just one more pair of neighbouring samples.
+TEST(MusicLoops, JoinWithoutAStep) {
+  for (const char* name : {"music_title", "music_game"}) {
+    const Stereo& x = sound(name);
+    for (int side = 0; side < 2; ++side) {
+      float seam = std::fabs(x[side] - x[x.size() - 2 + side]);
+      EXPECT_LT(seam, 0.002f) << name;
+    }
+  }
+}
+
+TEST(MusicLoops, TheTitleIsBouncyAt120AndTheGameDrivesAt140) {
+  EXPECT_NEAR(measure::tempo_of(measure::mid(sound("music_title"))), 120.0, 3.0);
+  EXPECT_NEAR(measure::tempo_of(measure::mid(sound("music_game"))), 140.0, 3.0);
+}
+
+TEST(MusicLoops, AreInDifferentKeys) {
+  // C major against D major: C natural belongs to the first, C sharp to the second.
+  auto c_against_c_sharp = [](const char* name) {
+    Mono x = measure::mid(sound(name));
+    double natural = 0, sharp = 0;
+    for (int octave : {4, 5}) {
+      natural += measure::power_at(x, midi_to_hz(12 * (octave + 1)));
+      sharp += measure::power_at(x, midi_to_hz(12 * (octave + 1) + 1));
+    }
+    return natural / sharp;
+  };
+  EXPECT_GT(c_against_c_sharp("music_title"), 5.0);
+  EXPECT_LT(c_against_c_sharp("music_game"), 0.2);
+}
+
+struct VoiceCase {
+  const char* name;
+  double low_hz, high_hz;
+};
+
+TEST(Voices, SpeakInTheirRegisterWithALittleGlide) {
+  const VoiceCase cases[] = {
+      {"groan1_female", 215, 265}, {"groan2_female", 215, 265}, {"ouch_female", 215, 265},
+      {"groan1_male", 105, 135},   {"groan2_male", 105, 135},   {"ouch_male", 105, 135},
+  };
+  for (const VoiceCase& c : cases) {
+    std::vector<double> track = measure::pitch_track(measure::mid(sound(c.name)));
+    ASSERT_GE(track.size(), 5u) << c.name;
+    double centre = measure::median(track);
+    EXPECT_GE(centre, c.low_hz) << c.name;
+    EXPECT_LE(centre, c.high_hz) << c.name;
+    std::sort(track.begin(), track.end());
+    double low = track[track.size() / 10], high = track[track.size() - 1 - track.size() / 10];
+    EXPECT_GT(high / low, 1.06) << c.name << " glides";
+    EXPECT_LT(high / low, 1.4) << c.name << " glides only a little";
+  }
+}
+
+}  // namespace
+}  // namespace quillon
