@@ -23,7 +23,9 @@ Image Image::make(int width, int height, Rgba fill) {
     Image image;
     image.width = std::max(width, 0);
     image.height = std::max(height, 0);
-    image.pixels.assign(size_t(image.width) * size_t(image.height), premultiply(fill));
+    size_t n = size_t(image.width) * size_t(image.height);
+    if (premultiply(fill) == 0) image.pixels.resize(n);
+    else image.pixels.assign(n, premultiply(fill));
     return image;
 }
 

@@ -14,13 +14,15 @@ struct PixelBox {
 PixelBox opaque_box(const Image& image, PixelBox box) {
     for (int y = 0; y < image.height; ++y) {
         const uint32_t* row = image.row(y);
-        for (int x = 0; x < image.width; ++x) {
-            if (alpha_of(row[x]) == 0) continue;
-            box.x0 = std::min(box.x0, x);
-            box.x1 = std::max(box.x1, x + 1);
-            box.y0 = std::min(box.y0, y);
-            box.y1 = std::max(box.y1, y + 1);
-        }
+        int left = 0, right = image.width;
+        while (left + 4 <= right && ((row[left] | row[left + 1] | row[left + 2] | row[left + 3]) >> 24) == 0) left += 4;
+        while (left < right && alpha_of(row[left]) == 0) ++left;
+        if (left == right) continue;
+        while (alpha_of(row[right - 1]) == 0) --right;
+        box.x0 = std::min(box.x0, left);
+        box.x1 = std::max(box.x1, right);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = std::max(box.y1, y + 1);
     }
     return box;
 }

@@ -73,13 +73,15 @@ public:
         }
         current_.points.push_back(p3);
     }
-    // Vertices sit slightly outside the ellipse so the chords straddle it,
-    // halving the worst deviation.
+    // Vertices sit slightly outside the ellipse so that the chords straddle
+    // it with no net loss of area (two thirds of the sag outside, one third
+    // inside).
     void arc(double cx, double cy, double rx, double ry, double start, double sweep) {
         double r = std::max(std::fabs(rx), std::fabs(ry)) * max_scale(m_);
         int n = arc_steps(r, sweep, tol_);
         double step = sweep / n;
-        double grow = 2 / (1 + cos_deg(step * 0.5));
+        double sag = 1 - cos_deg(step * 0.5);
+        double grow = 1 / (1 - sag * 2 / 3);
         rx *= grow;
         ry *= grow;
         double c = cos_deg(start), s = sin_deg(start);
@@ -132,7 +134,8 @@ std::vector<Point> dedupe(const Contour& c) {
 
 class Stroker {
 public:
-    Stroker(double half_width, double tol) : hw_(half_width), tol_(tol) {}
+    Stroker(double half_width, double tol)
+        : hw_(half_width), tol_(tol), min_turn_(half_width > tol ? std::sqrt(8 * tol / half_width) * 0.5 : 1) {}
 
     void contour(const Contour& c) {
         std::vector<Point> pts = dedupe(c);
@@ -225,12 +228,21 @@ private:
             }
             return;
         }
+        out.push_back({at.x + a.x, at.y + a.y});
+        // A turn smaller than one arc step (the usual case along a flattened
+        // curve) needs no points between the two offsets.
+        if (dot > 0 && -cross < min_turn_) {
+            out.push_back({at.x + b.x, at.y + b.y});
+            return;
+        }
+        out.pop_back();
         double sweep = dot < 0 && cross == 0 ? -180 : atan2_deg(cross, dot);
         arc_points(at, a, sweep, out);
         out.push_back({at.x + b.x, at.y + b.y});
     }
 
     double hw_, tol_;
+    double min_turn_;  // sine of the smallest turn that gets arc points
     std::vector<Contour> out_;
 };
 
@@ -315,6 +327,10 @@ void Coverage::add_line(Point a, Point b) {
     }
     double h = height_, w = width_;
     if (y1 <= 0 || y0 >= h) return;
+    if (y0 >= 0 && y1 <= h && x0 >= 0 && x0 <= w && x1 >= 0 && x1 <= w) {
+        add_piece(x0, y0, x1, y1, dir);
+        return;
+    }
     double dxdy = (x1 - x0) / (y1 - y0);
     double ya = std::max(y0, 0.0), yb = std::min(y1, h);
     double xa = x0 + (ya - y0) * dxdy, xb = x0 + (yb - y0) * dxdy;
@@ -330,7 +346,7 @@ void Coverage::add_line(Point a, Point b) {
         }
     }
     cuts[count++] = yb;
-    std::sort(cuts + 1, cuts + count - 1);
+    if (count == 4 && cuts[1] > cuts[2]) std::swap(cuts[1], cuts[2]);
     double slope = (xb - xa) / (yb - ya);
     for (int i = 0; i + 1 < count; ++i) {
         double ys = cuts[i], ye = cuts[i + 1];

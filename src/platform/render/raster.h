@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/render/vector.h"
@@ -50,10 +51,11 @@ public:
     void add_line(Point a, Point b);
     void add_contours(const std::vector<Contour>& contours);
 
-    // Calls span(y, x, count, coverage) with 8-bit coverage for each row's
-    // touched run, and leaves the accumulator clear for the next shape.
-    template <class Span>
-    void sweep(FillRule rule, bool antialias, Span&& span);
+    // Calls span(y, x, count, coverage) with 8-bit coverage per pixel where
+    // edges pass, and run(y, x, count, coverage) for stretches of one
+    // coverage between them; leaves the accumulator clear for the next shape.
+    template <class Span, class Run>
+    void sweep(FillRule rule, bool antialias, Span&& span, Run&& run);
 
 private:
     void add_piece(double xa, double ya, double xb, double yb, double dir);
@@ -65,6 +67,19 @@ private:
     std::vector<int> row_min_, row_max_;
     std::vector<uint8_t> out_;
 };
+
+// The first cell from x on that is not +0.0, or end; four cells at a time.
+inline int next_touched(const float* row, int x, int end) {
+    while (x + 4 <= end) {
+        uint64_t a, b;
+        std::memcpy(&a, row + x, 8);
+        std::memcpy(&b, row + x + 2, 8);
+        if (a | b) break;
+        x += 4;
+    }
+    while (x < end && row[x] == 0) ++x;
+    return x;
+}
 
 inline uint8_t to_coverage(float sum, FillRule rule, bool antialias) {
     float a = std::fabs(sum);
@@ -78,28 +93,34 @@ inline uint8_t to_coverage(float sum, FillRule rule, bool antialias) {
     return uint8_t(a * 255 + 0.5f);
 }
 
-template <class Span>
-void Coverage::sweep(FillRule rule, bool antialias, Span&& span) {
+template <class Span, class Run>
+void Coverage::sweep(FillRule rule, bool antialias, Span&& span, Run&& run) {
     for (int r = 0; r < height_; ++r) {
         int lo = row_min_[r], hi = row_max_[r];
         if (lo > hi) continue;
         float* row = cells_.data() + size_t(r) * size_t(stride_);
-        int end = std::min(hi, width_ - 1);
+        int end = std::min(hi, width_ - 1) + 1;
+        int y = rect_.y0 + r;
         float sum = 0;
-        int first = -1, last = -1;
-        for (int x = lo; x <= end; ++x) {
-            sum += row[x];
-            uint8_t c = to_coverage(sum, rule, antialias);
-            out_[size_t(x)] = c;
-            if (c) {
-                if (first < 0) first = x;
-                last = x;
+        int x = lo;
+        while (x < end) {
+            // Pixels with edge contributions.
+            int start = x;
+            while (x < end && row[x] != 0) {
+                sum += row[x];
+                out_[size_t(x)] = to_coverage(sum, rule, antialias);
+                ++x;
             }
+            if (x > start) span(y, rect_.x0 + start, x - start, out_.data() + start);
+            // The stretch up to the next contribution keeps one coverage.
+            start = x;
+            x = next_touched(row, x, end);
+            uint8_t c = to_coverage(sum, rule, antialias);
+            if (x > start && c) run(y, rect_.x0 + start, x - start, c);
         }
         std::fill(row + lo, row + hi + 1, 0.0f);
         row_min_[r] = stride_;
         row_max_[r] = -1;
-        if (first >= 0) span(rect_.y0 + r, rect_.x0 + first, last - first + 1, out_.data() + first);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/render/pixel.h"
 #include "platform/render/raster.h"
@@ -12,9 +11,16 @@
 namespace quillon {
 namespace {
 
-constexpr int64_t one = 65536;  // 16.16 fixed point
+// Texel coordinates in 32.32 fixed point: stepping across a whole row drifts
+// far less than one 8-bit weight step.
+constexpr int64_t one = int64_t(1) << 32;
+// Added once so that the 8-bit weights are rounded rather than truncated.
+constexpr int64_t weight_rounding = one / 512;
 
 int64_t to_fixed(double v) { return int64_t(std::floor(v * double(one) + 0.5)); }
+
+uint32_t weight(int64_t f) { return uint32_t(f >> 24) & 255; }
+int64_t whole(int64_t f) { return f >> 32; }
 
 double clamp01(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 
@@ -46,9 +52,25 @@ void narrow(int64_t f0, int64_t df, int64_t lo, int64_t hi, bool closed_low, int
     hi_k = std::min(hi_k, b);
 }
 
-uint32_t bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t wx, uint32_t wy) {
-    return pixel::lerp(pixel::lerp(p00, p10, wx), pixel::lerp(p01, p11, wx), wy);
+// Vertical first, as the level path does, so that both give the same bits.
+#if defined(__SSE2__)
+inline uint32_t bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t wx, uint32_t wy) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(p10), int(p00)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(p11), int(p01)), zero);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - wy))),
+                              _mm_mullo_epi16(bottom, _mm_set1_epi16(short(wy))));
+    v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);  // lerp(p00, p01) | lerp(p10, p11)
+    __m128i h = _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(short(256 - wx))),
+                              _mm_mullo_epi16(_mm_srli_si128(v, 8), _mm_set1_epi16(short(wx))));
+    h = _mm_srli_epi16(_mm_add_epi16(h, half), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero)));
 }
+#else
+inline uint32_t bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t wx, uint32_t wy) {
+    return pixel::lerp(pixel::lerp(p00, p01, wy), pixel::lerp(p10, p11, wy), wx);
+}
+#endif
 
 // How the sampled texel is coloured before it is blended.
 struct Tint {
@@ -125,12 +147,10 @@ void copy_blit(Image& dst, const Image& src, int left, int top, int w, int h, in
         int n = x1 - x0;
         switch (tint.mode) {
             case Tint::Mode::none:
-                for (int i = 0; i < n; ++i) pixel::blend(d[i], s[i]);
+                pixel::blend_row(d, s, n);
                 break;
             case Tint::Mode::uniform:
-                for (int i = 0; i < n; ++i) {
-                    if (s[i]) pixel::blend(d[i], pixel::scale256(s[i], tint.m256));
-                }
+                pixel::blend_row_scaled(d, s, n, tint.m256);
                 break;
             default:
                 for (int i = 0; i < n; ++i) {
@@ -141,7 +161,7 @@ void copy_blit(Image& dst, const Image& src, int left, int top, int w, int h, in
     }
 }
 
-// Samples the w x h block at (left, top) of `src`; fu, fv are 16.16 texel
+// Samples a w x h block of an image; fu, fv are fixed-point texel
 // coordinates (texel centres at whole numbers) relative to that block.
 struct Sampler {
     const uint32_t* base;
@@ -152,31 +172,117 @@ struct Sampler {
         return base[j * stride + i];
     }
     uint32_t checked(int64_t fu, int64_t fv) const {
-        int64_t i = fu >> 16, j = fv >> 16;
-        uint32_t wx = uint32_t(fu >> 8) & 255, wy = uint32_t(fv >> 8) & 255;
+        int64_t i = whole(fu), j = whole(fv);
+        uint32_t wx = weight(fu), wy = weight(fv);
         return bilinear(texel(i, j), texel(i + 1, j), texel(i, j + 1), texel(i + 1, j + 1), wx, wy);
-    }
-    // Both neighbours exist in both directions.
-    uint32_t inside(int64_t fu, int64_t fv) const {
-        const uint32_t* p = base + (fv >> 16) * stride + (fu >> 16);
-        uint32_t wx = uint32_t(fu >> 8) & 255, wy = uint32_t(fv >> 8) & 255;
-        uint32_t p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
-        if ((p00 | p10 | p01 | p11) == 0) return 0;
-        if (wx == 0 && wy == 0) return p00;
-        return bilinear(p00, p10, p01, p11, wx, wy);
     }
 };
 
-template <bool Inside>
-void sample_run(uint32_t* d, int64_t k0, int64_t k1, int64_t fu0, int64_t fv0, int64_t dfu, int64_t dfv,
-                const Sampler& s, const Tint& tint) {
+template <Tint::Mode Mode>
+inline uint32_t tinted(uint32_t c, const Tint& tint, int64_t fu, int64_t fv) {
+    if constexpr (Mode == Tint::Mode::uniform) return pixel::scale256(c, tint.m256);
+    if constexpr (Mode == Tint::Mode::channels || Mode == Tint::Mode::corners) return tint.apply(c, fu, fv);
+    return c;
+}
+
+// Pixels whose four texels may lie outside the block.
+template <Tint::Mode Mode>
+void edge_run(uint32_t* d, int64_t k0, int64_t k1, int64_t fu0, int64_t fv0, int64_t dfu, int64_t dfv,
+              const Sampler& s, const Tint& tint) {
     int64_t fu = fu0 + k0 * dfu, fv = fv0 + k0 * dfv;
     for (int64_t k = k0; k <= k1; ++k, fu += dfu, fv += dfv) {
-        uint32_t c = Inside ? s.inside(fu, fv) : s.checked(fu, fv);
-        if (c == 0) continue;
-        if (tint.mode != Tint::Mode::none) c = tint.apply(c, fu, fv);
-        pixel::blend(d[k], c);
+        uint32_t c = s.checked(fu, fv);
+        if (c) pixel::blend(d[k], tinted<Mode>(c, tint, fu, fv));
     }
+}
+
+// Scratch rows for the sampled colours and for vertically blended texels.
+thread_local std::vector<uint32_t> sampled_row, blended_row;
+
+// The bulk of a sprite, where all four texels are inside: sampled into a
+// row first, then blended four pixels at a time.
+template <Tint::Mode Mode>
+void sample_inner(uint32_t* out, int n, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv, const Sampler& s,
+                  const Tint& tint) {
+    const int64_t stride = s.stride;
+    for (int k = 0; k < n; ++k, fu += dfu, fv += dfv) {
+        const uint32_t* p = s.base + whole(fv) * stride + whole(fu);
+        uint32_t p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
+        uint32_t c = p00;
+        // Flat art is mostly runs of one colour: no interpolation needed.
+        if (!(p00 == p10 && p00 == p01 && p00 == p11)) c = bilinear(p00, p10, p01, p11, weight(fu), weight(fv));
+        if constexpr (Mode == Tint::Mode::channels || Mode == Tint::Mode::corners) {
+            if (c) c = tint.apply(c, fu, fv);
+        }
+        out[k] = c;
+    }
+}
+
+// The same when the row runs along the texel rows (no rotation): the two
+// source rows are blended once, then sampled horizontally.
+template <Tint::Mode Mode>
+void sample_inner_level(uint32_t* out, int n, int64_t fu, int64_t fv, int64_t dfu, const Sampler& s,
+                        const Tint& tint) {
+    int64_t last = fu + int64_t(n - 1) * dfu;
+    int64_t first_col = std::min(whole(fu), whole(last)), count = std::max(whole(fu), whole(last)) - first_col + 2;
+    const uint32_t* top = s.base + whole(fv) * s.stride + first_col;
+    const uint32_t* row = top;
+    uint32_t wy = weight(fv);
+    if (wy != 0) {
+        if (blended_row.size() < size_t(count)) blended_row.resize(size_t(count));
+        pixel::lerp_row(blended_row.data(), top, top + s.stride, int(count), wy);
+        row = blended_row.data();
+    }
+    for (int k = 0; k < n; ++k, fu += dfu) {
+        int64_t i = whole(fu) - first_col;
+        uint32_t a = row[i], b = row[i + 1];
+        uint32_t c = a == b ? a : pixel::lerp(a, b, weight(fu));
+        if constexpr (Mode == Tint::Mode::channels || Mode == Tint::Mode::corners) {
+            if (c) c = tint.apply(c, fu, fv);
+        }
+        out[k] = c;
+    }
+}
+
+// Level rows that skip texels (shrinking): the same two source rows for the
+// whole run, sampled directly.
+template <Tint::Mode Mode>
+void sample_inner_level_sparse(uint32_t* out, int n, int64_t fu, int64_t fv, int64_t dfu, const Sampler& s,
+                               const Tint& tint) {
+    const uint32_t* top = s.base + whole(fv) * s.stride;
+    const uint32_t* bottom = top + s.stride;
+    uint32_t wy = weight(fv);
+    for (int k = 0; k < n; ++k, fu += dfu) {
+        int64_t i = whole(fu);
+        uint32_t p00 = top[i], p10 = top[i + 1], p01 = bottom[i], p11 = bottom[i + 1];
+        uint32_t c = p00;
+        if (!(p00 == p10 && p00 == p01 && p00 == p11)) c = bilinear(p00, p10, p01, p11, weight(fu), wy);
+        if constexpr (Mode == Tint::Mode::channels || Mode == Tint::Mode::corners) {
+            if (c) c = tint.apply(c, fu, fv);
+        }
+        out[k] = c;
+    }
+}
+
+template <Tint::Mode Mode>
+void sample_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1, int64_t fu0, int64_t fv0,
+                int64_t dfu, int64_t dfv, const Sampler& s, const Tint& tint) {
+    if (i0 > i1) {
+        edge_run<Mode>(d, k0, k1, fu0, fv0, dfu, dfv, s, tint);
+        return;
+    }
+    edge_run<Mode>(d, k0, i0 - 1, fu0, fv0, dfu, dfv, s, tint);
+    int64_t fu = fu0 + i0 * dfu, fv = fv0 + i0 * dfv;
+    int n = int(i1 - i0 + 1);
+    if (sampled_row.size() < size_t(n)) sampled_row.resize(size_t(n));
+    uint32_t* out = sampled_row.data();
+    // Blending the two source rows first pays when texels are not skipped.
+    if (dfv != 0) sample_inner<Mode>(out, n, fu, fv, dfu, dfv, s, tint);
+    else if (dfu <= one && dfu >= -one) sample_inner_level<Mode>(out, n, fu, fv, dfu, s, tint);
+    else sample_inner_level_sparse<Mode>(out, n, fu, fv, dfu, s, tint);
+    if constexpr (Mode == Tint::Mode::uniform) pixel::blend_row_scaled(d + i0, out, n, tint.m256);
+    else pixel::blend_row(d + i0, out, n);
+    edge_run<Mode>(d, i1 + 1, k1, fu0, fv0, dfu, dfv, s, tint);
 }
 
 }  // namespace
@@ -193,43 +299,50 @@ Image& Renderer::target() {
 
 void Renderer::clear(Rgba color) { target().clear(color); }
 
-void Renderer::draw_sprite(const Sprite& sprite, int frame, double x, double y, const DrawParams& params) {
-    if (sprite.frames.empty()) return;
+namespace {
+
+const Image* frame_of(const Sprite& sprite, int frame) {
+    if (sprite.frames.empty()) return nullptr;
     int n = int(sprite.frames.size());
-    const Image& image = sprite.frames[size_t(((frame % n) + n) % n)];
-    double rs = sprite.raster_scale;
+    return &sprite.frames[size_t(((frame % n) + n) % n)];
+}
+
+// Sprite pixels are raster_scale times the design size.
+DrawParams in_pixels(const Sprite& sprite, const DrawParams& params) {
     DrawParams p = params;
-    p.xscale /= rs;
-    p.yscale /= rs;
-    draw_image_part(image, 0, 0, image.width, image.height, sprite.origin_x * rs, sprite.origin_y * rs, x, y, p);
+    p.xscale /= sprite.raster_scale;
+    p.yscale /= sprite.raster_scale;
+    return p;
+}
+
+}  // namespace
+
+void Renderer::draw_sprite(const Sprite& sprite, int frame, double x, double y, const DrawParams& params) {
+    const Image* image = frame_of(sprite, frame);
+    if (!image) return;
+    double rs = sprite.raster_scale;
+    draw_image_part(*image, 0, 0, image->width, image->height, sprite.origin_x * rs, sprite.origin_y * rs, x, y,
+                    in_pixels(sprite, params));
 }
 
 void Renderer::draw_sprite_part(const Sprite& sprite, int frame, double left, double top, double width,
                                 double height, double x, double y, const DrawParams& params) {
-    if (sprite.frames.empty()) return;
-    int n = int(sprite.frames.size());
-    const Image& image = sprite.frames[size_t(((frame % n) + n) % n)];
+    const Image* image = frame_of(sprite, frame);
+    if (!image) return;
     double rs = sprite.raster_scale;
     auto px = [rs](double v) { return int(std::floor(std::clamp(v * rs, -1e9, 1e9) + 0.5)); };
     int l = px(left), t = px(top), r = px(left + width), b = px(top + height);
-    DrawParams p = params;
-    p.xscale /= rs;
-    p.yscale /= rs;
-    draw_image_part(image, l, t, r - l, b - t, l, t, x, y, p);
+    draw_image_part(*image, l, t, r - l, b - t, l, t, x, y, in_pixels(sprite, params));
 }
 
 void Renderer::draw_sprite_gradient(const Sprite& sprite, int frame, double x, double y, const DrawParams& params,
                                     Rgba top_left, Rgba top_right, Rgba bottom_right, Rgba bottom_left) {
-    if (sprite.frames.empty()) return;
-    int n = int(sprite.frames.size());
-    const Image& image = sprite.frames[size_t(((frame % n) + n) % n)];
+    const Image* image = frame_of(sprite, frame);
+    if (!image) return;
     double rs = sprite.raster_scale;
-    DrawParams p = params;
-    p.xscale /= rs;
-    p.yscale /= rs;
     Rgba corners[4] = {top_left, top_right, bottom_right, bottom_left};
-    draw_image_part(image, 0, 0, image.width, image.height, sprite.origin_x * rs, sprite.origin_y * rs, x, y, p,
-                    corners);
+    draw_image_part(*image, 0, 0, image->width, image->height, sprite.origin_x * rs, sprite.origin_y * rs, x, y,
+                    in_pixels(sprite, params), corners);
 }
 
 void Renderer::draw_image(const Image& image, double x, double y, const DrawParams& params) {
@@ -242,44 +355,37 @@ void Renderer::draw_image_gradient(const Image& image, double x, double y, const
     draw_image_part(image, 0, 0, image.width, image.height, 0, 0, x, y, params, corners);
 }
 
-void Renderer::draw_image_part(const Image& image, int left, int top, int width, int height, double anchor_x,
-                               double anchor_y, double x, double y, const DrawParams& params,
-                               const Rgba* corners) {
-    Image& dst = target();
-    if (&dst == &image) {
-        Image copy = image;
-        draw_image_part(copy, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
-        return;
-    }
-    // The crop, clipped to the image; the gradient spans the clipped block.
-    int l = std::max(left, 0), t = std::max(top, 0);
-    int r = std::min<int64_t>(int64_t(left) + width, image.width), b = std::min<int64_t>(int64_t(top) + height, image.height);
-    if (l >= r || t >= b) return;
-    int w = r - l, h = b - t;
-    double sx = params.xscale, sy = params.yscale;
-    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(x) || !std::isfinite(y)) return;
-    if (std::fabs(sx * w) < 1e-3 || std::fabs(sy * h) < 1e-3) return;
-    Tint tint = make_tint(params.tint, clamp01(params.alpha), corners, w, h);
-    if (is_clear(tint)) return;
-    double c = cos_deg(params.angle), s = sin_deg(params.angle);
+namespace {
 
-    // Block coordinates: texel (i, j) of the block is image texel (l + i, t + j).
-    double ax = anchor_x - l, ay = anchor_y - t;
-    if (c == 1 && s == 0 && sx == 1 && sy == 1 && !corners) {
-        double ox = x - ax, oy = y - ay;
-        double rx = std::floor(ox + 0.5), ry = std::floor(oy + 0.5);
-        if (std::fabs(ox - rx) < 1e-6 && std::fabs(oy - ry) < 1e-6 && std::fabs(rx) < 1e9 && std::fabs(ry) < 1e9) {
-            copy_blit(dst, image, l, t, w, h, int(rx), int(ry), tint);
-            return;
-        }
-    }
+// One draw of a block of an image: texel (i, j) of the block is image texel
+// (left + i, top + j); the block point `anchor` lands on screen point `at`.
+struct Blit {
+    const Image& image;
+    int left, top, w, h;
+    double anchor_x, anchor_y, x, y;
+    double c, s, sx, sy;  // rotation cosine and sine, scales
+    Tint tint;
+};
 
-    // Screen = (x, y) + R S (block - anchor), R turning counter-clockwise on screen.
-    double m00 = c * sx, m01 = s * sy, m10 = -s * sx, m11 = c * sy;
+void sample_any_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1, int64_t fu0, int64_t fv0,
+                    int64_t dfu, int64_t dfv, const Sampler& s, const Tint& tint) {
+    switch (tint.mode) {
+        case Tint::Mode::none: sample_row<Tint::Mode::none>(d, k0, k1, i0, i1, fu0, fv0, dfu, dfv, s, tint); break;
+        case Tint::Mode::uniform: sample_row<Tint::Mode::uniform>(d, k0, k1, i0, i1, fu0, fv0, dfu, dfv, s, tint); break;
+        case Tint::Mode::channels: sample_row<Tint::Mode::channels>(d, k0, k1, i0, i1, fu0, fv0, dfu, dfv, s, tint); break;
+        case Tint::Mode::corners: sample_row<Tint::Mode::corners>(d, k0, k1, i0, i1, fu0, fv0, dfu, dfv, s, tint); break;
+    }
+}
+
+// Screen = at + R S (block - anchor), R turning counter-clockwise on screen.
+// Each destination pixel centre is mapped back into the block.
+void transformed_blit(Image& dst, const Blit& b) {
+    double m00 = b.c * b.sx, m01 = b.s * b.sy, m10 = -b.s * b.sx, m11 = b.c * b.sy;
     double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
     for (int k = 0; k < 4; ++k) {
-        double u = (k & 1 ? w + 0.5 : -0.5) - ax, v = (k & 2 ? h + 0.5 : -0.5) - ay;
-        double X = x + m00 * u + m01 * v, Y = y + m10 * u + m11 * v;
+        // The half texel beyond the block still gets some of the border texels.
+        double u = (k & 1 ? b.w + 0.5 : -0.5) - b.anchor_x, v = (k & 2 ? b.h + 0.5 : -0.5) - b.anchor_y;
+        double X = b.x + m00 * u + m01 * v, Y = b.y + m10 * u + m11 * v;
         bx0 = std::min(bx0, X);
         bx1 = std::max(bx1, X);
         by0 = std::min(by0, Y);
@@ -291,17 +397,17 @@ void Renderer::draw_image_part(const Image& image, int left, int top, int width,
     int Y1 = int(std::clamp(std::ceil(by1), 0.0, double(dst.height)));
     if (X0 >= X1 || Y0 >= Y1) return;
 
-    // Inverse: block = anchor + S^-1 R^-1 (screen - (x, y)); sample at block - 0.5.
-    double i00 = c / sx, i01 = -s / sx, i10 = s / sy, i11 = c / sy;
-    int64_t dfu = to_fixed(i00), dfv = to_fixed(i10);
+    double i00 = b.c / b.sx, i01 = -b.s / b.sx, i10 = b.s / b.sy, i11 = b.c / b.sy;
     if (std::fabs(i00) > 1e6 || std::fabs(i10) > 1e6 || std::fabs(i01) > 1e6 || std::fabs(i11) > 1e6) return;
-    Sampler sampler{image.row(t) + l, image.width, w, h};
-    const int64_t W = int64_t(w) * one, H = int64_t(h) * one;
+    int64_t dfu = to_fixed(i00), dfv = to_fixed(i10);
+    Sampler sampler{b.image.row(b.top) + b.left, b.image.width, b.w, b.h};
+    const int64_t W = int64_t(b.w) * one, H = int64_t(b.h) * one;
     for (int Y = Y0; Y < Y1; ++Y) {
-        double px = X0 + 0.5 - x, py = Y + 0.5 - y;
-        double u = ax + i00 * px + i01 * py - 0.5, v = ay + i10 * px + i11 * py - 0.5;
+        double px = X0 + 0.5 - b.x, py = Y + 0.5 - b.y;
+        double u = b.anchor_x + i00 * px + i01 * py - 0.5, v = b.anchor_y + i10 * px + i11 * py - 0.5;
         if (std::fabs(u) > 1e9 || std::fabs(v) > 1e9) continue;
-        int64_t fu0 = to_fixed(u), fv0 = to_fixed(v);
+        int64_t fu0 = to_fixed(u) + weight_rounding, fv0 = to_fixed(v) + weight_rounding;
+        // Pixels that get any texel, then those whose four texels are all inside.
         int64_t k0 = 0, k1 = X1 - X0 - 1;
         narrow(fu0, dfu, -one, W, false, k0, k1);
         narrow(fv0, dfv, -one, H, false, k0, k1);
@@ -309,15 +415,43 @@ void Renderer::draw_image_part(const Image& image, int left, int top, int width,
         int64_t i0 = k0, i1 = k1;
         narrow(fu0, dfu, 0, W - one, true, i0, i1);
         narrow(fv0, dfv, 0, H - one, true, i0, i1);
-        uint32_t* d = dst.row(Y) + X0;
-        if (i0 > i1) {
-            sample_run<false>(d, k0, k1, fu0, fv0, dfu, dfv, sampler, tint);
-            continue;
-        }
-        sample_run<false>(d, k0, i0 - 1, fu0, fv0, dfu, dfv, sampler, tint);
-        sample_run<true>(d, i0, i1, fu0, fv0, dfu, dfv, sampler, tint);
-        sample_run<false>(d, i1 + 1, k1, fu0, fv0, dfu, dfv, sampler, tint);
+        sample_any_row(dst.row(Y) + X0, k0, k1, i0, i1, fu0, fv0, dfu, dfv, sampler, b.tint);
     }
+}
+
+}  // namespace
+
+void Renderer::draw_image_part(const Image& image, int left, int top, int width, int height, double anchor_x,
+                               double anchor_y, double x, double y, const DrawParams& params,
+                               const Rgba* corners) {
+    Image& dst = target();
+    if (&dst == &image) {
+        Image copy = image;
+        draw_image_part(copy, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
+        return;
+    }
+    // The crop, clipped to the image; a gradient spans the clipped block.
+    int l = std::max(left, 0), t = std::max(top, 0);
+    int r = int(std::min<int64_t>(int64_t(left) + width, image.width));
+    int b = int(std::min<int64_t>(int64_t(top) + height, image.height));
+    if (l >= r || t >= b) return;
+    int w = r - l, h = b - t;
+    double sx = params.xscale, sy = params.yscale;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(x) || !std::isfinite(y)) return;
+    if (std::fabs(sx * w) < 1e-3 || std::fabs(sy * h) < 1e-3) return;
+    Tint tint = make_tint(params.tint, clamp01(params.alpha), corners, w, h);
+    if (is_clear(tint)) return;
+    Blit blit{image, l, t, w, h, anchor_x - l, anchor_y - t, x, y, cos_deg(params.angle), sin_deg(params.angle),
+              sx, sy, tint};
+    if (blit.c == 1 && blit.s == 0 && sx == 1 && sy == 1 && !corners) {
+        double ox = x - blit.anchor_x, oy = y - blit.anchor_y;
+        double rx = std::floor(ox + 0.5), ry = std::floor(oy + 0.5);
+        if (std::fabs(ox - rx) < 1e-6 && std::fabs(oy - ry) < 1e-6 && std::fabs(rx) < 1e9 && std::fabs(ry) < 1e9) {
+            copy_blit(dst, image, l, t, w, h, int(rx), int(ry), tint);
+            return;
+        }
+    }
+    transformed_blit(dst, blit);
 }
 
 void Renderer::fill_rect(double x1, double y1, double x2, double y2, Rgba color, double alpha) {
@@ -342,10 +476,20 @@ void Renderer::fill_rect(double x1, double y1, double x2, double y2, Rgba color,
     int X0 = int(std::floor(x1)), X1 = int(std::ceil(x2)), Y0 = int(std::floor(y1)), Y1 = int(std::ceil(y2));
     std::vector<uint32_t> columns(size_t(X1 - X0));
     for (int x = X0; x < X1; ++x) columns[size_t(x - X0)] = share(x, x1, x2);
+    // Columns fully covered, for the plain loop in fully covered rows.
+    int full0 = X0, full1 = X1;
+    while (full0 < X1 && columns[size_t(full0 - X0)] != 255) ++full0;
+    while (full1 > full0 && columns[size_t(full1 - 1 - X0)] != 255) --full1;
     for (int y = Y0; y < Y1; ++y) {
         uint32_t ry = share(y, y1, y2);
         if (ry == 0) continue;
         uint32_t* d = dst.row(y);
+        if (ry == 255 && full0 < full1) {
+            pixel::blend_fill(d + full0, full1 - full0, src);
+            for (int x = X0; x < full0; ++x) pixel::blend(d[x], pixel::scale255(src, columns[size_t(x - X0)]));
+            for (int x = full1; x < X1; ++x) pixel::blend(d[x], pixel::scale255(src, columns[size_t(x - X0)]));
+            continue;
+        }
         for (int x = X0; x < X1; ++x) {
             uint32_t cov = ry == 255 ? columns[size_t(x - X0)] : div255(ry * columns[size_t(x - X0)]);
             if (cov == 255) pixel::blend(d[x], src);

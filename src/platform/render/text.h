@@ -25,9 +25,9 @@ struct TextStyle {
     enum class VAlign { top, middle, bottom } valign = VAlign::top;
     double xscale = 1, yscale = 1;
     Rgba color = white;
-    std::optional<Rgba> bottom_color;  // vertical gradient, top to bottom of the capitals
+    std::optional<Rgba> bottom_color = std::nullopt;  // vertical gradient, top to bottom of the capitals
     double alpha = 1;
-    std::optional<Rgba> shadow;
+    std::optional<Rgba> shadow = std::nullopt;
     double shadow_dx = 0, shadow_dy = 2;
     double shadow_alpha = 0.3;
 };
@@ -39,7 +39,7 @@ struct ShadedStyle {
     TextStyle::VAlign valign = TextStyle::VAlign::middle;
     double xscale = 1, yscale = 1;
     Rgba base = rgb(0xFF8A3D);
-    std::optional<Rgba> highlight;  // default: the base lightened
+    std::optional<Rgba> highlight = std::nullopt;  // default: the base lightened
     Rgba outline = rgb(0x3B2418);
     double outline_px = 0;  // 0: about an eighth of the cap height
     double shadow_dy = 0;   // 0: about a tenth of the cap height

@@ -213,7 +213,6 @@ int ramp_index(double t) {
 }
 
 struct Painter {
-    Image& image;
     uint32_t alpha;  // 0..255
     bool erase;
 
@@ -248,25 +247,60 @@ void VectorCanvas::set_alpha(double alpha) { state_.alpha = std::clamp(alpha, 0.
 
 namespace {
 
-void paint_coverage(Image& image, raster::Coverage& cov, const raster::PixelRect&, const Paint& paint,
-                    const Affine& transform, FillRule rule, bool antialias, double alpha, bool erase) {
-    Painter painter{image, uint32_t(alpha * 255 + 0.5), erase};
-    if (painter.alpha == 0) return;
-    if (paint.kind == Paint::Kind::solid || erase) {
-        uint32_t src = premultiply(paint.color);
-        if (src == 0 && !erase) return;
-        if (erase) src = 0xFF000000u;
-        bool opaque = (src >> 24) == 255 && painter.alpha == 255 && !erase;
-        cov.sweep(rule, antialias, [&](int y, int x, int n, const uint8_t* c) {
+// Nothing would be painted: the fill can be skipped before any coverage is made.
+bool paints_nothing(const Paint& paint, double alpha, bool erase) {
+    if (uint32_t(alpha * 255 + 0.5) == 0) return true;
+    if (erase || paint.kind != Paint::Kind::solid) return false;
+    return premultiply(paint.color) == 0;
+}
+
+void paint_solid(Image& image, raster::Coverage& cov, uint32_t src, FillRule rule, bool antialias,
+                 const Painter& painter) {
+    bool opaque = (src >> 24) == 255 && painter.alpha == 255 && !painter.erase;
+    auto span = [&](int y, int x, int n, const uint8_t* c) {
+        uint32_t* dst = image.row(y) + x;
+        for (int i = 0; i < n; ++i) {
+            if (opaque && c[i] == 255) dst[i] = src;
+            else if (c[i]) painter.put(dst + i, src, c[i]);
+        }
+    };
+    auto run = [&](int y, int x, int n, uint8_t c) {
+        uint32_t* dst = image.row(y) + x;
+        if (opaque && c == 255) {
+            std::fill(dst, dst + n, src);
+        } else if (painter.erase) {
+            for (int i = 0; i < n; ++i) painter.put(dst + i, src, c);
+        } else {
+            uint32_t a = c == 255 ? painter.alpha : div255(c * painter.alpha);
+            pixel::blend_fill(dst, n, a == 255 ? src : pixel::scale255(src, a));
+        }
+    };
+    cov.sweep(rule, antialias, span, run);
+}
+
+// Paint whose colour depends on the pixel: color_at(x, y).
+template <class ColorAt>
+void paint_varying(Image& image, raster::Coverage& cov, FillRule rule, bool antialias, const Painter& painter,
+                   ColorAt&& color_at) {
+    cov.sweep(
+        rule, antialias,
+        [&](int y, int x, int n, const uint8_t* c) {
             uint32_t* dst = image.row(y) + x;
             for (int i = 0; i < n; ++i) {
-                if (opaque && c[i] == 255) {
-                    dst[i] = src;
-                } else if (c[i]) {
-                    painter.put(dst + i, src, c[i]);
-                }
+                if (c[i]) painter.put(dst + i, color_at(x + i, y), c[i]);
             }
+        },
+        [&](int y, int x, int n, uint8_t c) {
+            uint32_t* dst = image.row(y) + x;
+            for (int i = 0; i < n; ++i) painter.put(dst + i, color_at(x + i, y), c);
         });
+}
+
+void paint_coverage(Image& image, raster::Coverage& cov, const Paint& paint, const Affine& transform,
+                    FillRule rule, bool antialias, double alpha, bool erase) {
+    Painter painter{uint32_t(alpha * 255 + 0.5), erase};
+    if (paint.kind == Paint::Kind::solid || erase) {
+        paint_solid(image, cov, erase ? 0xFF000000u : premultiply(paint.color), rule, antialias, painter);
         return;
     }
     Ramp ramp = make_ramp(paint.stops);
@@ -279,51 +313,42 @@ void paint_coverage(Image& image, raster::Coverage& cov, const raster::PixelRect
         double tx = (inv.a * gx + inv.b * gy) / len2;
         double ty = (inv.c * gx + inv.d * gy) / len2;
         double t0 = ((inv.e - paint.x0) * gx + (inv.f - paint.y0) * gy) / len2;
-        cov.sweep(rule, antialias, [&](int y, int x, int n, const uint8_t* c) {
-            uint32_t* dst = image.row(y) + x;
-            for (int i = 0; i < n; ++i) {
-                if (!c[i]) continue;
-                double px = x + i + 0.5, py = y + 0.5;
-                painter.put(dst + i, ramp[size_t(ramp_index(tx * px + ty * py + t0))], c[i]);
-            }
+        paint_varying(image, cov, rule, antialias, painter, [&](int x, int y) {
+            return ramp[size_t(ramp_index(tx * (x + 0.5) + ty * (y + 0.5) + t0))];
         });
         return;
     }
     double r = paint.r > 0 ? paint.r : 1;
-    cov.sweep(rule, antialias, [&](int y, int x, int n, const uint8_t* c) {
-        uint32_t* dst = image.row(y) + x;
-        for (int i = 0; i < n; ++i) {
-            if (!c[i]) continue;
-            double px = x + i + 0.5, py = y + 0.5;
-            double ux = inv.apply_x(px, py) - paint.x0, uy = inv.apply_y(px, py) - paint.y0;
-            double t = std::sqrt(ux * ux + uy * uy) / r;
-            painter.put(dst + i, ramp[size_t(ramp_index(t))], c[i]);
-        }
+    paint_varying(image, cov, rule, antialias, painter, [&](int x, int y) {
+        double px = x + 0.5, py = y + 0.5;
+        double ux = inv.apply_x(px, py) - paint.x0, uy = inv.apply_y(px, py) - paint.y0;
+        return ramp[size_t(ramp_index(std::sqrt(ux * ux + uy * uy) / r))];
     });
 }
 
 }  // namespace
 
 void VectorCanvas::fill(const Path& path, const Paint& paint, FillRule rule) {
+    if (paints_nothing(paint, state_.alpha, state_.erase)) return;
     std::vector<raster::Contour> contours = raster::flatten(path, state_.transform);
     raster::PixelRect rect;
     if (!raster::pixel_bounds(contours, target_->width, target_->height, rect)) return;
     scratch.reset(rect);
     scratch.add_contours(contours);
-    paint_coverage(*target_, scratch, rect, paint, state_.transform, rule, state_.antialias, state_.alpha,
+    paint_coverage(*target_, scratch, paint, state_.transform, rule, state_.antialias, state_.alpha,
                    state_.erase);
 }
 
 void VectorCanvas::stroke(const Path& path, float width, const Paint& paint) {
     const Affine& m = state_.transform;
     double half = 0.5 * width * std::sqrt(std::fabs(m.determinant()));
-    if (!(half > 0)) return;
+    if (!(half > 0) || paints_nothing(paint, state_.alpha, state_.erase)) return;
     std::vector<raster::Contour> outline = raster::stroke_outline(raster::flatten(path, m), half);
     raster::PixelRect rect;
     if (!raster::pixel_bounds(outline, target_->width, target_->height, rect)) return;
     scratch.reset(rect);
     scratch.add_contours(outline);
-    paint_coverage(*target_, scratch, rect, paint, m, FillRule::nonzero, state_.antialias, state_.alpha,
+    paint_coverage(*target_, scratch, paint, m, FillRule::nonzero, state_.antialias, state_.alpha,
                    state_.erase);
 }
 
