@@ -8,7 +8,9 @@ namespace quillon {
 namespace {
 
 // One row per bar: the chord the pad holds, the bass root and the tune.
-// The last bar of each loop thins out so that the seam sits in a breath.
+// The last bar of each loop plays as full as the others and leads back into
+// the first: the loop has no breath at its seam, which would be heard as a
+// hiccup every time it comes round.
 struct Bar {
   const char* chord;
   const char* root;
@@ -27,7 +29,7 @@ const Bar title_bars[] = {
     {"A3+C4+F4", "F2", "A5 - A5 . A5 - G5 . F5 - G5 - A5 - - ."},
     {"B3+D4+G4", "G2", "B5 - B5 . B5 - A5 . G5 - A5 - B5 - - ."},
     {"C4+E4+G4", "C2", "C6 - - - G5 - - - E5 - G5 - C6 - - -"},
-    {"B3+D4+G4", "G2", "D6 - B5 . G5 - . . . . . . . . . ."},
+    {"B3+D4+G4", "G2", "D6 - B5 . G5 - A5 . B5 - G5 . F5 - D5 ."},
 };
 
 const Bar game_bars[] = {
@@ -46,7 +48,7 @@ const Bar game_bars[] = {
     {"B3+D4+G4", "G1", "D6 - B5 - G5 - B5 - D6 - G6 - F#6 - E6 -"},
     {"A3+C#4+E4", "A1", "E6 - C#6 - A5 - C#6 - E6 - A6 - G6 - E6 -"},
     {"A3+D4+F#4", "D2", "F#6 - - - E6 - D6 - A5 - F#5 - A5 - D6 -"},
-    {"A3+C#4+E4", "A1", "C#6 - - - E6 - - - . . . . . . . ."},
+    {"A3+C#4+E4", "A1", "C#6 - - - E6 - - - G6 - E6 - C#6 - A5 -"},
 };
 
 struct Drums {
@@ -56,16 +58,16 @@ struct Drums {
 };
 
 const Drums title_groove{"X.......X.....x.", "....X.......X...", "x.X.x.X.x.X.x.X."};
-const Drums title_turnaround{"X.......X.......", "....X.....x.xX..", "x.X.x.X.x.X.x.X."};
+const Drums title_turnaround{"X.......X.......", "....X.....x.xXxX", "x.X.x.X.x.X.x.X."};
 const Drums game_groove{"X...X...X...X...", "....X.......X...", "xxXxxxXxxxXxxxXx"};
 const Drums game_fill{"X...X...X...X...", "....X.......XxXx", "xxXxxxXxxxXxxxXx"};
-const Drums game_turnaround{"X...X...X...X...", "....X.....x.xX..", "xxXxxxXxxxXxxxX."};
+const Drums game_turnaround{"X...X...X...X...", "....X.....x.xXxX", "xxXxxxXxxxXxxxXx"};
 
 // Riffs are written over C and moved to each bar's root.
 const char* const title_bass = "C2 . C3 . G2 . C3 . C2 . C3 . G2 . C3 .";
-const char* const title_bass_last = "C2 . C3 . G2 . C3 . C2 - B1 - . . G1 .";
+const char* const title_bass_last = "C2 . C3 . G2 . C3 . C2 . Bb1 . A1 . G1 .";  // steps down onto the tonic
 const char* const game_bass = "C2 . C2 . C3 . C2 . C2 . C2 . C3 . G2 .";
-const char* const game_bass_last = "C2 . C2 . C3 . C2 . G2 . . . G2 . A2 .";
+const char* const game_bass_last = "C2 . C2 . C3 . C2 . G2 . G2 . G2 . A2 .";
 
 std::string held(const char* chord, int steps) {
   std::string line = chord;
@@ -102,9 +104,12 @@ std::vector<Note> arpeggio(const char* chord, int first_step, int steps, float v
   return notes;
 }
 
-// Rounding off the few drum peaks that pile up lets the loop reach its level with headroom left.
-Stereo rounded(Stereo loop) {
+// Rounding off the few drum peaks that pile up lets the loop reach its level
+// with headroom left. The loop starts a hair before its downbeat, where the
+// chords ringing over from the last bar pass closest to zero.
+Stereo finished(Stereo loop) {
   soft_clip(loop, 1.5f);
+  start_at_rest(loop, 0.02, 0.004);
   return loop;
 }
 
@@ -134,7 +139,7 @@ Song title_song() {
     add_drums(song, last ? title_turnaround : title_groove, bar);
     append(bass.notes, parse_notes(last ? title_bass_last : title_bass, step), 0, midi_of(row.root) - midi_of("C2"));
     append(tune.notes, parse_notes(row.tune, step));
-    append(pad.notes, parse_notes(held(row.chord, last ? 10 : steps_per_bar), step, 0.8f));
+    append(pad.notes, parse_notes(held(row.chord, steps_per_bar), step, 0.8f));
   }
   song.tracks.push_back(bass);
   song.tracks.push_back(tune);
@@ -160,8 +165,8 @@ Song game_song() {
     append(bass.notes, parse_notes(last ? game_bass_last : game_bass, step), 0, midi_of(row.root) - midi_of("C2"));
     append(tune.notes, parse_notes(row.tune, step));
     bool bridge = bar >= 8 && bar < 12;  // the arpeggio rests while the tune climbs
-    if (!bridge) append(arp.notes, arpeggio(row.chord, step, last ? 12 : steps_per_bar, 0.5f));
-    append(pad.notes, parse_notes(held(row.chord, last ? 10 : steps_per_bar), step, bridge ? 1.0f : 0.7f));
+    if (!bridge) append(arp.notes, arpeggio(row.chord, step, steps_per_bar, 0.5f));
+    append(pad.notes, parse_notes(held(row.chord, steps_per_bar), step, bridge ? 1.0f : 0.7f));
   }
   song.tracks.push_back(bass);
   song.tracks.push_back(tune);
@@ -170,7 +175,7 @@ Song game_song() {
   return song;
 }
 
-Stereo title_music() { return rounded(render_song(title_song())); }
-Stereo game_music() { return rounded(render_song(game_song())); }
+Stereo title_music() { return finished(render_song(title_song())); }
+Stereo game_music() { return finished(render_song(game_song())); }
 
 }  // namespace quillon

@@ -124,6 +124,10 @@ void add_wrapped(Stereo& out, const Mono& note, long start, float left, float ri
   }
 }
 
+float loudness_at(const Stereo& loop, size_t frame) {
+  return std::max(std::fabs(loop[2 * frame]), std::fabs(loop[2 * frame + 1]));
+}
+
 }  // namespace
 
 int midi_of(std::string_view name) {
@@ -245,6 +249,30 @@ Stereo render_song(const Song& song) {
     }
   }
   return out;
+}
+
+int start_at_rest(Stereo& loop, double search_seconds, double smoothing_seconds) {
+  const size_t frames = loop.size() / 2;
+  if (frames < 2) return 0;
+  auto seam_level = [&](size_t start) {
+    return std::max(loudness_at(loop, start), loudness_at(loop, (start + frames - 1) % frames));
+  };
+  const size_t search = std::min(frames - 1, static_cast<size_t>(std::max(0, frames_for(search_seconds))));
+  size_t start = 0;
+  for (size_t back = 1; back <= search; ++back)
+    if (seam_level(frames - back) < seam_level(start)) start = frames - back;
+  std::rotate(loop.begin(), loop.begin() + 2 * start, loop.end());
+
+  const size_t ramp = std::min(frames / 2, static_cast<size_t>(std::max(1, frames_for(smoothing_seconds))));
+  for (int side = 0; side < 2; ++side) {
+    const float head = loop[side], tail = loop[2 * (frames - 1) + side];
+    for (size_t i = 0; i < ramp; ++i) {  // a raised cosine: 1 at the seam, flat at both of its ends
+      float curve = 0.5f + 0.5f * sine_turns(0.25 + 0.5 * static_cast<double>(i) / ramp);
+      loop[2 * i + side] -= head * curve;
+      loop[2 * (frames - 1 - i) + side] -= tail * curve;
+    }
+  }
+  return static_cast<int>(start);
 }
 
 }  // namespace quillon

@@ -58,4 +58,12 @@ double frames_per_step(double bpm);
 int song_frames(const Song& song);
 Stereo render_song(const Song& song);
 
+// A loop that rings across its seam does not start at rest, and its first play
+// would click. This turns it to start on the quietest pair of neighbouring
+// frames within `search_seconds` before its downbeat, then draws what is left
+// either side of the seam to zero along a smooth curve `smoothing_seconds`
+// long. Only that remainder is taken away, so nothing dips; the frame of the
+// old loop it now starts on is returned.
+int start_at_rest(Stereo& loop, double search_seconds, double smoothing_seconds);
+
 }  // namespace quillon

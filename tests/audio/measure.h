@@ -1,6 +1,6 @@
 #pragma once
 // Measurements the audio tests listen with: levels of a channel, the share of
-// energy in a band, the pitch of a stretch of voice and the tempo of a loop.
+// energy in a band, the pitch of a stretch of voice, gaps in a loop and its tempo.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -89,6 +89,24 @@ inline std::vector<double> pitch_track(const Mono& x) {
     if (double hz = pitch_of(x, at, frame); hz > 0) pitches.push_back(hz);
   }
   return pitches;
+}
+
+// The longest run of 1 ms blocks, read round the loop, whose level is more
+// than `below_db` under the loop's own: a breath the ear hears as a gap.
+inline double longest_hush_seconds(const Stereo& loop, double below_db) {
+  const size_t block = 44, blocks = loop.size() / 2 / block;
+  double total = 0;
+  for (float v : loop) total += static_cast<double>(v) * v;
+  const double threshold = total / loop.size() * std::pow(10.0, -below_db / 10.0);
+  size_t run = 0, longest = 0;
+  for (size_t k = 0; k < 2 * blocks; ++k) {
+    const size_t from = 2 * block * (k % blocks);
+    double sum = 0;
+    for (size_t i = from; i < from + 2 * block; ++i) sum += static_cast<double>(loop[i]) * loop[i];
+    run = sum / (2 * block) < threshold ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return static_cast<double>(std::min(longest, blocks) * block) / sample_rate;
 }
 
 inline double median(std::vector<double> values) {

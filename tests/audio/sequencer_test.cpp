@@ -126,5 +126,71 @@ TEST(RenderSong, TheSameNoteSoundsTheSameWhereverItFalls) {
   for (size_t i = 0; i < 2 * 5000; ++i) ASSERT_EQ(loop[i], loop[i + half]) << i;
 }
 
+// A chord rings over the bar line, with a lead panned off to one side, so
+// that the loop's edges are far from rest and its channels differ.
+Stereo ringing_loop() {
+  Song song = one_track(Instrument::pad, {{12, 8, 57, 1.0f}, {12, 8, 64, 1.0f}});
+  Track lead;
+  lead.instrument = Instrument::lead;
+  lead.pan = 0.6f;
+  lead.notes = {{14, 4, 69, 0.5f}};
+  song.tracks.push_back(lead);
+  return render_song(song);
+}
+
+const double search = 0.02, smoothing = 0.004;
+
+TEST(StartAtRest, TurnsTheLoopToStartAtRestJustBeforeItsDownbeat) {
+  const Stereo open = ringing_loop();
+  ASSERT_GT(std::fabs(open[0]), 0.01f) << "the fixture must ring over its seam";
+  Stereo loop = open;
+  const int start = start_at_rest(loop, search, smoothing);
+  const size_t frames = open.size() / 2, ramp = frames_for(smoothing);
+  ASSERT_EQ(loop.size(), open.size());
+  EXPECT_TRUE(start == 0 || static_cast<size_t>(start) >= frames - frames_for(search)) << start;
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_EQ(loop[side], 0.0f) << "first frame";
+    EXPECT_EQ(loop[2 * (frames - 1) + side], 0.0f) << "last frame";
+  }
+  for (size_t i = 2 * ramp; i < 2 * (frames - ramp); ++i)
+    ASSERT_EQ(loop[i], open[(i + 2 * start) % open.size()]) << "away from the seam it is the same loop, turned";
+}
+
+// What is taken away is only what was left at the seam, fading smoothly from
+// there; a fade of the music itself would follow its waveform instead.
+TEST(StartAtRest, TakesAwayOnlyASmallRemainderAlongASmoothCurve) {
+  const Stereo open = ringing_loop();
+  Stereo loop = open;
+  const size_t frames = open.size() / 2, ramp = frames_for(smoothing);
+  const size_t start = static_cast<size_t>(start_at_rest(loop, search, smoothing));
+  auto removed = [&](size_t frame, int side) {
+    return open[2 * ((frame + start) % frames) + side] - loop[2 * frame + side];
+  };
+  const float local_peak = peak_of(Stereo(open.end() - 2 * frames_for(search), open.end()));
+  for (int side = 0; side < 2; ++side) {
+    for (bool tail : {false, true}) {
+      auto edge = [&](size_t i) { return removed(tail ? frames - 1 - i : i, side); };
+      EXPECT_LT(std::fabs(edge(0)), 0.05f * local_peak) << "the quietest frames leave little to take away";
+      for (size_t i = 1; i < ramp; ++i) {
+        ASSERT_LE(std::fabs(edge(i)), std::fabs(edge(i - 1))) << i;
+        ASSERT_TRUE(edge(i) == 0 || (edge(i) > 0) == (edge(0) > 0)) << i;
+      }
+      EXPECT_LT(std::fabs(edge(ramp - 1)), 0.01f * std::fabs(edge(0)) + 1e-9f);
+    }
+  }
+}
+
+TEST(StartAtRest, LeavesALoopAlreadyAtRestAlone) {
+  const Stereo open = render_song(one_track(Instrument::kick, {{0, 1, 60, 1.0f}, {8, 1, 60, 1.0f}}));
+  Stereo loop = open;
+  EXPECT_EQ(start_at_rest(loop, search, smoothing), 0);
+  EXPECT_EQ(loop, open);
+  for (Stereo tiny : {Stereo{}, Stereo{0.3f, -0.2f}}) {
+    const Stereo before = tiny;
+    EXPECT_EQ(start_at_rest(tiny, search, smoothing), 0);
+    EXPECT_EQ(tiny, before);
+  }
+}
+
 }  // namespace
 }  // namespace quillon

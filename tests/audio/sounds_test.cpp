@@ -123,6 +123,33 @@ TEST(MusicLoops, JoinWithoutAStep) {
   }
 }
 
+// Played round and round, the seam must not stand out from the frames about
+// it: no bigger a step than its neighbours take, and no dip in level either side.
+TEST(MusicLoops, TheSeamStepsNoFurtherThanItsNeighboursAndDoesNotDip) {
+  const long near = frames_for(0.005), span = frames_for(0.02);
+  for (const char* name : {"music_title", "music_game"}) {
+    const Stereo& x = sound(name);
+    const long frames = static_cast<long>(x.size() / 2);
+    auto at = [&](long frame, int side) { return x[2 * ((frame % frames + frames) % frames) + side]; };
+    for (int side = 0; side < 2; ++side) {
+      float around = 0;
+      for (long i = 1; i < near; ++i)
+        around =
+            std::max({around, std::fabs(at(i, side) - at(i - 1, side)), std::fabs(at(-i, side) - at(-i - 1, side))});
+      EXPECT_LE(std::fabs(at(0, side) - at(-1, side)), around) << name;
+    }
+    const float level = rms_dbfs(x);
+    EXPECT_GT(rms_dbfs(Stereo(x.end() - 2 * span, x.end())), level - 10.0f) << name << ", before the seam";
+    EXPECT_GT(rms_dbfs(Stereo(x.begin(), x.begin() + 2 * span)), level - 10.0f) << name << ", after the seam";
+  }
+}
+
+// A breath anywhere in a loop, at its seam above all, is heard as a hiccup every time round.
+TEST(MusicLoops, NeverFallSilent) {
+  for (const char* name : {"music_title", "music_game"})
+    EXPECT_LT(measure::longest_hush_seconds(sound(name), 30.0), 0.03) << name;
+}
+
 TEST(MusicLoops, TheTitleIsBouncyAt120AndTheGameDrivesAt140) {
   EXPECT_NEAR(measure::tempo_of(measure::mid(sound("music_title"))), 120.0, 3.0);
   EXPECT_NEAR(measure::tempo_of(measure::mid(sound("music_game"))), 140.0, 3.0);
