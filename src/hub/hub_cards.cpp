@@ -1,0 +1,217 @@
+#include "hub/hub_cards.h"
+
+#include <array>
+
+#include "art/kit/palette.h"
+#include "hub/number_text.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr double card_button_width = 176, card_button_height = 84;
+constexpr int close_action = 0;
+
+struct CreditLine {
+  const char* text;
+  double cap_height;
+  Face face;
+};
+
+constexpr std::array<CreditLine, 9> credit_lines{{
+    {"Quillon", 40, Face::display},
+    {"A game by the Quillon team", 18, Face::plain},
+    {"Fonts: Dosis and Lato", 20, Face::display},
+    {"SIL Open Font License 1.1", 16, Face::plain},
+    {"stb by Sean Barrett", 20, Face::display},
+    {"public domain / MIT", 16, Face::plain},
+    {"SDL2", 20, Face::display},
+    {"zlib License", 16, Face::plain},
+    {"Built with GoogleTest and Google Benchmark (BSD-3)", 14, Face::plain},
+}};
+constexpr double credit_line_y[credit_lines.size()] = {-170, -128, -78, -50, -4, 24, 70, 98, 148};
+
+// Mini-games in their order, with where their record lives: a score under
+// "best", or a time under the best-time sections (keyed from the barbell).
+struct RecordSource {
+  const char* name;
+  bool is_time;
+  const char* key;
+};
+
+constexpr std::array<RecordSource, 6> record_sources{{
+    {"Jump Rope", false, "0"},
+    {"Barbell", true, "0"},
+    {"Balance", true, "1"},
+    {"Punching Bag", true, "2"},
+    {"Stepper", false, "4"},
+    {"Dumbbell", false, "5"},
+}};
+constexpr const char* no_record = "-";
+
+}  // namespace
+
+void HubCard::on_create() { depth = -600; }
+
+Box HubCard::box() const { return {0, 0, room_width, room_height}; }
+
+void HubCard::add_button(const char* picture, double dx, double dy, double width, double height, int action) {
+  buttons_.push_back({picture, dx, dy, width, height, action, PressBounce()});
+}
+
+void HubCard::on_step() {
+  motion_.step();
+  for (Button& button : buttons_) button.bounce.step();
+  if (motion_.phase() == PopupMotion::Phase::gone) destroy();
+}
+
+void HubCard::on_press() {
+  if (!motion_.open()) return;
+  double px = engine().input().x(), py = engine().input().y();
+  for (Button& button : buttons_) {
+    if (!centred_box(x + button.dx, y + button.dy, button.width, button.height).contains(px, py)) continue;
+    button.bounce.drop(0.8);
+    on_button(button.action);
+    return;
+  }
+}
+
+void HubCard::close() {
+  if (!motion_.open()) return;
+  sound_effect("menu_close");
+  motion_.close();
+}
+
+void HubCard::on_draw() {
+  renderer().fill_rect(0, 0, room_width, room_height, black, motion_.backdrop_alpha());
+  double scale = motion_.scale();
+  if (scale <= 0) return;
+  draw_picture_scaled(engine(), panel_picture_, 0, x, y, scale);
+  draw_content(scale);
+  for (const Button& button : buttons_)
+    draw_picture_scaled(engine(), button.picture, 0, x + button.dx * scale, y + button.dy * scale,
+                        scale * button.bounce.scale());
+}
+
+void HubCard::draw_line(double dx, double dy, const std::string& text, double cap_height, Face face, Rgba color,
+                        TextStyle::Align align, double scale) {
+  TextStyle style;
+  style.halign = align;
+  style.valign = TextStyle::VAlign::middle;
+  style.xscale = style.yscale = scale;
+  style.color = color;
+  FontId font = engine().text().add_font(face, cap_height);
+  engine().text().draw_text(renderer(), font, x + dx * scale, y + dy * scale, text, style);
+}
+
+reset_confirm::reset_confirm() : HubCard("hub_reset_card", 340) {
+  add_button("hub_yes_button", -104, 92, card_button_width, card_button_height, yes);
+  add_button("hub_no_button", 104, 92, card_button_width, card_button_height, no);
+}
+
+void reset_confirm::on_button(int action) {
+  if (action == yes) {
+    sound_effect("menu_close");
+    game().reset_progress();
+  } else {
+    close();
+  }
+}
+
+void reset_confirm::draw_content(double scale) {
+  draw_line(0, -28, "Reset all progress?", 30, Face::display, palette::brown_text, TextStyle::Align::center, scale);
+  draw_line(0, 18, "Coins, characters and records start over.", 16, Face::plain, palette::brown_text,
+            TextStyle::Align::center, scale);
+}
+
+credits_card::credits_card() : HubCard("hub_credits_card", 600) {
+  add_button("hub_ok_button", 0, 226, card_button_width, card_button_height, close_action);
+}
+
+void credits_card::on_button(int) { close(); }
+
+void credits_card::draw_content(double scale) {
+  for (size_t i = 0; i < credit_lines.size(); ++i) {
+    const CreditLine& line = credit_lines[i];
+    Rgba color = line.face == Face::display ? palette::brown_text : palette::panel_border;
+    draw_line(0, credit_line_y[i], line.text, line.cap_height, line.face, color, TextStyle::Align::center, scale);
+  }
+}
+
+std::vector<std::string> read_records(SaveStore& save) {
+  std::vector<std::string> texts;
+  for (const RecordSource& source : record_sources) {
+    if (!source.is_time) {
+      double best = save.read("best", source.key, 0);
+      texts.push_back(best > 0 ? string_commas(best) : no_record);
+      continue;
+    }
+    double seconds = save.read("best_time_seconds", source.key, 0);
+    double fraction = save.read("best_time_milliseconds", source.key, 0);
+    bool none = seconds == 0 && fraction == 0;
+    texts.push_back(none ? no_record : string_prepend(seconds) + "\"" + string_prepend(fraction));
+  }
+  return texts;
+}
+
+records_card::records_card() : HubCard("hub_records_card", 620) {
+  add_button("hub_ok_button", 0, 236, card_button_width, card_button_height, close_action);
+}
+
+void records_card::on_create() {
+  HubCard::on_create();
+  save().open();
+  records_ = read_records(save());
+  save().close();
+}
+
+void records_card::on_button(int) { close(); }
+
+void records_card::draw_content(double scale) {
+  constexpr double first_row = -168, row_gap = 64;
+  for (size_t i = 0; i < record_sources.size() && i < records_.size(); ++i) {
+    double dy = first_row + row_gap * static_cast<double>(i);
+    draw_line(-180, dy, record_sources[i].name, 22, Face::display, palette::brown_text, TextStyle::Align::left, scale);
+    draw_line(180, dy, records_[i], 26, Face::display, palette::primary_dark, TextStyle::Align::right, scale);
+  }
+}
+
+void sponsor_card::on_create() {
+  depth = -5000;
+  visible = showing();
+}
+
+bool sponsor_card::showing() const {
+  LocalRewardedVideo* video = engine().local_video();
+  return video && video->showing();
+}
+
+void sponsor_card::on_step() { visible = showing(); }
+
+Box sponsor_card::box() const { return showing() ? Box{0, 0, room_width, room_height} : Box{}; }
+
+void sponsor_card::on_draw() {
+  if (!showing()) return;
+  LocalRewardedVideo* video = engine().local_video();
+  renderer().fill_rect(0, 0, room_width, room_height, black, 0.6);
+  double cx = room_width / 2.0, cy = room_height / 2.0;
+  draw_picture(engine(), "hub_sponsor_card", 0, cx, cy);
+  TextStyle title;
+  title.halign = TextStyle::Align::center;
+  title.valign = TextStyle::VAlign::middle;
+  title.color = palette::brown_text;
+  engine().text().draw_text(renderer(), display_font(engine(), 32), cx, cy - 26, "Thanks for watching!", title);
+  // The bar's track is part of the card; its fill is the bar picture cut to the progress.
+  SpriteId fill = engine().sprites().find("hub_progress_fill");
+  if (fill != no_sprite) {
+    const Sprite& bar = engine().sprites().get(fill);
+    renderer().draw_sprite_part(bar, 0, 0, 0, bar.width * video->progress(), bar.height, cx - bar.width / 2, cy + 30);
+  }
+  title.color = palette::primary_dark;
+  std::string amount = std::string("+").append(string_commas(game().settings().reward_amount));
+  engine().text().draw_text(renderer(), display_font(engine(), 30), cx + 20, cy + 112, amount, title);
+  draw_picture(engine(), "hub_coin", 0, cx - 20 - engine().text().text_width(display_font(engine(), 30), amount) / 2,
+               cy + 112);
+}
+
+}  // namespace quillon

@@ -1,0 +1,103 @@
+#pragma once
+// Cards that lie over the whole hub and take every press while they are up:
+// the reset question, the credits, the local records and the sponsor card of
+// a rewarded video. The first three grow in and shrink away like the game's
+// popups; the sponsor card shows for as long as the video plays.
+#include <string>
+#include <vector>
+
+#include "hub/hub_kit.h"
+
+namespace quillon {
+
+class HubCard : public Object {
+ public:
+  void on_create() override;
+  void on_step() override;
+  void on_press() override;
+  void on_draw() override;
+  Box box() const override;  // the whole room: nothing under the card is reached
+  bool is_open() const { return motion_.open(); }
+
+ protected:
+  HubCard(const char* panel_picture, double height) : panel_picture_(panel_picture), height_(height) {}
+  // Buttons are placed from the card's centre; `action` is passed to on_button.
+  void add_button(const char* picture, double dx, double dy, double width, double height, int action);
+  virtual void on_button(int action) = 0;
+  virtual void draw_content(double scale) = 0;
+  // Shrinks the card away with the menu-close sound.
+  void close();
+  // A line of text placed from the card's centre, scaled with the card.
+  void draw_line(double dx, double dy, const std::string& text, double cap_height, Face face, Rgba color,
+                 TextStyle::Align align, double scale);
+  double top() const { return y - height_ / 2; }
+
+ private:
+  struct Button {
+    const char* picture;
+    double dx, dy, width, height;
+    int action;
+    PressBounce bounce;
+  };
+  const char* panel_picture_;
+  double height_;
+  std::vector<Button> buttons_;
+  PopupMotion motion_;
+};
+
+// "Reset all progress?": yes starts a new game, no leaves everything as it was.
+class reset_confirm : public HubCard {
+ public:
+  QUILLON_KIND(reset_confirm)
+  enum Action { yes, no };
+  reset_confirm();
+
+ protected:
+  void on_button(int action) override;
+  void draw_content(double scale) override;
+};
+
+// The game, its fonts and the libraries it is built with, and their licences.
+class credits_card : public HubCard {
+ public:
+  QUILLON_KIND(credits_card)
+  credits_card();
+
+ protected:
+  void on_button(int action) override;
+  void draw_content(double scale) override;
+};
+
+// The best score or time of each mini-game, as the save file holds them.
+class records_card : public HubCard {
+ public:
+  QUILLON_KIND(records_card)
+  records_card();
+  void on_create() override;
+  // "41", "07\"15" or "-" for a mini-game without a record.
+  const std::vector<std::string>& records() const { return records_; }
+
+ protected:
+  void on_button(int action) override;
+  void draw_content(double scale) override;
+
+ private:
+  std::vector<std::string> records_;
+};
+
+// The record texts of the six mini-games, read from the open save file.
+std::vector<std::string> read_records(SaveStore& save);
+
+// The card of the local rewarded video: "Thanks for watching!", a progress
+// bar and the coins on their way. Visible only while the video shows.
+class sponsor_card : public Object {
+ public:
+  QUILLON_KIND(sponsor_card)
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override;
+  Box box() const override;
+  bool showing() const;
+};
+
+}  // namespace quillon

@@ -1,0 +1,17 @@
+#pragma once
+// The texts the hub shows numbers in: coin balances with thousands commas and
+// the two-digit fields of a clock.
+#include <string>
+
+namespace quillon {
+
+// 1234567 reads "1,234,567"; three digits or fewer stay as they are.
+std::string string_commas(double number);
+
+// A number below 10 gets a leading "0" ("05"); any other its plain text.
+std::string string_prepend(double number);
+
+// The shortest text that reads back as the number: 300 is "300", 2.5 is "2.5".
+std::string number_text(double number);
+
+}  // namespace quillon

@@ -1,0 +1,217 @@
+// The settings panel and the small buttons beside the character select: the
+// panel's motion, the switches, the store links, and the reset, credits and
+// records cards.
+#include "hub_support.h"
+
+namespace quillon::testing {
+namespace {
+
+template <typename Card>
+void press_card_button(Harness& game, double dx, double dy) {
+  Card* card = the<Card>(game);
+  ASSERT_NE(card, nullptr);
+  game.tap(card->x + dx, card->y + dy);
+}
+
+TEST(SettingsPanel, GrowsSettlesThenMakesItsControls) {
+  Harness game(hub_options());
+  tap_on<settings>(game);  // the press frame and one more
+  EXPECT_EQ(game.state().settings_open, 1);
+  EXPECT_EQ(count_of(game.sounds(), "play menu_open"), 1);
+  auto* panel = the<settings_box>(game);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->x, 320);
+  EXPECT_EQ(panel->y, 480);
+  game.frames(5);
+  EXPECT_FALSE(game.engine().exists<music_option>()) << "still settling";
+  game.frames(1);
+  EXPECT_EQ(panel->motion().scale(), 1);
+  struct Place {
+    Instance* control;
+    double x, y;
+  } places[] = {{the<music_option>(game), 345, 378}, {the<sound_option>(game), 345, 465},
+                {the<reset>(game), 345, 555},        {the<credits>(game), 345, 645},
+                {the<exit_settings>(game), 520, 242}};
+  for (const Place& p : places) {
+    ASSERT_NE(p.control, nullptr);
+    EXPECT_EQ(p.control->x, p.x) << p.control->kind_name();
+    EXPECT_EQ(p.control->y, p.y) << p.control->kind_name();
+  }
+  EXPECT_NEAR(panel->motion().backdrop_alpha(), 0.5, 1e-9);
+}
+
+TEST(SettingsPanel, CloseRemovesTheControlsAtOnceAndShrinksThePanelAway) {
+  Harness game(hub_options());
+  open_settings(game);
+  tap_on<exit_settings>(game);
+  EXPECT_EQ(count_of(game.sounds(), "play menu_close"), 1);
+  EXPECT_EQ(game.state().settings_open, 0);
+  for (bool gone : {!game.engine().exists<music_option>(), !game.engine().exists<sound_option>(),
+                    !game.engine().exists<reset>(), !game.engine().exists<credits>(),
+                    !game.engine().exists<exit_settings>()})
+    EXPECT_TRUE(gone);
+  ASSERT_TRUE(game.engine().exists<settings_box>());
+  game.frames(4);
+  EXPECT_FALSE(game.engine().exists<settings_box>()) << "1.2, then 0.85 and 0.2 less a frame to nothing";
+  tap_on<play_button>(game);
+  game.frames(5);
+  EXPECT_TRUE(game.engine().exists<back>()) << "the front screen answers again";
+}
+
+TEST(MusicSwitch, PausesTheTitleMusicAndResumesItWhereItWas) {
+  Harness game(hub_options());
+  SoundPlayer& sound = game.engine().sound();
+  ASSERT_TRUE(sound.is_playing("music_title"));
+  open_settings(game);
+  tap_on<music_option>(game);
+  EXPECT_EQ(game.state().bgm, 0);
+  EXPECT_EQ(game.saved("options", "bgm"), 0);
+  EXPECT_TRUE(sound.is_paused("music_title"));
+  game.frames(20);
+  EXPECT_EQ(count_of(game.sounds(), "pause music_title"), 1) << "paused once, not every frame";
+  tap_on<music_option>(game);
+  EXPECT_EQ(game.saved("options", "bgm"), 1);
+  EXPECT_TRUE(sound.is_playing("music_title"));
+  EXPECT_FALSE(sound.is_paused("music_title"));
+  EXPECT_EQ(count_of(game.sounds(), "resume music_title"), 1);
+  EXPECT_EQ(count_of(game.sounds(), "loop music_title"), 1) << "never started over";
+  EXPECT_EQ(count_of(game.sounds(), "stop music_title"), 0);
+}
+
+TEST(MusicSwitch, StartsTheMusicWhenTheHubBeganWithoutIt) {
+  Harness game(hub_options(save_text({{"options", "bgm", 0}})));
+  EXPECT_FALSE(game.engine().sound().is_playing("music_title"));
+  open_settings(game);
+  tap_on<music_option>(game);
+  EXPECT_TRUE(game.engine().sound().is_playing("music_title"));
+  EXPECT_EQ(count_of(game.sounds(), "loop music_title"), 1);
+}
+
+TEST(SoundSwitch, GatesEffectsAndIsSilentItself) {
+  Harness game(hub_options());
+  open_settings(game);
+  size_t before = game.sounds().size();
+  tap_on<sound_option>(game);
+  EXPECT_EQ(game.state().sfx, 0);
+  EXPECT_EQ(game.saved("options", "sfx"), 0);
+  tap_on<exit_settings>(game);
+  EXPECT_EQ(game.sounds().size(), before) << "the switch and the closing are silent";
+  open_settings(game);
+  EXPECT_EQ(game.sounds().size(), before) << "opening too";
+  tap_on<sound_option>(game);
+  EXPECT_EQ(game.saved("options", "sfx"), 1);
+  EXPECT_EQ(game.sounds().size(), before);
+}
+
+TEST(Switches, SurviveARestart) {
+  Harness game(hub_options());
+  open_settings(game);
+  tap_on<music_option>(game);
+  tap_on<sound_option>(game);
+  game.relaunch();
+  game.skip_splash();
+  EXPECT_EQ(game.state().bgm, 0);
+  EXPECT_EQ(game.state().sfx, 0);
+  EXPECT_FALSE(game.engine().sound().is_playing("music_title"));
+}
+
+TEST(StoreLinks, LikeAndMoreGamesOpenTheStorePages) {
+  HarnessOptions options = hub_options();
+  options.settings.store_details_url = "https://store.test/details?id=quillon";
+  options.settings.store_developer_url = "https://store.test/developer?id=maker";
+  Harness game(options);
+  auto* button = the<like>(game);
+  game.press(button->x, button->y);
+  game.frames(1);
+  EXPECT_LT(button->scale(), 1) << "it bounces";
+  game.release();
+  game.frames(1);
+  tap_on<more_games>(game);
+  EXPECT_EQ(count_of(game.calls(), "links.open https://store.test/details?id=quillon"), 1);
+  EXPECT_EQ(count_of(game.calls(), "links.open https://store.test/developer?id=maker"), 1);
+}
+
+TEST(StoreLinks, AnAddressThatIsNotHttpsIsRefused) {
+  HarnessOptions options = hub_options();
+  options.settings.store_details_url = "file:///etc/passwd";
+  Harness game(options);
+  tap_on<like>(game);
+  EXPECT_EQ(count_of(game.calls(), "links.refused"), 1);
+}
+
+TEST(ResetCard, NoChangesNothing) {
+  Harness game(hub_options(save_text({{"sec1", "coins", 500}, {"sec1", "char2", 1}})));
+  open_settings(game);
+  tap_on<reset>(game);
+  game.frames(10);
+  ASSERT_TRUE(the<reset_confirm>(game)->is_open());
+  tap_on<exit_settings>(game);
+  EXPECT_EQ(game.state().settings_open, 1) << "the card takes the press";
+  press_card_button<reset_confirm>(game, 104, 92);
+  game.frames(10);
+  EXPECT_FALSE(game.engine().exists<reset_confirm>());
+  EXPECT_EQ(game.state().coins, 500);
+  EXPECT_EQ(game.saved("sec1", "coins"), 500);
+  EXPECT_EQ(game.saved("sec1", "char2"), 1);
+  EXPECT_TRUE(game.engine().exists<music_option>()) << "back on the open panel";
+}
+
+TEST(ResetCard, YesStartsANewGame) {
+  Harness game(hub_options(save_text({{"sec1", "coins", 500}, {"sec1", "char2", 1}, {"weight", "0", 200},
+                                      {"options", "bgm", 0}})));
+  open_settings(game);
+  tap_on<reset>(game);
+  game.frames(10);
+  press_card_button<reset_confirm>(game, -104, 92);
+  game.frames(2);
+  EXPECT_EQ(game.room(), "main");
+  EXPECT_EQ(game.state().coins, 0);
+  EXPECT_EQ(game.state().char2_got, 0);
+  EXPECT_EQ(game.state().char1_weight, 300);
+  EXPECT_EQ(game.state().settings_open, 0);
+  EXPECT_FALSE(game.engine().exists<settings_box>());
+  EXPECT_TRUE(game.engine().exists<buy_char2>()) << "the man is locked again";
+  EXPECT_EQ(game.saved("sec1", "coins"), -12345) << "the file holds only defaults";
+  EXPECT_EQ(game.saved("weight", "0"), -12345);
+  game.relaunch();
+  game.skip_splash();
+  EXPECT_EQ(game.state().coins, 0);
+}
+
+TEST(CreditsCard, OpensOverThePanelAndClosesWithOk) {
+  Harness game(hub_options());
+  open_settings(game);
+  tap_on<credits>(game);
+  game.frames(10);
+  ASSERT_TRUE(the<credits_card>(game)->is_open());
+  tap_on<music_option>(game);
+  EXPECT_EQ(game.state().bgm, 1) << "the card takes the press";
+  press_card_button<credits_card>(game, 0, 226);
+  game.frames(8);
+  EXPECT_FALSE(game.engine().exists<credits_card>());
+  EXPECT_EQ(game.state().settings_open, 1);
+}
+
+TEST(RecordsCard, ShowsTheBestOfEachMiniGameFromTheSaveFile) {
+  Harness game(hub_options(save_text({{"best", "0", 41},
+                                      {"best", "5", 1234},
+                                      {"best_time_seconds", "0", 7},
+                                      {"best_time_milliseconds", "0", 15},
+                                      {"best_time_seconds", "2", 12},
+                                      {"best_time_milliseconds", "2", 3}})));
+  tap_on<leaderboard>(game);
+  EXPECT_EQ(count_of(game.sounds(), "play menu_open"), 1);
+  auto* card = the<records_card>(game);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->records(), (std::vector<std::string>{"41", "07\"15", "-", "12\"03", "-", "1,234"}));
+  game.frames(10);
+  tap_on<settings>(game);
+  EXPECT_EQ(game.state().settings_open, 0) << "the card takes the press";
+  press_card_button<records_card>(game, 0, 236);
+  game.frames(8);
+  EXPECT_FALSE(game.engine().exists<records_card>());
+  EXPECT_TRUE(game.calls().empty()) << "nothing is sent online";
+}
+
+}  // namespace
+}  // namespace quillon::testing
