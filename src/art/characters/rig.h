@@ -73,7 +73,7 @@ FigureBounds figure_bounds(int character, double body, const Pose& pose, Held he
 void draw_character(VectorCanvas& canvas, int character, double body, const Pose& pose,
                     Expression expression = Expression::neutral, const CharacterExtras& extras = {});
 
-// Key poses for the mini-games. Side-specific poses mean the screen's side.
+// Key poses for the mini-games. A pose for one side means the screen's side.
 namespace poses {
 Pose stand();
 Pose idle(double phase);  // one breath over phase 0..1

@@ -25,7 +25,6 @@ constexpr float room_w = 640, room_h = 960;
 struct GymLayout {
   float floor_y;  // where the wall meets the floor
   bool rack;
-  bool poster;
   float window_x;
 };
 
@@ -192,11 +191,10 @@ void title(VectorCanvas& c, float cx, float cy, float cap) {
 
 void logo(VectorCanvas& c, int) {
   // A dumbbell behind the name, sparkles round it.
-  Tone iron = tone(palette::iron, kit::darker(palette::iron, 0.35), palette::iron_light);
   c.fill(capsule(40, 100, 10, 420, 100, 10), palette::steel);
   for (float side : {-1.0f, 1.0f}) {
-    blob(c, rounded_rect(230 + side * 196 - 20, 48, 40, 104, 16), iron);
-    blob(c, rounded_rect(230 + side * 168 - 14, 62, 28, 76, 12), tone(palette::energy));
+    blob(c, rounded_rect(230 + side * 196 - 18, 56, 36, 88, 16), tone(palette::grade_b));
+    blob(c, rounded_rect(230 + side * 170 - 12, 68, 24, 64, 11), tone(palette::energy));
   }
   title(c, 230, 92, 96);
   star(c, 70, 36, 16, palette::coin);
@@ -205,7 +203,7 @@ void logo(VectorCanvas& c, int) {
 }
 
 void splash(VectorCanvas& c, int) {
-  GymLayout g{640, false, false, 360};
+  GymLayout g{640, false, 360};
   gym(c, g);
   // A sunburst behind the title.
   float cx = 320, cy = 250;
@@ -253,11 +251,9 @@ PictureDecl full_screen(std::string name, std::function<void(VectorCanvas&, int)
 
 void declare_scenes(SpriteBank& bank) {
   bank.declare(full_screen("splash", splash));
-  bank.declare(full_screen("hub_background", [](VectorCanvas& c, int) {
-    gym(c, {700, true, true, 370});
-    draw_poster(c, 60, 150, 150, 200);
-  }));
-  bank.declare(full_screen("play_background", [](VectorCanvas& c, int) { gym(c, {560, false, false, 205}); }));
+  // The hub hangs the poster as an object of its own, so its wall stays bare here.
+  bank.declare(full_screen("hub_background", [](VectorCanvas& c, int) { gym(c, {700, true, 370}); }));
+  bank.declare(full_screen("play_background", [](VectorCanvas& c, int) { gym(c, {560, false, 205}); }));
   PictureDecl poster{"poster", 1, 176, 228};
   poster.origin_x = 88;
   poster.origin_y = 114;

@@ -29,7 +29,7 @@ PixelBox opaque_box(const Image& image, PixelBox box) {
 
 void set_box(Sprite& s) {
     PixelBox box{1 << 30, 1 << 30, -1, -1};
-    for (const Image& f : s.frames) box = opaque_box(f, box);
+    for (size_t i = 0; i < s.frames.distinct_images(); ++i) box = opaque_box(s.frames.distinct_image(i), box);
     if (box.x1 < 0) {
         s.box_left = s.box_top = s.box_right = s.box_bottom = 0;
         return;
@@ -44,6 +44,32 @@ void set_box(Sprite& s) {
 int raster_size(float design, float scale) { return std::max(1, int(std::ceil(design * scale - 1e-4f))); }
 
 }  // namespace
+
+// Only tells frames apart, so it can be quick: two pixels a step.
+static uint64_t frame_hash(const Image& image) {
+    uint64_t h = uint64_t(image.width) << 32 | uint32_t(image.height);
+    const uint32_t* p = image.pixels.data();
+    size_t n = image.pixels.size();
+    for (size_t i = 0; i + 1 < n; i += 2) {
+        h = (h ^ (uint64_t(p[i]) | uint64_t(p[i + 1]) << 32)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    if (n % 2) h = (h ^ p[n - 1]) * 0x9E3779B97F4A7C15ull;
+    return h;
+}
+
+void FrameList::push_back(Image image) {
+    uint64_t hash = frame_hash(image);
+    for (const auto& [seen, kept] : hashes_) {
+        if (seen == hash && kept->width == image.width && kept->height == image.height && kept->pixels == image.pixels) {
+            frames_.push_back(kept);
+            return;
+        }
+    }
+    auto kept = std::make_shared<const Image>(std::move(image));
+    hashes_.emplace_back(hash, kept);
+    frames_.push_back(std::move(kept));
+}
 
 Sprite rasterize_picture(const PictureDecl& decl) {
     Sprite s;

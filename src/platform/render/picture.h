@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,10 +30,49 @@ struct PictureDecl {
     std::function<void(VectorCanvas&, int frame)> draw = nullptr;
 };
 
+// The frames of a sprite. Frames that came out pixel for pixel the same keep
+// one image between them (a breathing loop repeats its drawings), and copies
+// of a sprite share its images, so a long loop costs only its distinct frames.
+class FrameList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Image;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Image*;
+        using reference = const Image&;
+        explicit const_iterator(std::vector<std::shared_ptr<const Image>>::const_iterator at) : at_(at) {}
+        const Image& operator*() const { return **at_; }
+        const Image* operator->() const { return at_->get(); }
+        const_iterator& operator++() { ++at_; return *this; }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+        bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
+    private:
+        std::vector<std::shared_ptr<const Image>>::const_iterator at_;
+    };
+
+    // Adds a frame; an image equal to one already held is not kept twice.
+    void push_back(Image image);
+    void reserve(size_t count) { frames_.reserve(count); }
+    size_t size() const { return frames_.size(); }
+    bool empty() const { return frames_.empty(); }
+    const Image& operator[](size_t i) const { return *frames_[i]; }
+    const Image& front() const { return *frames_.front(); }
+    const_iterator begin() const { return const_iterator(frames_.begin()); }
+    const_iterator end() const { return const_iterator(frames_.end()); }
+    size_t distinct_images() const { return hashes_.size(); }
+    const Image& distinct_image(size_t i) const { return *hashes_[i].second; }
+
+private:
+    std::vector<std::shared_ptr<const Image>> frames_;
+    std::vector<std::pair<uint64_t, std::shared_ptr<const Image>>> hashes_;  // one per distinct image
+};
+
 struct Sprite {
     std::string name;
     float width = 0, height = 0, origin_x = 0, origin_y = 0, raster_scale = 1, speed = 1;
-    std::vector<Image> frames;  // empty until built
+    FrameList frames;  // empty until built
     // Bounds of the non-transparent pixels over all frames, in design units
     // relative to the origin (for touch hit-tests). All zero if none.
     float box_left = 0, box_top = 0, box_right = 0, box_bottom = 0;

@@ -1,0 +1,26 @@
+#pragma once
+// The pictures of the play screens, by screen; declare_play_pictures calls them all.
+#include "art/kit/kit.h"
+#include "art/kit/glyphs.h"
+#include "platform/render/picture.h"
+
+namespace quillon::play_art {
+
+void declare_frame_pictures(SpriteBank& bank);
+void declare_results_pictures(SpriteBank& bank);
+void declare_selector_pictures(SpriteBank& bank);
+void declare_instructions_pictures(SpriteBank& bank);
+void declare_jump_rope_pictures(SpriteBank& bank);
+
+// A small scene of each mini-game (0 to 5; 6 is the barbell with pro gear),
+// centred at (cx, cy) in a box about 300 by 190: the lesson and strip pictures share them.
+void minigame_scene(VectorCanvas& canvas, int minigame, float cx, float cy);
+
+// A round grade badge with its letter, centred at (cx, cy).
+void grade_badge(VectorCanvas& canvas, int grade, float cx, float cy, float radius);
+
+// A picture with its origin at its centre.
+PictureDecl centred(std::string name, int frames, float width, float height,
+                    std::function<void(VectorCanvas&, int)> draw, float raster_scale = 1);
+
+}  // namespace quillon::play_art
