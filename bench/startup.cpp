@@ -14,6 +14,7 @@
 #include "art/characters/rig.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
+#include "core/game.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text.h"
 
@@ -42,15 +43,14 @@ void make_glyphs(Text& text, Renderer& renderer) {
   }
 }
 
+// As the game starts: pictures and sounds by Game::build_all_assets, then the glyphs.
 void make_everything() {
   SpriteBank bank;
-  declare_all_pictures(bank);
-  bank.build();
+  Mixer mixer;
+  Game::build_all_assets(bank, mixer);
   Renderer renderer;
   Text text;
   make_glyphs(text, renderer);
-  Mixer mixer;
-  build_all_sounds(mixer);
   benchmark::DoNotOptimize(bank.size());
 }
 

@@ -1,5 +1,7 @@
 #include "core/game.h"
 
+#include <thread>
+
 #include "art/pictures.h"
 #include "audio/sounds.h"
 #include "core/start_up.h"
@@ -36,9 +38,16 @@ Game::Game(GameOptions options)
 Game::~Game() = default;
 
 void Game::build_all_assets(SpriteBank& sprites, Mixer& mixer) {
+#ifdef __EMSCRIPTEN__
   declare_all_pictures(sprites);
   sprites.build();
   build_all_sounds(mixer);
+#else
+  // Sounds and pictures share nothing, so they are made side by side.
+  std::jthread sounds([&mixer] { build_all_sounds(mixer); });
+  declare_all_pictures(sprites);
+  sprites.build();
+#endif
 }
 
 void Game::register_rooms() {
