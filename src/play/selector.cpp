@@ -1,8 +1,252 @@
 #include "play/selector.h"
 
+#include <cmath>
+
+#include "play/motion.h"
+
 namespace quillon {
 
-void create_minigame_selector(Engine&, double, double) {}
-bool minigame_selector_exists(const Engine&) { return false; }
+namespace {
+
+// The corner of the panel where the best grade (or the lock) stands.
+constexpr double badge_x = 432, badge_y = 292;
+// The close button in the panel's top-right corner.
+constexpr double close_x = 552, close_y = 168, close_half = 44;
+
+const Sprite* picture(const Object& object, std::string_view name) {
+  SpriteId id = object.engine().sprites().find(name);
+  return id == no_sprite ? nullptr : &object.engine().sprites().get(id);
+}
+
+int chosen_best_grade(const State& state, int minigame) {
+  return static_cast<int>(state.char_global_grade[state.chosen()][minigame]);
+}
+
+}  // namespace
+
+void create_minigame_selector(Engine& engine, double x, double y) { engine.create<minigame_popup>(x, y); }
+
+bool minigame_selector_exists(const Engine& engine) { return engine.exists<minigame_popup>(); }
+
+bool minigame_unlocked(const State& state, int minigame) {
+  int character = state.chosen();
+  const double allowances[character_count] = {state.char1_minigame, state.char2_minigame, state.char3_minigame};
+  if (allowances[character] >= minigame + 1) return true;
+  double needed = minigame <= 3 ? 3 : 4;
+  for (int earlier = 0; earlier < minigame; ++earlier)
+    if (state.char_global_grade[character][earlier] < needed) return false;
+  return true;
+}
+
+void can_play_minigame(play_minigame& button, const State& state, const minigame_popup& popup) {
+  int shown = popup.current_minigame;
+  if (shown != 0) button.game_unlocked = minigame_unlocked(state, shown);
+}
+
+void minigame_popup::on_create() {
+  depth = selector_depth;
+  sprite = sprite_named("minigame_popup");
+  image_speed = 0;
+  double width = 336, height = 392;
+  if (const Sprite* window = picture(*this, "strip_window")) {
+    width = window->width;
+    height = window->height;
+  }
+  state().minigame_popup_surface = renderer().surface_create(static_cast<int>(width), static_cast<int>(height));
+}
+
+Box minigame_popup::box() const {
+  if (!scale_down || !at_most(size, 1) || dead) return {};
+  return {close_x - close_half, close_y - close_half, close_x + close_half, close_y + close_half};
+}
+
+void minigame_popup::on_step() {
+  if (dead) {
+    size -= 0.2;
+    if (at_most(size, 0)) {
+      renderer().surface_free(state().minigame_popup_surface);
+      state().minigame_popup_surface = no_surface;
+      destroy();
+      return;
+    }
+  } else {
+    grow();
+    slide();
+  }
+  fill_strip();
+}
+
+void minigame_popup::grow() {
+  if (!scale_down) {
+    size += 0.15;
+    if (at_least(size, 1.2)) {
+      size = 1.2;
+      scale_down = true;
+    }
+  } else if (size > 1) {
+    size -= 0.05;
+    if (at_most(size, 1)) size = 1;
+  }
+  if (screen_alpha < 0.2) screen_alpha = at_least(screen_alpha + 0.02, 0.2) ? 0.2 : screen_alpha + 0.02;
+  if (scale_down && size == 1 && !made_buttons) make_buttons();
+}
+
+void minigame_popup::make_buttons() {
+  engine().create<back_minigame>(102, 449);
+  engine().create<forward_minigame>(514, 449);
+  engine().create<play_minigame>(305, 665);
+  made_buttons = true;
+}
+
+void minigame_popup::page(int direction) {
+  current_minigame += direction;
+  init_minix_offset = minix_offset;
+  goal_minix_offset -= strip_picture_width * direction;
+}
+
+// A third of the remaining way per frame, and a snap in the last half pixel.
+void minigame_popup::slide() {
+  if (goal_minix_offset == init_minix_offset) return;
+  if (std::abs(goal_minix_offset - minix_offset) >= 0.5) {
+    minix_offset += (goal_minix_offset - minix_offset) / 3;
+  } else {
+    minix_offset = goal_minix_offset;
+    init_minix_offset = goal_minix_offset;
+  }
+}
+
+void minigame_popup::fill_strip() {
+  SurfaceId surface = state().minigame_popup_surface;
+  if (!scale_down || !at_least(size, 1) || !renderer().surface_exists(surface)) return;
+  const Sprite* strip = picture(*this, "strip_pictures");
+  if (!renderer().surface_set_target(surface)) return;
+  for (int i = 0; i < minigame_count; ++i) {
+    double at = minix_offset + i * strip_picture_width + 10;
+    if (strip) renderer().draw_sprite(*strip, i, at, 196);
+  }
+  renderer().surface_reset_target();
+}
+
+void minigame_popup::on_press() {
+  if (!scale_down || !at_most(size, 1) || dead) return;
+  close();
+}
+
+void minigame_popup::close() {
+  sound_effect("menu_close");
+  state().menu_open = 0;
+  engine().destroy_every<back_minigame>();
+  engine().destroy_every<forward_minigame>();
+  engine().destroy_every<play_minigame>();
+  size = 1.2;
+  dead = true;
+}
+
+void minigame_popup::on_draw() {
+  Renderer& r = renderer();
+  r.fill_rect(0, 0, room_width, room_height, black, screen_alpha);
+  if (const Sprite* panel = picture(*this, "minigame_popup"); panel && size > 0) {
+    DrawParams params;
+    params.xscale = params.yscale = size;
+    r.draw_sprite(*panel, 0, x, y, params);
+  }
+  SurfaceId surface = state().minigame_popup_surface;
+  if (r.surface_exists(surface)) {
+    r.draw_surface(surface, strip_window_x, strip_window_y);
+    r.surface_clear(surface, transparent);
+  }
+  play_minigame* button = engine().first<play_minigame>();
+  if (button && current_minigame != 0 && !button->game_unlocked)
+    if (const Sprite* lock = picture(*this, "minigame_lock"))
+      r.draw_sprite(*lock, current_minigame - 1, badge_x, badge_y);
+  int best = chosen_best_grade(state(), current_minigame);
+  if (made_buttons && best > no_grade)
+    if (const Sprite* grade = picture(*this, "selector_grade")) {
+      DrawParams params;
+      params.xscale = params.yscale = 0.85;
+      r.draw_sprite(*grade, best, badge_x, badge_y, params);
+    }
+}
+
+void play_minigame::on_create() {
+  depth = selector_depth - 1;
+  sprite = sprite_named("play_minigame_button");
+  image_speed = 0;
+}
+
+void play_minigame::on_step() {
+  minigame_popup* popup = engine().first<minigame_popup>();
+  if (!popup) {
+    destroy();
+    return;
+  }
+  if (popup->current_minigame != my_index) {
+    can_play_minigame(*this, state(), *popup);
+    my_index = popup->current_minigame;
+  } else {
+    image_index = my_index == 0 || game_unlocked ? 0 : 1;
+  }
+  grow_back(image_xscale);
+  image_yscale = image_xscale;
+}
+
+void play_minigame::on_press() {
+  State& s = state();
+  minigame_popup* popup = engine().first<minigame_popup>();
+  if (!popup || !(s.energy > 0 || s.power_bar_use == 1) || image_index != 0) return;
+  SoundPlayer& sound = engine().sound();
+  if (sound.is_playing("music_title")) sound.pause("music_title");
+  for (SurfaceId* surface : {&s.minigame_popup_surface, &s.achiev_surface}) {
+    if (renderer().surface_exists(*surface)) renderer().surface_free(*surface);
+    *surface = no_surface;
+  }
+  save().open();
+  if (s.power_bar_use != 1) {
+    s.energy -= 1;
+    save().write("sec1", "energy", s.energy);
+  }
+  save().write("loader", "goto", games[popup->current_minigame]);
+  save().close();
+  engine().goto_room("loader");
+  image_xscale = image_yscale = 0.7;
+}
+
+namespace {
+
+template <typename Arrow>
+void arrow_step(Arrow& arrow) {
+  grow_back(arrow.image_xscale);
+  arrow.image_yscale = arrow.image_xscale;
+}
+
+}  // namespace
+
+void back_minigame::on_create() {
+  depth = selector_depth - 1;
+  sprite = sprite_named("icon_button_back");
+}
+
+void back_minigame::on_step() { arrow_step(*this); }
+
+void back_minigame::on_press() {
+  minigame_popup* popup = engine().first<minigame_popup>();
+  if (!popup || popup->current_minigame <= 0 || !popup->at_rest()) return;
+  popup->page(-1);
+  image_xscale = image_yscale = 0.7;
+}
+
+void forward_minigame::on_create() {
+  depth = selector_depth - 1;
+  sprite = sprite_named("icon_button_forward");
+}
+
+void forward_minigame::on_step() { arrow_step(*this); }
+
+void forward_minigame::on_press() {
+  minigame_popup* popup = engine().first<minigame_popup>();
+  if (!popup || popup->current_minigame >= minigame_count - 1 || !popup->at_rest()) return;
+  popup->page(1);
+  image_xscale = image_yscale = 0.7;
+}
 
 }  // namespace quillon

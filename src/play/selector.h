@@ -1,10 +1,80 @@
 #pragma once
-// The mini-game selector, opened by the stats screen's first bottom button.
-#include "platform/runtime/engine.h"
+// The mini-game selector, opened by the stats screen's first bottom button: a
+// popup that pages through the six mini-games on a strip drawn into an
+// off-screen surface, shows the character's best grade or a lock, and
+// launches the shown mini-game through the `loader` room.
+#include "core/game.h"
 
 namespace quillon {
 
 void create_minigame_selector(Engine& engine, double x, double y);
 bool minigame_selector_exists(const Engine& engine);
+
+// The unlock rule for the chosen character: by its unlocked count, or by its
+// best grades in the mini-games before.
+bool minigame_unlocked(const State& state, int minigame);
+
+class minigame_popup : public Object {
+ public:
+  QUILLON_KIND(minigame_popup)
+  void on_create() override;
+  void on_step() override;
+  void on_press() override;
+  void on_draw() override;
+  Box box() const override;  // the close button in the panel's corner
+
+  bool at_rest() const { return minix_offset == goal_minix_offset; }
+  void page(int direction);
+
+  int current_minigame = 0;
+  double minix_offset = 158, goal_minix_offset = 158, init_minix_offset = 158;
+  double screen_alpha = 0;
+  bool scale_down = false;
+  bool made_buttons = false;
+  bool dead = false;
+  double size = 0;
+
+ private:
+  void grow();
+  void slide();
+  void fill_strip();
+  void make_buttons();
+  void close();
+};
+
+class play_minigame : public Object {
+ public:
+  QUILLON_KIND(play_minigame)
+  void on_create() override;
+  void on_step() override;
+  void on_press() override;
+
+  static constexpr int games[6] = {3, 4, 5, 6, 7, 8};
+  bool game_unlocked = false;
+  int my_index = -1;
+};
+
+class back_minigame : public Object {
+ public:
+  QUILLON_KIND(back_minigame)
+  void on_create() override;
+  void on_step() override;
+  void on_press() override;
+};
+
+class forward_minigame : public Object {
+ public:
+  QUILLON_KIND(forward_minigame)
+  void on_create() override;
+  void on_step() override;
+  void on_press() override;
+};
+
+// Runs for the play button: sets its `game_unlocked` for the popup's mini-game (not for mini-game 0).
+void can_play_minigame(play_minigame& button, const State& state, const minigame_popup& popup);
+
+constexpr double strip_window_x = 136, strip_window_y = 236;
+constexpr double strip_picture_width = 411;
+constexpr double selector_depth = -1000;
 
 }  // namespace quillon

@@ -92,6 +92,27 @@ TEST_F(EngineTest, TimersFireOnReachingZeroAndIdleAtMinusOne) {
   EXPECT_EQ(p->alarm[0], -1);
 }
 
+// Starts its next timer from a timer's handler, as count-ins do.
+class chain : public Instance {
+ public:
+  QUILLON_KIND(chain)
+  void on_alarm(int n) override {
+    fired.push_back({n, engine().frame_count()});
+    if (n < 2) alarm[n + 1] = 30;
+  }
+  void on_draw() override {}
+  std::vector<std::pair<int, int64_t>> fired;
+};
+
+TEST_F(EngineTest, ATimerStartedByAHandlerCountsFromTheNextFrame) {
+  auto* c = engine.create<chain>(0, 0);
+  c->alarm[0] = 30;
+  for (int f = 0; f < 100; ++f) engine.frame({});
+  // Frame numbers count from 0: the first timer fires in the 30th frame, each next one 30 frames later.
+  std::vector<std::pair<int, int64_t>> expected{{0, 29}, {1, 59}, {2, 89}};
+  EXPECT_EQ(c->fired, expected);
+}
+
 TEST_F(EngineTest, InstancesMadeInAPhaseJoinTheLaterPhasesAndDestroyedOnesAreGoneAtOnce) {
   auto* s = engine.create<spawner>(0, 0);
   uint64_t victim = engine.create<probe>(0, 0, "victim")->id();

@@ -56,7 +56,8 @@ void score_disc(VectorCanvas& canvas, int) {
   const float c = 72;
   kit::soft_shadow(canvas, c, 138, 52, 8, 0.25);
   canvas.fill(kit::circle(c, c, 64), white);
-  kit::blob(canvas, kit::circle(c, c, 56), kit::tone(palette::secondary, palette::secondary_dark, palette::secondary_light));
+  kit::blob(canvas, kit::circle(c, c, 56),
+            kit::tone(palette::secondary, palette::secondary_dark, palette::secondary_light));
   canvas.stroke(kit::circle(c, c, 47), 4, faded(white, 0.3));
 }
 
@@ -76,8 +77,8 @@ PictureDecl mark(std::string name, std::string text, Rgba color, float width) {
 }  // namespace
 
 void declare_frame_pictures(SpriteBank& bank) {
-  bank.declare(centred("count", 3, 280, 280, count_badge, 0.75f));
-  bank.declare(centred("go", 1, 440, 240, go_label, 0.6f));
+  bank.declare(centred("countdown_numbers", 3, 280, 280, count_badge, 0.75f));
+  bank.declare(centred("countdown_go", 1, 440, 240, go_label, 0.6f));
   bank.declare(centred("clock_panel", 1, 224, 96, clock_panel));
   bank.declare(centred("score_circle", 1, 144, 150, score_disc));
   bank.declare(mark("hit_mark", "+1", palette::grade_c, 150));

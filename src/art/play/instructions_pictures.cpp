@@ -71,10 +71,10 @@ void declare_instructions_pictures(SpriteBank& bank) {
   bank.declare(centred("instructions_panel", 1, 540, 620, [](VectorCanvas& canvas, int) {
     kit::popup_panel(canvas, 0, 0, 540, 620, "HOW TO PLAY", palette::primary);
   }));
-  bank.declare(centred("lesson", 7, 460, 400, lesson));
+  bank.declare(centred("instructions_lesson", 7, 460, 400, lesson));
   bank.declare(kit::button_picture("got_it_button", {{kit::ButtonStyle::secondary, kit::Icon::check, "GOT IT!"}},
                                    kit::ButtonShape::pill, 196, 82));
-  PictureDecl pointing{"hand", 2, 200, 230, 74, 44};
+  PictureDecl pointing{"instructions_hand", 2, 200, 230, 74, 44};
   pointing.draw = hand;
   bank.declare(pointing);
 }

@@ -8,7 +8,7 @@ namespace quillon {
 
 inline constexpr float rope_jump_scale = 0.6f;  // the figure's size in the room
 inline constexpr int rope_jump_frames = 14;
-inline constexpr double rope_jump_body = 0;     // the characters as they start
+inline constexpr double rope_jump_body = 0;  // the characters as they start
 
 // Frame -1 is the standing pose.
 Pose rope_jump_pose(int frame);

@@ -64,7 +64,8 @@ void mat(VectorCanvas& canvas, int frame) {
   kit::soft_shadow(canvas, 180, 52, 176, 20, 0.3);
   canvas.fill(kit::rounded_rect(14, 20, 332, 40, 20), kit::darker(color, 0.3));
   kit::blob(canvas, kit::rounded_rect(14, 12, 332, 38, 19), kit::tone(color));
-  for (int i = 1; i < 4; ++i) canvas.fill(Path().add_rect(14 + i * 83.0f - 1.5f, 14, 3, 34), faded(kit::darker(color, 0.2), 0.5));
+  for (int i = 1; i < 4; ++i)
+    canvas.fill(Path().add_rect(14 + i * 83.0f - 1.5f, 14, 3, 34), faded(kit::darker(color, 0.2), 0.5));
 }
 
 }  // namespace
@@ -72,9 +73,12 @@ void mat(VectorCanvas& canvas, int frame) {
 Pose rope_jump_pose(int frame) {
   if (frame < 0) return poses::stand();
   Pose pose;
-  if (frame == 0) pose = poses::jump_crouch();
-  else if (frame <= 6) pose = blend(poses::jump_crouch(), poses::jump_air(), ease_in_out(frame / 6.0));
-  else pose = blend(poses::jump_air(), poses::jump_land(), ease_in_out((frame - 6) / 7.0));
+  if (frame == 0)
+    pose = poses::jump_crouch();
+  else if (frame <= 6)
+    pose = blend(poses::jump_crouch(), poses::jump_air(), ease_in_out(frame / 6.0));
+  else
+    pose = blend(poses::jump_air(), poses::jump_land(), ease_in_out((frame - 6) / 7.0));
   pose.rise = rope_jump_lift(frame) / rope_jump_scale;
   return pose;
 }
@@ -87,7 +91,8 @@ double rope_jump_lift(int frame) {
 RopeEnds rope_jump_ends(int character, int frame) {
   HandPositions hands = hands_of(character, rope_jump_body, rope_jump_pose(frame));
   double k = rope_jump_scale;
-  return {hands.left.x * k, (hands.left.y + grip_below_fist) * k, hands.right.x * k, (hands.right.y + grip_below_fist) * k};
+  return {hands.left.x * k, (hands.left.y + grip_below_fist) * k, hands.right.x * k,
+          (hands.right.y + grip_below_fist) * k};
 }
 
 namespace play_art {

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the play screens, by screen; declare_play_pictures calls them all.
-#include "art/kit/kit.h"
 #include "art/kit/glyphs.h"
+#include "art/kit/kit.h"
 #include "platform/render/picture.h"
 
 namespace quillon::play_art {

@@ -37,7 +37,9 @@ void sneaker(VectorCanvas& canvas, float cx, float cy, float s, bool facing_left
   canvas.translate(cx, cy);
   if (facing_left) canvas.scale(-1, 1);
   Path shoe;
-  shoe.move_to(-s * 0.5f, -s * 0.25f).line_to(s * 0.05f, -s * 0.25f).quad_to(s * 0.55f, -s * 0.1f, s * 0.55f, s * 0.12f);
+  shoe.move_to(-s * 0.5f, -s * 0.25f)
+      .line_to(s * 0.05f, -s * 0.25f)
+      .quad_to(s * 0.55f, -s * 0.1f, s * 0.55f, s * 0.12f);
   shoe.line_to(-s * 0.5f, s * 0.12f).close();
   canvas.stroke(shoe, s * 0.1f, palette::outline);
   kit::blob(canvas, shoe, kit::tone(palette::sneaker, palette::sneaker_sole, white));
@@ -58,13 +60,15 @@ void jump_rope(VectorCanvas& canvas, float cx, float cy) {
   canvas.stroke(loop, 12, palette::outline);
   canvas.stroke(loop, 7, palette::energy);
   for (float side : {-1.0f, 1.0f})
-    kit::blob(canvas, kit::capsule(cx + side * 92, cy - 40, 9, cx + side * 92, cy - 4, 9), kit::tone(palette::primary), 4);
+    kit::blob(canvas, kit::capsule(cx + side * 92, cy - 40, 9, cx + side * 92, cy - 4, 9), kit::tone(palette::primary),
+              4);
   for (float side : {-1.0f, 1.0f}) {
     Path leg = kit::capsule(cx + side * 24, cy - 70, 17, cx + side * 27, cy + 8, 14);
     kit::blob(canvas, leg, kit::tone(palette::girl_leggings), 4);
     sneaker(canvas, cx + side * 34, cy + 22, 50, side < 0);
   }
-  for (float dx : {-40.0f, 0.0f, 40.0f}) canvas.stroke(line(cx + dx, cy + 46, cx + dx * 0.8f, cy + 58), 4, faded(palette::outline, 0.35));
+  for (float dx : {-40.0f, 0.0f, 40.0f})
+    canvas.stroke(line(cx + dx, cy + 46, cx + dx * 0.8f, cy + 58), 4, faded(palette::outline, 0.35));
   tap_ripple(canvas, cx + 120, cy - 60, 26);
 }
 
@@ -138,8 +142,10 @@ void stepper(VectorCanvas& canvas, float cx, float cy) {
 
 void dumbbell_sign(VectorCanvas& canvas, float cx, float cy, int kind) {
   kit::blob(canvas, kit::rounded_rect(cx - 26, cy - 26, 52, 52, 12), kit::tone(palette::panel_fill), 4);
-  if (kind < 3) arrow(canvas, cx, cy, 34, kind == 0 ? 180.0f : kind == 1 ? 0.0f : 90.0f, palette::secondary);
-  else canvas.fill(kit::rounded_rect(cx - 14, cy - 4, 28, 8, 4), palette::energy);
+  if (kind < 3)
+    arrow(canvas, cx, cy, 34, kind == 0 ? 180.0f : kind == 1 ? 0.0f : 90.0f, palette::secondary);
+  else
+    canvas.fill(kit::rounded_rect(cx - 14, cy - 4, 28, 8, 4), palette::energy);
 }
 
 void dumbbell(VectorCanvas& canvas, float cx, float cy) {
@@ -159,13 +165,27 @@ void dumbbell(VectorCanvas& canvas, float cx, float cy) {
 
 void minigame_scene(VectorCanvas& canvas, int minigame, float cx, float cy) {
   switch (minigame) {
-    case 0: jump_rope(canvas, cx, cy); break;
-    case 1: barbell(canvas, cx, cy, false); break;
-    case 2: balance(canvas, cx, cy); break;
-    case 3: punching_bag(canvas, cx, cy); break;
-    case 4: stepper(canvas, cx, cy); break;
-    case 5: dumbbell(canvas, cx, cy); break;
-    default: barbell(canvas, cx, cy, true); break;
+    case 0:
+      jump_rope(canvas, cx, cy);
+      break;
+    case 1:
+      barbell(canvas, cx, cy, false);
+      break;
+    case 2:
+      balance(canvas, cx, cy);
+      break;
+    case 3:
+      punching_bag(canvas, cx, cy);
+      break;
+    case 4:
+      stepper(canvas, cx, cy);
+      break;
+    case 5:
+      dumbbell(canvas, cx, cy);
+      break;
+    default:
+      barbell(canvas, cx, cy, true);
+      break;
   }
 }
 

@@ -60,10 +60,10 @@ void declare_selector_pictures(SpriteBank& bank) {
   cards.draw = card;
   bank.declare(cards);
   bank.declare(centred("minigame_lock", 5, 128, 132, lock_badge));
-  bank.declare(kit::button_picture("play_minigame_button",
-                                   {{kit::ButtonStyle::primary, kit::Icon::play, "PLAY"},
-                                    {kit::ButtonStyle::cream, kit::Icon::none, "LOCKED"}},
-                                   kit::ButtonShape::pill, 230, 92));
+  bank.declare(kit::button_picture(
+      "play_minigame_button",
+      {{kit::ButtonStyle::primary, kit::Icon::play, "PLAY"}, {kit::ButtonStyle::cream, kit::Icon::none, "LOCKED"}},
+      kit::ButtonShape::pill, 230, 92));
 }
 
 }  // namespace quillon::play_art

@@ -59,15 +59,27 @@ static uint64_t frame_hash(const Image& image) {
 }
 
 void FrameList::push_back(Image image) {
+    // A one-frame sprite (a screen snapshot) never needs its hash.
+    if (hashes_.empty()) {
+        auto kept = std::make_shared<const Image>(std::move(image));
+        hashes_.push_back({0, false, kept});
+        frames_.push_back(std::move(kept));
+        return;
+    }
     uint64_t hash = frame_hash(image);
-    for (const auto& [seen, kept] : hashes_) {
-        if (seen == hash && kept->width == image.width && kept->height == image.height && kept->pixels == image.pixels) {
-            frames_.push_back(kept);
+    for (Distinct& seen : hashes_) {
+        if (!seen.hashed) {
+            seen.hash = frame_hash(*seen.image);
+            seen.hashed = true;
+        }
+        const Image& kept = *seen.image;
+        if (seen.hash == hash && kept.width == image.width && kept.height == image.height && kept.pixels == image.pixels) {
+            frames_.push_back(seen.image);
             return;
         }
     }
     auto kept = std::make_shared<const Image>(std::move(image));
-    hashes_.emplace_back(hash, kept);
+    hashes_.push_back({hash, true, kept});
     frames_.push_back(std::move(kept));
 }
 

@@ -62,11 +62,16 @@ public:
     const_iterator begin() const { return const_iterator(frames_.begin()); }
     const_iterator end() const { return const_iterator(frames_.end()); }
     size_t distinct_images() const { return hashes_.size(); }
-    const Image& distinct_image(size_t i) const { return *hashes_[i].second; }
+    const Image& distinct_image(size_t i) const { return *hashes_[i].image; }
 
 private:
     std::vector<std::shared_ptr<const Image>> frames_;
-    std::vector<std::pair<uint64_t, std::shared_ptr<const Image>>> hashes_;  // one per distinct image
+    struct Distinct {
+        uint64_t hash;
+        bool hashed;
+        std::shared_ptr<const Image> image;
+    };
+    std::vector<Distinct> hashes_;  // one per distinct image
 };
 
 struct Sprite {

@@ -135,16 +135,25 @@ void Engine::frame(const FrameInput& input) {
 }
 
 void Engine::run_timers(const std::vector<Instance*>& order) {
+  // Every running timer counts first and the handlers run after, so a timer
+  // that a handler starts counts from the next frame, whichever timer or
+  // instance started it.
+  std::vector<std::pair<Instance*, int>> fired;
   for (Instance* instance : order) {
+    if (!instance->active()) continue;
     for (int n = 0; n < timer_count; ++n) {
-      if (!instance->active()) break;
       int& timer = instance->alarm[n];
-      if (timer <= 0) continue;
-      if (--timer == 0) {
+      if (timer > 0 && --timer == 0) {
         timer = idle_timer;
-        instance->on_alarm(n);
+        fired.emplace_back(instance, n);
       }
     }
+  }
+  for (auto [instance, n] : fired) {
+    if (instance->destroyed()) continue;
+    // Deactivated by an earlier handler of this frame: it fires once it is back.
+    if (!instance->active()) instance->alarm[n] = 1;
+    else instance->on_alarm(n);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame-stepped runtime the game runs on.
 //
-// One frame: fire the timers that ran out, dispatch the new press of the
+// One frame: count every running timer and fire those that ran out, dispatch the new press of the
 // primary touch, run every active instance's step, advance animations, then
 // draw the visible active instances from the highest depth to the lowest.
 //

@@ -1,0 +1,130 @@
+#include "minigames/instructions/instructions.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "play/motion.h"
+#include "play/play_frame.h"
+
+namespace quillon {
+
+namespace {
+
+std::string number_text(double value) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+bool is_true(const std::string& text) { return text == "1" || text == "true"; }
+
+}  // namespace
+
+void instructions::on_create() {
+  depth = overlay_depth;
+  index = room_minigame(engine());
+  barbell_modified = index == 1 && state().pro_gear_use == 1;
+  handx = x;
+  handy = y;
+  const std::string& room = engine().room().name;
+  if (engine().os() == OsKind::android && (room == "Punching_Bag" || room == "Stepper" || room == "Dumbbell"))
+    engine().ads().remove_banner();
+  switch (index) {
+    case 0:
+      handx = x + 125;
+      handy = y - 30;
+      alarm[tap_timer] = 1;
+      break;
+    case 3:
+      hand_rate = 4;
+      break;
+    case 4:
+      hand_rate = 4;
+      handx = 260;
+      handy = 585;
+      break;
+    default:
+      break;
+  }
+}
+
+double instructions::got_it_y() const { return y + instructions_panel_height / 2 - 10; }
+
+void instructions::on_step() {
+  if (opening)
+    open_step();
+  else if (closing)
+    close_step();
+  else {
+    press_test();
+    if (!closing) instructions_hand_animation(*this);
+  }
+}
+
+// Grows by a sixth of the way to 1.1, snaps there, then shrinks back to 1:
+// seven frames from nothing to open.
+void instructions::open_step() {
+  if (!scale_down) {
+    if (std::abs(1.1 - scale) < 0.5) {
+      scale = 1.1;
+      scale_down = true;
+    } else {
+      scale += (1.1 - scale) / 6;
+    }
+    return;
+  }
+  scale -= 0.2;
+  if (at_most(scale, 1)) {
+    scale = 1;
+    opening = false;
+  }
+}
+
+void instructions::close_step() {
+  scale -= 0.2;
+  if (at_most(scale, 0)) destroy();
+}
+
+void instructions::press_test() {
+  const Input& input = engine().input();
+  if (!input.pressed(0)) return;
+  if (std::abs(input.x(0) - x) > 98 || std::abs(input.y(0) - got_it_y()) > 41) return;
+  sound_effect("menu_close");
+  closing = true;
+}
+
+void instructions::on_alarm(int timer) {
+  if (timer == tap_timer && !closing) instructions_hand_tap(*this);
+}
+
+void instructions::on_async(const AsyncEvent& event) {
+  if (event.type != "social") return;
+  DebugLog& log = engine().log();
+  log.line("Social async event...");
+  if (event.text("type") != "banner_load") return;
+  if (is_true(event.text("loaded")))
+    log.line("Banner loaded: size=" + number_text(event.number("width")) + "," + number_text(event.number("height")));
+  else
+    log.line("Banner failed to load!");
+}
+
+void instructions::on_draw() {
+  Renderer& r = renderer();
+  SpriteBank& bank = engine().sprites();
+  r.fill_rect(0, 0, room_width, room_height, black, 0.35 * std::min(scale, 1.0));
+  DrawParams size;
+  size.xscale = size.yscale = scale;
+  if (SpriteId panel = sprite_named("instructions_panel"); panel != no_sprite && scale > 0)
+    r.draw_sprite(bank.get(panel), 0, x, y, size);
+  if (is_open()) {
+    int lesson = barbell_modified ? minigame_count : index;
+    if (SpriteId picture = sprite_named("instructions_lesson"); picture != no_sprite)
+      r.draw_sprite(bank.get(picture), lesson, x, y + 15);
+    if (SpriteId button = sprite_named("got_it_button"); button != no_sprite)
+      r.draw_sprite(bank.get(button), 0, x, got_it_y());
+  }
+  if (SpriteId hand = sprite_named("instructions_hand"); hand != no_sprite)
+    r.draw_sprite(bank.get(hand), hand_frame, handx, handy);
+}
+
+}  // namespace quillon

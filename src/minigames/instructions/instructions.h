@@ -1,0 +1,57 @@
+#pragma once
+// The instructions overlay that opens every play: a panel pops open with the
+// lesson picture of the room's mini-game and a got-it button, while a hand
+// acts out the controls over it. The countdown of the play frame waits until
+// the overlay has closed and removed itself.
+#include "core/game.h"
+
+namespace quillon {
+
+class instructions : public Object {
+ public:
+  QUILLON_KIND(instructions)
+  void on_create() override;
+  void on_step() override;
+  void on_alarm(int timer) override;
+  void on_draw() override;
+  void on_async(const AsyncEvent& event) override;
+
+  bool is_open() const { return !opening && !closing; }
+  double got_it_y() const;
+
+  int index = 0;
+  bool opening = true;
+  bool scale_down = false;
+  bool closing = false;
+  double scale = 0;
+
+  double handx = 0, handy = 0;
+  int hand_frame = 0;
+  int hand_rate = 13;
+  bool barbell_modified = false;
+
+  // What the demonstrations remember between frames.
+  int phase = 0;
+  bool tapping = false;
+  bool right_side = false;
+  bool arrived = false;
+  bool moving = false;
+  int squat_counter = 0;
+  int balance_counter = 0;
+  int punch_count = 0;
+  int step_frame = 0;
+
+ private:
+  void open_step();
+  void close_step();
+  void press_test();
+};
+
+constexpr int tap_timer = 0;
+constexpr double instructions_panel_height = 620;
+
+// One frame of the hand's demonstration, and the tap timer's firing.
+void instructions_hand_animation(instructions& overlay);
+void instructions_hand_tap(instructions& overlay);
+
+}  // namespace quillon

@@ -1,0 +1,253 @@
+#include "play/play_frame.h"
+
+#include <string>
+
+#include "core/clocks.h"
+#include "minigames/instructions/instructions.h"
+#include "play/motion.h"
+#include "play/play_text.h"
+#include "play/results.h"
+
+namespace quillon {
+
+namespace {
+
+const char* const main_object_kinds[minigame_count] = {"ropes",      "barbell_play", "balancer",
+                                                       "punch_play", "stepper",      "dumbbell_bar"};
+
+bool room_named(const Engine& engine, std::string_view name) { return engine.room().name == name; }
+
+void draw_sprite_at(const Object& object, SpriteId id, int frame, double x, double y, DrawParams params = {}) {
+  if (id == no_sprite) return;
+  object.engine().renderer().draw_sprite(object.engine().sprites().get(id), frame, x, y, params);
+}
+
+}  // namespace
+
+const char* main_object_kind(int minigame) {
+  return minigame >= 0 && minigame < minigame_count ? main_object_kinds[minigame] : main_object_kinds[0];
+}
+
+MainObject* find_main_object(const Engine& engine, int minigame) {
+  std::string_view kind = main_object_kind(minigame);
+  for (Instance* instance : engine.all())
+    if (instance->kind_name() == kind)
+      if (auto* main = dynamic_cast<MainObject*>(instance)) return main;
+  return nullptr;
+}
+
+int room_minigame(const Engine& engine) {
+  int number = engine.room().number - 3;
+  return number >= 0 && number < minigame_count ? number : 0;
+}
+
+bool play_has_started(const Engine& engine) { return !engine.exists<countdown>(); }
+
+void countdown::on_create() {
+  depth = frame_depth + 50;
+  sprite = sprite_named("countdown_numbers");
+  image_speed = 0;
+  image_index = 0;
+  image_xscale = image_yscale = 0.75;
+  engine().create<instructions>(320, 470);
+}
+
+void countdown::on_step() {
+  if (started || engine().exists<instructions>()) return;
+  alarm[0] = 30;
+  started = true;
+}
+
+// The three count frames, then the go picture, 30 frames each. All on one
+// timer: a timer armed inside the handler of a lower-numbered one would be
+// counted down in the same pass and lose a frame.
+void countdown::on_alarm(int timer) {
+  if (timer != 0) return;
+  if (showing_go) {
+    if (state().bgm == 1 && !engine().sound().is_playing("music_game")) engine().sound().play("music_game", true);
+    destroy();
+  } else if (image_index < 2) {
+    image_index += 1;
+    alarm[0] = 30;
+  } else {
+    sound_effect("whistle");
+    sprite = sprite_named("countdown_go");
+    image_index = 0;
+    image_xscale = image_yscale = 0.6;
+    showing_go = true;
+    alarm[0] = 30;
+  }
+}
+
+void clock::on_create() {
+  depth = frame_depth;
+  sprite = sprite_named("clock_panel");
+  const std::string& room = engine().room().name;
+  if (room == "Barbell" || room == "Balance" || room == "Punching_Bag") {
+    counts_down = false;
+    seconds = 0;
+  } else {
+    counts_down = true;
+    seconds = room == "Stepper" ? 11 : 10;
+  }
+  milliseconds = 0;
+}
+
+void clock::on_step() {
+  if (!play_has_started(engine())) return;
+  int64_t now = engine().clock().milliseconds();
+  if (!time_started) {
+    old_time = now;
+    time_started = true;
+  } else if (now != old_time) {
+    tick();
+    old_time = now;
+  }
+  bool at_zero = seconds <= 0 && milliseconds <= 0;
+  if (counts_down && at_zero && room_named(engine(), "Stepper") && !engine().exists<results>())
+    engine().create<results>(320, 470);
+}
+
+void clock::tick() {
+  if (!counts_down) {
+    if (milliseconds < 30) {
+      milliseconds += 1;
+    } else {
+      seconds += 1;
+      milliseconds = 0;
+    }
+    return;
+  }
+  if (seconds > 0) {
+    if (milliseconds > 0) {
+      milliseconds -= 1;
+    } else {
+      seconds -= 1;
+      milliseconds = 30;
+    }
+  } else if (milliseconds > 0) {
+    milliseconds -= 1;
+  }
+}
+
+std::array<int, 4> clock_digits(int seconds, int fraction) {
+  std::string whole = string_prepend(seconds), part = string_prepend(fraction);
+  return {whole[0] - '0', whole[1] - '0', part[0] - '0', part[1] - '0'};
+}
+
+void clock::on_draw() {
+  draw_self();
+  SpriteId digits = sprite_named("digits_clock"), separator = sprite_named("clock_separator");
+  const double slots[4] = {-28, 0, 42, 70};
+  std::array<int, 4> shown = clock_digits(seconds, milliseconds);
+  for (int i = 0; i < 4; ++i) draw_sprite_at(*this, digits, shown[i], x + slots[i], y);
+  draw_sprite_at(*this, separator, 0, x + 21, y);
+}
+
+void pause::on_create() {
+  depth = frame_depth - 10;
+  sprite = sprite_named("icon_button_pause");
+}
+
+void pause::on_step() {
+  grow_back(image_xscale);
+  image_yscale = image_xscale;
+  sprite = sprite_named(paused ? "icon_button_play" : "icon_button_pause");
+  const State& s = state();
+  if (play_has_started(engine()) && s.power_bar_use == 1 && s.power_bar_timer > 0 && alarm[0] < 0) alarm[0] = 30;
+}
+
+void pause::on_alarm(int timer) {
+  if (timer == 0 && power_bar_tick(state(), save())) alarm[0] = 30;
+}
+
+void pause::on_press() {
+  if (!play_has_started(engine()) || engine().exists<results>()) return;
+  if (paused)
+    unfreeze();
+  else
+    freeze();
+}
+
+void pause::freeze() {
+  image_xscale = image_yscale = 0.7;
+  spr_surf = renderer().snapshot(engine().sprites(), "pause_snapshot_" + std::to_string(id()));
+  engine().deactivate_region(-room_width, line(), 3 * room_width, 2 * room_height, true, this);
+  paused = true;
+}
+
+void pause::unfreeze() {
+  engine().sprites().remove(spr_surf);
+  spr_surf = no_sprite;
+  engine().activate_region(-room_width, line(), 3 * room_width, 2 * room_height, true);
+  paused = false;
+}
+
+void pause::on_draw() {
+  if (paused) {
+    draw_sprite_at(*this, spr_surf, 0, 0, 0);
+    renderer().fill_rect(0, 0, room_width, room_height, black, 0.3);
+    draw_outlined(engine(), big_text, room_width / 2.0, room_height / 2.0, "PAUSED");
+  }
+  draw_self();
+}
+
+void score_circle::on_create() {
+  depth = frame_depth;
+  sprite = sprite_named("score_circle");
+  what_index = room_minigame(engine());
+}
+
+void score_circle::on_step() {
+  MainObject* main = find_main_object(engine(), what_index);
+  if (main && room_named(engine(), "Barbell") && main->reps > 10) destroy();
+}
+
+std::vector<DigitPlace> score_digits(int reps) {
+  std::string shown = std::to_string(reps < 0 ? 0 : reps);
+  auto at = [&](size_t i) { return shown[i] - '0'; };
+  if (reps < 10) return {{at(0), true, 0, 0}};
+  if (reps < 100) return {{at(0), true, -24, 2}, {at(1), true, 20, 2}};
+  return {{at(0), false, -33, 2}, {at(1), false, -2, 2}, {at(2), false, 29, 2}};
+}
+
+void score_circle::on_draw() {
+  draw_self();
+  MainObject* main = find_main_object(engine(), what_index);
+  SpriteId large = sprite_named("digits_large"), small = sprite_named("digits_small");
+  for (const DigitPlace& place : score_digits(main ? main->reps : 0))
+    draw_sprite_at(*this, place.large ? large : small, place.digit, x + place.dx, y + place.dy);
+}
+
+void good::on_create() {
+  depth = frame_depth + 20;
+  sprite = sprite_named("hit_mark");
+}
+
+void good::on_step() {
+  image_alpha -= 0.1;
+  y -= 4;
+  if (at_most(image_alpha, 0)) destroy();
+}
+
+void miss::on_create() {
+  depth = frame_depth + 20;
+  sprite = sprite_named("miss_mark");
+}
+
+void miss::show_perfect() { sprite = sprite_named("perfect_mark"); }
+
+void miss::on_step() {
+  image_alpha -= 0.1;
+  y -= 7;
+  if (at_most(image_alpha, 0)) destroy();
+}
+
+void play_background::on_create() {
+  depth = background_depth;
+  sprite = sprite_named("hub_background");
+}
+
+void play_background::on_draw() { draw_sprite_at(*this, sprite, 0, 0, 0); }
+
+}  // namespace quillon

@@ -1,0 +1,79 @@
+#pragma once
+// The results screen that ends every play. At its creation it settles the
+// play, then freezes the room behind a snapshot of the last play frame and
+// deactivates everything else. It animates the grade-bar fill, the coins,
+// the pounds and the grade stamp, one of them per frame, and keeps its own
+// copies of the hub's clocks (energy refill, power bar, daily gift) running.
+#include "core/game.h"
+#include "play/settlement.h"
+
+namespace quillon {
+
+class results : public Object {
+ public:
+  QUILLON_KIND(results)
+  void on_create() override;
+  void on_step() override;
+  void on_alarm(int timer) override;
+  void on_draw() override;
+
+  bool stamp_landed() const { return grade_scale <= 1; }
+  bool counting_done() const;
+  // The buttons' presses.
+  void go_home();
+  void restart();
+
+  int my_room_index = 0;
+  Settlement play;
+  bool opening = true;
+  bool scale_down = false;
+  double size = 0;
+  double result = 1;
+  double dscale = 0;
+  int added_coins = 0;
+  double n_weight_lost = 0;
+  double grade_scale = 20;
+  SpriteId spr_surf = no_sprite;
+  double temp_daily_hours = 0, temp_daily_minutes = 0, temp_daily_seconds = 0;
+  double temp_energy = 0, temp_power_bar_use = 0;
+
+ private:
+  void keep_refill_running();
+  void pop_in();
+  void count_one_step();
+  void daily_tick_of_copy();
+  void spend_restart();
+  void draw_bar() const;
+  void draw_counts() const;
+  void draw_measure() const;
+
+  int fill_steps_ = 0;
+  bool snapshot_dropped_ = false;
+};
+
+class home_button : public Object {
+ public:
+  QUILLON_KIND(home_button)
+  void on_create() override;
+  void on_step() override;
+  void on_press() override;
+
+  bool opening = true;
+  bool scale_up = false;
+};
+
+class restart_button : public Object {
+ public:
+  QUILLON_KIND(restart_button)
+  void on_create() override;
+  void on_step() override;
+  void on_press() override;
+  void on_alarm(int timer) override;
+
+  bool opening = true;
+  bool scale_up = false;
+};
+
+constexpr double results_depth = -3000;
+
+}  // namespace quillon

@@ -1,0 +1,159 @@
+#include "play/settlement.h"
+
+#include "core/save_keys.h"
+#include "hub/weight.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int barbell = 1, balance = 2, punching_bag = 3;
+
+struct TimeRecord {
+  double& seconds;
+  double& fraction;
+};
+
+TimeRecord time_record(State& s, int minigame) {
+  switch (minigame) {
+    case barbell:
+      return {s.barbell_best_seconds, s.barbell_best_milliseconds};
+    case balance:
+      return {s.balance_best_seconds, s.balance_best_milliseconds};
+    default:
+      return {s.bag_best_seconds, s.bag_best_milliseconds};
+  }
+}
+
+bool beats(PlayTime play, PlayTime best, bool longer_is_better) {
+  if (longer_is_better)
+    return play.seconds > best.seconds || (play.seconds == best.seconds && play.fraction > best.fraction);
+  if (best.seconds == 0 && best.fraction == 0) return true;
+  return play.seconds < best.seconds || (play.seconds == best.seconds && play.fraction < best.fraction);
+}
+
+void record_test(State& state, SaveStore& save, int minigame, Settlement& out) {
+  PlayTime play{out.current_seconds, out.current_milliseconds};
+  PlayTime best{out.best_seconds, out.best_milliseconds};
+  if (!beats(play, best, minigame == balance)) return;
+  TimeRecord record = time_record(state, minigame);
+  record.seconds = out.best_seconds = play.seconds;
+  record.fraction = out.best_milliseconds = play.fraction;
+  save.write("best_time_seconds", best_time_key(minigame), play.seconds);
+  save.write("best_time_milliseconds", best_time_key(minigame), play.fraction);
+}
+
+void take(Settlement& out, Graded graded) {
+  out.grade = graded.grade;
+  out.max_result = graded.max_result;
+}
+
+void settle_score(State& state, SaveStore& save, int minigame, const PlayMeasure& measure, Settlement& out) {
+  out.best_score = static_cast<int>(save.read("best", minigame_key(minigame), 0));
+  if (!measure.has_main_object) return;
+  out.current_score = measure.reps;
+  if (minigame == 0)
+    take(out, jump_rope_get_grade(state, save, out.current_score));
+  else if (minigame == 4)
+    take(out, stepper_get_grade(state, save, out.current_score));
+  else
+    take(out, dumbbell_swipe_get_grade(state, save, out.current_score));
+  if (out.current_score > out.best_score) save.write("best", minigame_key(minigame), out.current_score);
+}
+
+void settle_time(State& state, SaveStore& save, int minigame, const PlayMeasure& measure, Settlement& out) {
+  if (!measure.has_clock) return;
+  out.best_seconds = static_cast<int>(save.read("best_time_seconds", best_time_key(minigame), 0));
+  out.best_milliseconds = static_cast<int>(save.read("best_time_milliseconds", best_time_key(minigame), 0));
+  out.current_seconds = measure.time.seconds;
+  out.current_milliseconds = measure.time.fraction;
+  PlayTime time{out.current_seconds, out.current_milliseconds};
+  if (minigame == barbell) {
+    if (!measure.has_main_object || measure.reps != out.barbell_reps) return;
+    record_test(state, save, minigame, out);
+    take(out, barbell_get_grade(state, save, time));
+  } else if (minigame == balance) {
+    record_test(state, save, minigame, out);
+    take(out, balance_get_grade(state, save, time));
+  } else {
+    record_test(state, save, minigame, out);
+    take(out, punching_bag_get_grade(state, save, time));
+  }
+}
+
+void pay_coins(State& state, SaveStore& save, Settlement& out) {
+  bool headband = state.head_band_use == 1;
+  out.max_added_coins = (headband ? play_coins_with_headband : play_coins)[out.grade];
+  if (headband) {
+    state.head_band_use = 0;
+    state.head_band = 0;
+    save.write("items", "headband", 0);
+    save.write("using", "headband", 0);
+  }
+  state.coins += out.max_added_coins;
+  save.write("sec1", "coins", state.coins);
+  if (state.pro_gear_use == 1) {
+    state.pro_gear_use = 0;
+    save.write("using", "progear", 0);
+  }
+}
+
+double weight_step(State& state, SaveStore& save, int grade, int minigame) {
+  switch (state.chosen()) {
+    case 0:
+      return calculate_first_character_weight(state, save, grade, minigame);
+    case 1:
+      return calculate_second_character_weight(state, save, grade, minigame);
+    default:
+      return calculate_third_character_weight(state, save, grade, minigame);
+  }
+}
+
+void count_ace_run(State& state, SaveStore& save, int grade) {
+  if (state.achieves[11] != 0) return;
+  if (grade >= state.ace_grade && grade >= grade_a) {
+    state.ace_row += 1;
+    if (state.ace_row >= 3) {
+      save.write("achievements", achievement_key(11), 1);
+    } else {
+      save.write("ace", "row", state.ace_row);
+      save.write("ace", "grade", state.ace_grade);
+    }
+  } else if (state.ace_row > 0) {
+    state.ace_row = 0;
+    state.ace_grade = 0;
+    save.write("ace", "row", 0);
+    save.write("ace", "grade", 0);
+  }
+}
+
+void count_power_bar_play(State& state, SaveStore& save) {
+  if (state.power_bar_use != 1 || state.achieves[12] != 0) return;
+  state.juice_games += 1;
+  if (state.juice_games >= 6)
+    save.write("achievements", achievement_key(12), 1);
+  else
+    save.write("juice", "games", state.juice_games);
+}
+
+}  // namespace
+
+bool is_timed_minigame(int minigame) { return minigame >= barbell && minigame <= punching_bag; }
+
+Settlement settle_play(State& state, SaveStore& save, int minigame, const PlayMeasure& measure) {
+  Settlement out;
+  out.barbell_reps = state.pro_gear_use == 1 ? 20 : 22;
+  save.open();
+  if (is_timed_minigame(minigame))
+    settle_time(state, save, minigame, measure, out);
+  else
+    settle_score(state, save, minigame, measure, out);
+  pay_coins(state, save, out);
+  out.weight_lost = weight_step(state, save, out.grade, minigame);
+  count_ace_run(state, save, out.grade);
+  count_power_bar_play(state, save);
+  save.close();
+  return out;
+}
+
+}  // namespace quillon

@@ -1,0 +1,230 @@
+// Jump rope: the jump timing, the hit test with its two bands, the speed steps
+// and the end of a play, with a player who taps the screen.
+#include "../play/play_helpers.h"
+
+namespace quillon::testing {
+namespace {
+
+HarnessOptions rope_room() {
+  HarnessOptions options;
+  options.first_room = "Jump_Rope";
+  options.drawing = false;
+  return options;
+}
+
+// Taps (press for one frame) at play frame `at`; start_play has run play frame 1.
+void tap_at_play_frame(Harness& game, int& played, int at) {
+  game.frames(at - 1 - played);
+  game.press(320, 520);
+  game.frames(1);
+  game.release();
+  played = at;
+}
+
+// From the top of the first swing at 15 px a frame, the rope is tested in its
+// band (719 and 734) on play frames 34 and 35; a press on frame P shows jump
+// frame 1 + (F - P) on frame F.
+constexpr int first_band_frame = 34;
+
+struct Outcome {
+  int reps;
+  bool hit;
+};
+
+Outcome one_swing(int press_frame) {
+  Harness game(rope_room());
+  start_play(game);
+  int played = 1;
+  tap_at_play_frame(game, played, press_frame);
+  game.frames(first_band_frame + 1 - played);
+  return {game.engine().first<ropes>()->reps, game.engine().first<rope>()->dead};
+}
+
+TEST(JumpRope, TheJumpWindowOfTheSlowRope) {
+  struct Case {
+    int jump_frame_at_first_band;
+    int reps;
+    bool hit;
+  } cases[] = {
+      {3, 0, true},   // not high enough yet
+      {4, 1, false},  // frames 4 and 5: both good, counted once
+      {5, 1, false},  // frames 5 and 6
+      {7, 1, false},  // frames 7 and 8
+      {8, 1, true},   // counted on frame 8, then frame 9 in the same band hits
+      {9, 0, true},   // too early: coming down again
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = one_swing(first_band_frame + 1 - c.jump_frame_at_first_band);
+    EXPECT_EQ(outcome.reps, c.reps) << "jump frame " << c.jump_frame_at_first_band;
+    EXPECT_EQ(outcome.hit, c.hit) << "jump frame " << c.jump_frame_at_first_band;
+  }
+}
+
+TEST(JumpRope, ANeverTappingPlayerLosesOnTheFirstDescentWithNothing) {
+  Harness game(rope_room());
+  start_play(game);
+  game.frames(first_band_frame - 2);
+  EXPECT_FALSE(game.engine().first<rope>()->dead);
+  game.frames(1);
+  rope* cord = game.engine().first<rope>();
+  EXPECT_TRUE(cord->dead);
+  double stopped_at = cord->y;
+  EXPECT_EQ(game.engine().sound().count("play ouch_female"), 1);
+  game.frames(4);
+  EXPECT_FALSE(results_screen(game));
+  EXPECT_EQ(cord->y, stopped_at) << "a dead rope stays where it hit";
+  game.frames(1);
+  results* screen = results_screen(game);
+  ASSERT_TRUE(screen) << "five frames after the hit";
+  EXPECT_EQ(screen->x, 320);
+  EXPECT_EQ(screen->y, 470);
+  EXPECT_EQ(screen->play.current_score, 0);
+  EXPECT_EQ(screen->play.grade, grade_f);
+}
+
+TEST(JumpRope, APressDuringAJumpIsIgnoredAndNotRemembered) {
+  Harness game(rope_room());
+  start_play(game);
+  int played = 1;
+  tap_at_play_frame(game, played, 2);
+  ropes* jumper = game.engine().first<ropes>();
+  EXPECT_EQ(jumper->sprindex, 1) << "already at frame 1 when first drawn";
+  tap_at_play_frame(game, played, 8);
+  EXPECT_EQ(jumper->sprindex, 7);
+  tap_at_play_frame(game, played, 15);
+  EXPECT_EQ(jumper->sprindex, 0) << "frame 13 went back to standing";
+  EXPECT_FALSE(jumper->jump) << "a press on the 13th frame after the first is ignored";
+  game.frames(3);
+  EXPECT_FALSE(jumper->jump) << "and not remembered";
+}
+
+TEST(JumpRope, TheNextJumpCanStartOnTheFourteenthFrameAfterThePress) {
+  Harness game(rope_room());
+  start_play(game);
+  int played = 1;
+  tap_at_play_frame(game, played, 2);
+  tap_at_play_frame(game, played, 16);
+  EXPECT_TRUE(game.engine().first<ropes>()->jump);
+  EXPECT_EQ(game.engine().first<ropes>()->sprindex, 1);
+}
+
+TEST(JumpRope, TheSwishesPlayOncePerDescentAndAscent) {
+  Harness game(rope_room());
+  start_play(game);
+  int played = 1;
+  tap_at_play_frame(game, played, 30);
+  game.frames(20);
+  EXPECT_EQ(game.engine().first<ropes>()->reps, 1);
+  EXPECT_EQ(game.engine().sound().count("play rope_down"), 1);
+  EXPECT_EQ(game.engine().sound().count("play rope_up"), 1);
+  EXPECT_EQ(game.engine().first<rope>()->depth, rope_back_depth) << "a cleared rope swings up behind";
+}
+
+TEST(JumpRope, NothingMovesBeforeThePlayBegins) {
+  Harness game(rope_room());
+  rope* cord = game.engine().first<rope>();
+  ropes* jumper = game.engine().first<ropes>();
+  game.frames(59);
+  EXPECT_EQ(jumper->second, 0);
+  game.frames(1);
+  EXPECT_EQ(jumper->second, 1) << "the first tick falls during the instructions";
+  for (int i = 0; i < 5; ++i) game.tap(320, 300);
+  EXPECT_EQ(cord->y, 224);
+  EXPECT_FALSE(jumper->jump);
+  game.frames(100);
+  EXPECT_EQ(jumper->second, 1) << "no more ticks until the count-in is over";
+  start_play(game);
+  EXPECT_EQ(jumper->second, 1);
+  EXPECT_EQ(cord->y, 224 + 15) << "the first frame of play moves it";
+}
+
+TEST(JumpRope, SpeedStepsAndTheirOneTickDelayWithProGear) {
+  struct Case {
+    int second;
+    int without, with;
+  } cases[] = {{1, 15, 15},  {4, 15, 15},  {5, 20, 15},  {6, 20, 20},  {9, 20, 20},
+               {10, 30, 20}, {11, 30, 30}, {15, 40, 30}, {16, 40, 40}, {20, 50, 40},
+               {25, 60, 50}, {30, 60, 60}, {31, 65, 60}, {32, 65, 65}, {500, 65, 65}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ropes::speed_after_tick(c.second, 15, false), c.without) << c.second;
+    EXPECT_EQ(ropes::speed_after_tick(c.second, 15, true), c.with) << c.second;
+  }
+}
+
+// The speed over a long play, as the bot sees it frame by frame.
+std::vector<int> speeds_of_a_long_play(bool pro_gear) {
+  HarnessOptions options;
+  options.first_room = "main";
+  options.drawing = false;
+  if (pro_gear) options.save_text = save_text({{"using", "progear", 1}});
+  Harness game(options);
+  launch_from_hub(game, 0, 0);
+  EXPECT_EQ(game.engine().first<ropes>()->pro_gear_use, pro_gear);
+  start_play(game);
+  std::vector<int> speeds;
+  for (int frame = 0; frame < 1200; ++frame) {
+    jump_rope_bot_frame(game, 100000);
+    speeds.push_back(game.engine().first<ropes>()->spd);
+  }
+  EXPECT_FALSE(results_screen(game)) << "the bot survives";
+  return speeds;
+}
+
+TEST(JumpRope, TheRopeSpeedsUpInStepsUpToSixtyFive) {
+  std::vector<int> plain = speeds_of_a_long_play(false), pro = speeds_of_a_long_play(true);
+  // Index 0 is the first frame of play; a tick comes every 30 frames.
+  EXPECT_EQ(plain[118], 15);
+  EXPECT_EQ(plain[119], 20) << "four seconds into play";
+  EXPECT_EQ(pro[148], 15);
+  EXPECT_EQ(pro[149], 20) << "one tick later with pro gear";
+  EXPECT_EQ(plain[898], 60);
+  EXPECT_EQ(plain[899], 65);
+  EXPECT_EQ(*std::max_element(plain.begin(), plain.end()), 65);
+  EXPECT_EQ(plain.back(), 65);
+}
+
+TEST(JumpRope, ABotReachesGradeS) {
+  HarnessOptions options;
+  options.first_room = "main";
+  options.drawing = false;
+  Harness game(options);
+  launch_from_hub(game, 0, 0);
+  start_play(game);
+  jump_rope_bot(game, 36);
+  results* screen = results_screen(game);
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->play.current_score, 36);
+  EXPECT_EQ(screen->play.grade, grade_s);
+  EXPECT_EQ(game.saved("s-grade", "0"), 1);
+  EXPECT_EQ(game.saved("best", "0"), 36);
+}
+
+TEST(JumpRope, TheMenCryWithTheMaleVoice) {
+  HarnessOptions options;
+  options.first_room = "main";
+  options.drawing = false;
+  options.save_text = save_text({{"sec1", "char3", 1}});
+  Harness game(options);
+  launch_from_hub(game, 2, 0);
+  start_play(game);
+  game.frames(first_band_frame);
+  EXPECT_EQ(game.engine().sound().count("play ouch_male"), 1);
+  EXPECT_EQ(game.engine().sound().count("play ouch_female"), 0);
+  EXPECT_EQ(game.engine().first<rope_mat>()->image_index, 2) << "the mat of the chosen character";
+}
+
+TEST(JumpRope, SoundsOffMeansNoSwishAndNoCry) {
+  HarnessOptions options;
+  options.first_room = "main";
+  options.drawing = false;
+  options.save_text = save_text({{"options", "sfx", 0}});
+  Harness game(options);
+  launch_from_hub(game, 0, 0);
+  start_play(game);
+  game.frames(first_band_frame + 6);
+  ASSERT_TRUE(results_screen(game));
+  for (const std::string& call : game.sounds()) EXPECT_EQ(call.find("play "), std::string::npos) << call;
+}
+
+}  // namespace
+}  // namespace quillon::testing
