@@ -19,7 +19,17 @@ for group in "$@"; do
 done
 
 missing=()
+# Node.js and npm may come from elsewhere than Debian (one package that holds
+# both conflicts with Debian's npm): a working command counts as installed.
+provided_by_command() {
+  case "$1" in
+    nodejs) command -v node >/dev/null 2>&1 ;;
+    npm) command -v npm >/dev/null 2>&1 ;;
+    *) return 1 ;;
+  esac
+}
 for package in "${wanted[@]}"; do
+  provided_by_command "$package" && continue
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
