@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, if any are missing.
-# Usage: scripts/deps.sh build|test|web
+# Usage: scripts/deps.sh build|test|web|page   (page: just what builds the web page)
 # As root it runs apt-get; otherwise it uses sudo when it can, or prints the line to run.
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dosis fonts-lato)
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libcairo2-dev xvfb xauth)
-web=(emscripten nodejs npm chromium)
+page=(emscripten nodejs)
+web=("${page[@]}" npm chromium)
 
 wanted=("${build[@]}")
 for group in "$@"; do
@@ -14,7 +15,8 @@ for group in "$@"; do
     build) ;;
     test) wanted+=("${test[@]}" "${web[@]}") ;;
     web) wanted+=("${web[@]}") ;;
-    *) echo "deps.sh: unknown group '$group' (build, test or web)" >&2; exit 2 ;;
+    page) wanted+=("${page[@]}") ;;
+    *) echo "deps.sh: unknown group '$group' (build, test, web or page)" >&2; exit 2 ;;
   esac
 done
 

@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
   options.seed = line->seed;
 
   if (line->mode == CommandLine::Mode::window) {
+    // A player's game differs from run to run; tests and bug reports give a seed.
+    if (!line->seed_given) options.seed = static_cast<uint64_t>(SystemClock().milliseconds());
     options.clock = std::make_unique<SystemClock>();
     std::string dir = line->save_dir ? *line->save_dir : default_save_dir();
     if (dir.empty()) std::cerr << "quillon: no folder for the save file; progress is kept in memory only\n";

@@ -40,6 +40,7 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
       frames_given = true;
     } else if (arg == "--seed") {
       if (!value(text) || !parse_number(text, line.seed)) return fail("--seed needs a whole number");
+      line.seed_given = true;
     } else if (arg == "--now") {
       double days = 0;
       if (!value(text) || !parse_number(text, days) || !std::isfinite(days))

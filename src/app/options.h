@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::string> save_dir;
   std::optional<std::string> settings_file;
   uint64_t seed = 1;
+  bool seed_given = false;
   std::optional<double> now;
   std::optional<std::string> input_file;
   std::optional<std::string> screenshot;

@@ -59,6 +59,9 @@ Bounds bounds_of(const Path& path) {
 
 namespace {
 
+// Not std::hypot: its last bits differ between the native and the web C library.
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
+
 struct Flattener {
   Path out;
   double scale, tol;
@@ -79,7 +82,7 @@ struct Flattener {
     y = ny;
   }
   void quad(float cx, float cy, float ex, float ey) {
-    double dd = std::hypot(x - 2 * cx + ex, y - 2 * cy + ey) * scale / 4;
+    double dd = length(x - 2 * cx + ex, y - 2 * cy + ey) * scale / 4;
     int n = steps(dd);
     float x0 = x, y0 = y;
     for (int i = 1; i <= n; ++i) {
@@ -88,7 +91,7 @@ struct Flattener {
     }
   }
   void cubic(float c1x, float c1y, float c2x, float c2y, float ex, float ey) {
-    double d1 = std::hypot(x - 2 * c1x + c2x, y - 2 * c1y + c2y), d2 = std::hypot(c1x - 2 * c2x + ex, c1y - 2 * c2y + ey);
+    double d1 = length(x - 2 * c1x + c2x, y - 2 * c1y + c2y), d2 = length(c1x - 2 * c2x + ex, c1y - 2 * c2y + ey);
     int n = steps(0.75 * std::max(d1, d2) * scale);
     float x0 = x, y0 = y;
     for (int i = 1; i <= n; ++i) {

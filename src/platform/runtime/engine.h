@@ -78,14 +78,14 @@ class Engine {
   template <typename T>
   T* first() const {
     for (const auto& instance : instances_)
-      if (instance->active() && typeid(*instance) == typeid(T)) return static_cast<T*>(instance.get());
+      if (is_kind<T>(*instance)) return static_cast<T*>(instance.get());
     return nullptr;
   }
   template <typename T>
   std::vector<T*> every() const {
     std::vector<T*> found;
     for (const auto& instance : instances_)
-      if (instance->active() && typeid(*instance) == typeid(T)) found.push_back(static_cast<T*>(instance.get()));
+      if (is_kind<T>(*instance)) found.push_back(static_cast<T*>(instance.get()));
     return found;
   }
   template <typename T>
@@ -135,6 +135,10 @@ class Engine {
   void* context() const { return context_; }
 
  private:
+  template <typename T>
+  static bool is_kind(const Instance& instance) {
+    return instance.active() && typeid(instance) == typeid(T);
+  }
   void adopt(std::unique_ptr<Instance> instance, double x, double y);
   void run_timers(const std::vector<Instance*>& order);
   void run_presses(const std::vector<Instance*>& order);

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The web build: builds the page, plays it in headless Chromium as a phone
+# would, replays one recorded play natively and as wasm under node and
+# compares the frames, times the compose scene both ways, and sizes the page.
+# Needs no display. Usage: scripts/checks/web.sh <repository root>
+#   QUILLON_NATIVE_BUILD   the native Release build to compare with (build/release)
+#   QUILLON_WEB_BUILD      where the web build goes (build/web)
+#   QUILLON_WEB_SCREENSHOTS  a folder for the phone screenshots (none by default;
+#                          docs/screenshots to refresh the ones in the repository)
+set -euo pipefail
+root=$(cd "${1:-.}" && pwd)
+cd "$root"
+native=${QUILLON_NATIVE_BUILD:-$root/build/release}
+web=${QUILLON_WEB_BUILD:-$root/build/web}
+jobs=$(nproc 2>/dev/null || echo 2)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Build output goes to a log, shown only when the build fails.
+quiet() {
+  "$@" >"$work/build.log" 2>&1 || { tail -n 80 "$work/build.log"; return 1; }
+}
+
+echo "-- building the page ($web)"
+quiet cmake -S . -B "$web" -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release
+quiet cmake --build "$web" -j"$jobs" --target quillon_site quillon_replay quillon_replay_simd \
+  quillon_compose_bench quillon_compose_bench_simd
+# The native side is brought up to date too, so both sides are built from the same sources.
+echo "-- building the native game ($native)"
+[ -f "$native/CMakeCache.txt" ] || quiet cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF
+quiet cmake --build "$native" -j"$jobs" --target quillon quillon_render
+
+echo "-- the page in a phone's browser"
+wanted=$(node -p "require('./tests/web/package.json').dependencies['playwright-core']")
+installed=$(node -p "try { require('./tests/web/node_modules/playwright-core/package.json').version } catch { '' }")
+if [ "$installed" != "$wanted" ]; then
+  (cd tests/web && npm install --no-package-lock --no-audit --no-fund --loglevel=error)
+fi
+node tests/web/browser_test.mjs "$web/site" ${QUILLON_WEB_SCREENSHOTS:+"$QUILLON_WEB_SCREENSHOTS"}
+
+echo "-- one recorded play, native and wasm"
+# Tap the front screen's play button where the hub's layout puts it, then watch the stats screen slide in.
+read -r play_x play_y < <("$native/src/quillon" --headless --frames 330 --now 20445.5 --seed 7 --dump |
+  awk '$1 == "play_button" { print $2, $3; exit }')
+if [ -z "${play_x:-}" ]; then
+  echo "no play_button on the front screen at frame 330" >&2
+  exit 1
+fi
+printf '330 press 0 %s %s\n333 release 0\n' "$play_x" "$play_y" > "$work/play.txt"
+for checkpoint in 340 420; do
+  run=(--headless --frames "$checkpoint" --now 20445.5 --seed 7 --input "$work/play.txt")
+  "$native/src/quillon" "${run[@]}" --screenshot "$work/native.png" >/dev/null
+  native_hash=$(node tests/web/png_hash.mjs "$work/native.png")
+  echo "frame $checkpoint: native $native_hash"
+  for build in quillon_replay quillon_replay_simd; do
+    line=$(node "$web/src/$build.js" "${run[@]}" --screenshot "$work/wasm.png")
+    echo "  $build: $line"
+    python3 scripts/png_pixels.py "$work/native.png" "$work/wasm.png" | sed 's/^/  /'
+    [ "${line##*hash=}" = "$native_hash" ] || { echo "the frame hashes differ" >&2; exit 1; }
+  done
+done
+
+echo "-- the compose scene: wasm under node against native"
+c++ -std=c++20 -O3 -DNDEBUG -ffp-contract=off -fno-fast-math -I src src/platform/backend/web/compose_bench.cpp \
+  "$native/src/libquillon_render.a" -o "$work/compose_native"
+# The best of three runs each: the machine may be shared, and the slow runs are someone else's.
+best() {
+  local best_ms="" line ms
+  for _ in 1 2 3; do
+    line=$("$@")
+    ms=${line#median_ms=}
+    ms=${ms%% *}
+    if [ -z "$best_ms" ] || awk -v a="$ms" -v b="$best_ms" 'BEGIN { exit !(a < b) }'; then best_ms=$ms; fi
+  done
+  echo "$best_ms ${line##*hash=}"
+}
+read -r native_ms native_frame < <(best "$work/compose_native")
+read -r wasm_ms wasm_frame < <(best node "$web/src/quillon_compose_bench.js")
+read -r simd_ms simd_frame < <(best node "$web/src/quillon_compose_bench_simd.js")
+awk -v n="$native_ms" -v w="$wasm_ms" -v s="$simd_ms" 'BEGIN {
+  printf "median ms per frame: native %.3f, wasm %.3f, wasm with SIMD %.3f\n", n, w, s
+  printf "wasm / native = %.2f, with SIMD %.2f (goal 2 or less)\n", w / n, s / n }'
+if [ "$native_frame" != "$wasm_frame" ] || [ "$native_frame" != "$simd_frame" ]; then
+  echo "the compose scene's frames differ: native $native_frame, wasm $wasm_frame, SIMD $simd_frame" >&2
+  exit 1
+fi
+
+echo "-- what a phone downloads"
+node tests/web/transfer_size.mjs "$web/site"

@@ -1,0 +1,92 @@
+#include "platform/backend/web/local_storage.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace quillon {
+
+namespace {
+
+// Touching window.localStorage itself throws where storage is off, so every access is guarded.
+EM_JS(char*, storage_read, (const char* key), {
+  try {
+    var text = window.localStorage.getItem(UTF8ToString(key));
+    if (text === null) return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// Returns a malloc'd message on failure, 0 when stored.
+EM_JS(char*, storage_write, (const char* key, const char* text), {
+  try {
+    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+    return 0;
+  } catch (e) {
+    var message = String((e && e.name) || e);
+    var size = lengthBytesUTF8(message) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(message, copy, size);
+    return copy;
+  }
+});
+
+EM_JS(int, storage_probe, (), {
+  try {
+    var storage = window.localStorage;
+    var key = "quillon.probe";
+    storage.setItem(key, "1");
+    var ok = storage.getItem(key) === "1";
+    storage.removeItem(key);
+    return ok ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(void, note_unsaved, (), {
+  var note = document.getElementById("unsaved-note");
+  if (note) note.hidden = false;
+});
+
+std::string take(char* text) {
+  std::string copy(text);
+  std::free(text);
+  return copy;
+}
+
+}  // namespace
+
+LocalStorageSave::LocalStorageSave(std::string key) : key_(std::move(key)) {}
+
+std::optional<std::string> LocalStorageSave::load() {
+  char* text = storage_read(key_.c_str());
+  if (!text) return std::nullopt;
+  return take(text);
+}
+
+bool LocalStorageSave::store(const std::string& text) {
+  char* failure = storage_write(key_.c_str(), text.c_str());
+  if (!failure) {
+    last_error_.clear();
+    return true;
+  }
+  last_error_ = take(failure);
+  show_unsaved_note();
+  return false;
+}
+
+std::string LocalStorageSave::describe() const { return "browser storage (" + key_ + ")"; }
+
+std::string LocalStorageSave::last_error() const { return last_error_; }
+
+bool LocalStorageSave::available() { return storage_probe() == 1; }
+
+void show_unsaved_note() { note_unsaved(); }
+
+}  // namespace quillon

@@ -1,0 +1,58 @@
+#pragma once
+// The game on a web page. The browser owns the loop: once per display refresh
+// (requestAnimationFrame) the page turns real time into whole 30 Hz game
+// frames, gives each the touches latched since the last one and puts the
+// finished framebuffer on the canvas with putImageData, from an ImageData that
+// views the wasm memory (remade when that memory grows). Touches of fingers 0
+// and 1 and the mouse (as one more touch) reach the game through html5.h callbacks
+// that return true, so the browser sends no emulated mouse events after a
+// touch; their positions are read at full precision by a listener of our own
+// and mapped into the room through the canvas's box. Sound comes from a
+// ScriptProcessor that pulls the mixer; browsers start it only after a
+// gesture, so it is resumed at every touch end, click and key, and when the
+// page is shown again. Until it runs, each game frame drains its share of the
+// mix so that one-shot sounds end in game time as they do elsewhere. The
+// letterbox bars take the colours of the frame's top and bottom edges.
+#include <array>
+
+#include "core/game.h"
+#include "platform/backend/web/pacing.h"
+#include "platform/backend/web/resampler.h"
+#include "platform/backend/web/touches.h"
+
+namespace quillon {
+
+class WebPage {
+ public:
+  explicit WebPage(Game& game);
+  WebPage(const WebPage&) = delete;
+  WebPage& operator=(const WebPage&) = delete;
+
+  // Registers the callbacks and starts the loop; returns at once.
+  void start();
+
+  // For the page's callbacks. A pointer is a touch or, with identifier -1, the mouse.
+  enum class Phase { start, move, end };
+  void animation_frame();
+  void pointer(Phase phase, long identifier, double page_x, double page_y);
+  void key(Key which, bool down) { latch_.key(which, down); }
+  void let_go();
+  void fill_audio(float* out, int frames, double rate);
+  Game& game() { return game_; }
+
+ private:
+  void present();
+  void paint_bars_like(const Image& frame);
+  RoomPoint room_point(double page_x, double page_y) const;
+
+  Game& game_;
+  FramePacer pacer_;
+  TouchLatch latch_;
+  FingerSlots slots_;
+  Resampler audio_;
+  std::array<int, 2> bars_{-1, -1};
+  double last_ms_ = 0;
+  bool shown_ = false;
+};
+
+}  // namespace quillon
