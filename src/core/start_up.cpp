@@ -1,6 +1,7 @@
 #include "core/start_up.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "core/clocks.h"
 #include "core/save_keys.h"
@@ -14,6 +15,15 @@ std::string number_text(double value) {
   char text[32];
   auto [end, error] = std::to_chars(text, text + sizeof text, value);
   return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+// Only the hub and the mini-game rooms are ever stored as targets. Anything
+// else from a damaged file (a fraction, a huge number, the splash's or the
+// loader's own number) goes home rather than nowhere or round in a loop.
+int loader_target(double go_to) {
+  bool minigame = go_to >= first_minigame_room && go_to < first_minigame_room + minigame_count;
+  if (go_to != std::floor(go_to) || !(go_to == main_room || minigame)) return main_room;
+  return static_cast<int>(go_to);
 }
 
 }  // namespace
@@ -55,7 +65,7 @@ std::vector<std::string> preload_table(int room) {
 void loader::on_create() {
   engine().sprites().release_textures();
   save().open();
-  target_ = static_cast<int>(save().read("loader", "goto", main_room));
+  target_ = loader_target(save().read("loader", "goto", main_room));
   save().close();
   for (const std::string& name : preload_table(target_)) {
     SpriteId picture = sprite_named(name);
@@ -70,9 +80,7 @@ void loader::on_draw() {
 }
 
 void loader::on_alarm(int timer) {
-  if (timer != 0) return;
-  // A number that names no room (a damaged save file) goes home rather than nowhere.
-  if (!engine().goto_room(target_)) engine().goto_room(main_room);
+  if (timer == 0) engine().goto_room(target_);
 }
 
 void main_screen_manager::on_create() {

@@ -148,7 +148,6 @@ void BuyButton::on_press() {
   save().write("sec1", character_ == 1 ? "char2" : "char3", 1);
   save().write("sec1", "coins", s.coins);
   save().close();
-  sound_effect("buy");
   price->destroy();
   destroy();
 }

@@ -46,6 +46,13 @@ void create_if_missing(Engine& engine, layout::Place place, Args... args) {
   if (!engine.exists<Kind>()) engine.create<Kind>(place.x, place.y, args...);
 }
 
+// Once back is pressed the panel is leaving: a selector opened now would be
+// left floating over the front screen when the panel is removed.
+bool panel_leaving(const Engine& engine) {
+  const back* button = engine.first<back>();
+  return button && button->pressed();
+}
+
 }  // namespace
 
 void create_stats_objects(Engine& engine) {
@@ -71,8 +78,10 @@ void back::on_create() { depth = 0; }
 
 Box back::box() const { return centred_box(x, y, round_button_touch, round_button_touch); }
 
+// The settings panel can be opened during the play button's six frames and
+// then lies over the panel sliding in: it is modal for the panel too.
 void back::on_press() {
-  if (pressed_ || stats_popup_exists(engine()) || hub_card_open(engine())) return;
+  if (pressed_ || state().settings_open != 0 || stats_popup_exists(engine()) || hub_card_open(engine())) return;
   pressed_ = true;
   sound_effect("menu_close");
   bounce_.pop();
@@ -180,7 +189,9 @@ Box bottom_button::box() const { return centred_box(x, y, bottom_button_width, b
 
 void bottom_button::on_press() {
   State& s = state();
-  if (s.menu_open != 0 || s.daily_gift_open != 0 || stats_popup_exists(engine()) || hub_card_open(engine())) return;
+  if (s.menu_open != 0 || s.daily_gift_open != 0 || s.settings_open != 0 || stats_popup_exists(engine()) ||
+      hub_card_open(engine()) || panel_leaving(engine()))
+    return;
   const BottomAction& action = bottom_actions[frame_];
   if (action.create) action.create(engine());
   sound_effect("menu_open");
@@ -204,7 +215,12 @@ void bottom_button::on_draw() {
 
 namespace {
 
-std::string mat_picture(int character, int body_state) { return body_picture_name(character, std::clamp(body_state, 0, 5)); }
+// A damaged record may hold any number as a body state: the nearest of the six is shown.
+int shown_body_state(double body_state) { return static_cast<int>(std::clamp(body_state, 0.0, 5.0)); }
+
+std::string mat_picture(int character, double body_state) {
+  return body_picture_name(character, shown_body_state(body_state));
+}
 
 }  // namespace
 
@@ -217,7 +233,7 @@ void stat_mats::on_create() {
 void stat_mats::take_character() {
   State& s = state();
   character_ = s.chosen();
-  body_state_ = std::clamp(static_cast<int>(s.body_state_of(character_)), 0, 5);
+  body_state_ = shown_body_state(s.body_state_of(character_));
   weight_ = s.weight_of(character_);
   picture_ = mat_picture(character_, body_state_);
 }
@@ -227,7 +243,7 @@ void stat_mats::on_step() {
   frame_ = frame_ >= idle_loop_frames - 1 ? 0 : frame_ + 1;
   State& s = state();
   int chosen = s.chosen();
-  if (chosen != character_ || picture_ != mat_picture(chosen, static_cast<int>(s.body_state_of(chosen))))
+  if (chosen != character_ || picture_ != mat_picture(chosen, s.body_state_of(chosen)))
     take_character();
 }
 

@@ -27,6 +27,8 @@ class back : public StatsPanelObject {
   void on_step() override;
   void on_draw() override;
   Box box() const override;
+  // From the press on: the panel is on its way out.
+  bool pressed() const { return pressed_; }
   double scroll_back = 0;  // 1 while the panel slides out
 
  private:

@@ -134,17 +134,23 @@ TEST(Loader, EntersTheSavedRoomThirtyFramesLaterAndGoesHomeWithoutOne) {
   struct Case {
     std::optional<double> go_to;
     std::string room;
-  } cases[] = {{3, "Jump_Rope"}, {8, "Dumbbell"}, {std::nullopt, "main"}, {1, "main"}, {42, "main"}};
+  } cases[] = {{3, "Jump_Rope"}, {8, "Dumbbell"}, {std::nullopt, "main"}, {1, "main"}, {42, "main"},
+               // a damaged file: never the splash, never the loader again, never a cast out of range
+               {100, "main"}, {101, "main"}, {2, "main"}, {4.5, "main"}, {-3, "main"}, {1e300, "main"},
+               {-1e300, "main"}};
   for (const Case& c : cases) {
     HarnessOptions options;
     options.first_room = "loader";
     options.drawing = false;
     if (c.go_to) options.save_text = save_text({{"loader", "goto", *c.go_to}});
     Harness game(options);
+    SCOPED_TRACE(c.go_to ? *c.go_to : -1);
     game.frames(29);
     EXPECT_EQ(game.room(), "loader");
     game.frames(1);
     EXPECT_EQ(game.room(), c.room);
+    game.frames(30);
+    EXPECT_EQ(game.room(), c.room) << "and stays there";
   }
 }
 

@@ -30,9 +30,7 @@ TEST(BuyCharacter, NeedsTheFullPrice) {
     bool button_left = c.character == 1 ? game.engine().exists<buy_char2>() : game.engine().exists<buy_char3>();
     EXPECT_EQ(tag_left, !c.bought);
     EXPECT_EQ(button_left, !c.bought);
-    if (!c.bought) {
-      EXPECT_EQ(count_of(game.sounds(), "play buy"), 0) << "a refused purchase is silent";
-    }
+    EXPECT_EQ(count_of(game.sounds(), "play buy"), 0) << "buying a character is silent, and so is a refusal";
   }
 }
 

@@ -84,6 +84,41 @@ TEST(Mat, ShowsTheChosenCharacterInItsBodyStateWithItsWeight) {
   }
 }
 
+TEST(Mat, ShowsTheNearestBodyStateOfADamagedRecord) {
+  struct Case {
+    double body_state;
+    const char* picture;
+  } cases[] = {{1e300, "body_c0_s5"}, {-1e300, "body_c0_s0"}, {2.5, "body_c0_s2"}, {9, "body_c0_s5"}, {-1, "body_c0_s0"}};
+  for (const Case& c : cases) {
+    Harness game(hub_options(save_text({{"state", "char1", c.body_state}})));
+    open_stats(game, 0);
+    auto* mat = the<stat_mats>(game);
+    ASSERT_NE(mat, nullptr);
+    EXPECT_EQ(mat->picture(), c.picture) << c.body_state;
+  }
+}
+
+TEST(StatsPanel, TheSettingsPanelOpenedDuringThePlayButtonsDelayIsModalForThePanelToo) {
+  Harness game(hub_options());
+  tap_on<play_button>(game);
+  tap_on<settings>(game);  // within the play button's six frames
+  game.frames(70);
+  ASSERT_TRUE(game.engine().exists<back>()) << "the play button's timer still opens the panel";
+  ASSERT_EQ(game.state().settings_open, 1);
+  size_t sounds = game.sounds().size();
+  for (bottom_button* button : game.engine().every<bottom_button>()) game.tap(button->x, button->y);
+  tap_on<back>(game);
+  game.frames(10);
+  EXPECT_EQ(game.sounds().size(), sounds) << "no press reached the panel under the settings";
+  EXPECT_FALSE(minigame_selector_exists(game.engine()));
+  EXPECT_EQ(game.state().menu_open, 0);
+  EXPECT_EQ(the<back>(game)->scroll_back, 0);
+  tap_on<exit_settings>(game);
+  tap_on<back>(game);
+  game.frames(5);
+  EXPECT_EQ(the<back>(game)->scroll_back, 1) << "once the settings are closed the panel answers again";
+}
+
 TEST(BottomButtons, ThePanelsNotBuiltYetOnlyBounceAndSound) {
   for (int frame : {1, 2}) {
     Harness game(hub_options());
@@ -125,6 +160,20 @@ TEST(BottomButtons, DoNothingWhileAnotherPanelIsOpenOrClosing) {
     game.frames(10);
     EXPECT_EQ(the<back>(game)->scroll_back, 0) << "back waits for " << panel;
   }
+}
+
+TEST(BottomButtons, DoNothingOnceBackIsPressed) {
+  Harness game(hub_options());
+  open_stats(game, 0);
+  tap_on<back>(game);
+  bottom_button* play = game.engine().every<bottom_button>().front();
+  ASSERT_EQ(play->frame(), 0);
+  game.tap(play->x, play->y);  // during the back button's five frames
+  game.frames(70);
+  EXPECT_FALSE(game.engine().exists<back>()) << "the panel has gone";
+  EXPECT_FALSE(minigame_selector_exists(game.engine())) << "no selector is left over the front screen";
+  EXPECT_EQ(count_of(game.sounds(), "play menu_open"), 0);
+  EXPECT_EQ(game.state().menu_open, 0);
 }
 
 TEST(BottomButtons, DoNothingWhileTheGiftDialogIsFlaggedOpen) {
