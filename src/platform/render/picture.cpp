@@ -47,39 +47,45 @@ int raster_size(float design, float scale) { return std::max(1, int(std::ceil(de
 
 // Only tells frames apart, so it can be quick: two pixels a step.
 static uint64_t frame_hash(const Image& image) {
-    uint64_t h = uint64_t(image.width) << 32 | uint32_t(image.height);
+    // Four lanes so that the multiplies overlap; it only tells frames apart.
+    uint64_t lane[4] = {uint64_t(image.width), uint64_t(image.height), 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full};
     const uint32_t* p = image.pixels.data();
-    size_t n = image.pixels.size();
-    for (size_t i = 0; i + 1 < n; i += 2) {
-        h = (h ^ (uint64_t(p[i]) | uint64_t(p[i + 1]) << 32)) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
-    if (n % 2) h = (h ^ p[n - 1]) * 0x9E3779B97F4A7C15ull;
-    return h;
+    size_t n = image.pixels.size(), i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ p[i + k]) * 0x9E3779B97F4A7C15ull + (lane[k] >> 31);
+    for (; i < n; ++i) lane[0] = (lane[0] ^ p[i]) * 0x9E3779B97F4A7C15ull;
+    return lane[0] ^ (lane[1] << 1) ^ (lane[2] << 2) ^ (lane[3] << 3);
 }
 
 void FrameList::push_back(Image image) {
-    // A one-frame sprite (a screen snapshot) never needs its hash.
-    if (hashes_.empty()) {
+    auto same = [&image](const Image& kept) {
+        return kept.width == image.width && kept.height == image.height && kept.pixels == image.pixels;
+    };
+    // Loops repeat a drawing over neighbouring frames: the last frame is the
+    // likely twin, and a one-frame sprite (a screen snapshot) needs no hash at all.
+    if (!frames_.empty() && same(*frames_.back())) {
+        frames_.push_back(frames_.back());
+        return;
+    }
+    if (!hashes_.empty()) {
+        uint64_t hash = frame_hash(image);
+        for (Distinct& seen : hashes_) {
+            if (!seen.hashed) {
+                seen.hash = frame_hash(*seen.image);
+                seen.hashed = true;
+            }
+            if (seen.hash == hash && same(*seen.image)) {
+                frames_.push_back(seen.image);
+                return;
+            }
+        }
         auto kept = std::make_shared<const Image>(std::move(image));
-        hashes_.push_back({0, false, kept});
+        hashes_.push_back({hash, true, kept});
         frames_.push_back(std::move(kept));
         return;
     }
-    uint64_t hash = frame_hash(image);
-    for (Distinct& seen : hashes_) {
-        if (!seen.hashed) {
-            seen.hash = frame_hash(*seen.image);
-            seen.hashed = true;
-        }
-        const Image& kept = *seen.image;
-        if (seen.hash == hash && kept.width == image.width && kept.height == image.height && kept.pixels == image.pixels) {
-            frames_.push_back(seen.image);
-            return;
-        }
-    }
     auto kept = std::make_shared<const Image>(std::move(image));
-    hashes_.push_back({hash, true, kept});
+    hashes_.push_back({0, false, kept});
     frames_.push_back(std::move(kept));
 }
 
