@@ -58,24 +58,30 @@ void countdown::on_step() {
   started = true;
 }
 
-// The three count frames, then the go picture, 30 frames each. All on one
-// timer: a timer armed inside the handler of a lower-numbered one would be
-// counted down in the same pass and lose a frame.
+// Timer 0 steps through the count frames, timer 1 shows the go picture and
+// timer 2 starts the play: 30 frames each.
 void countdown::on_alarm(int timer) {
-  if (timer != 0) return;
-  if (showing_go) {
-    if (state().bgm == 1 && !engine().sound().is_playing("music_game")) engine().sound().play("music_game", true);
-    destroy();
-  } else if (image_index < 2) {
-    image_index += 1;
-    alarm[0] = 30;
-  } else {
-    sound_effect("whistle");
-    sprite = sprite_named("countdown_go");
-    image_index = 0;
-    image_xscale = image_yscale = 0.6;
-    showing_go = true;
-    alarm[0] = 30;
+  switch (timer) {
+    case 0:
+      image_index += 1;
+      if (image_index < 2)
+        alarm[0] = 30;
+      else
+        alarm[1] = 30;
+      break;
+    case 1:
+      sound_effect("whistle");
+      sprite = sprite_named("countdown_go");
+      image_index = 0;
+      image_xscale = image_yscale = 0.6;
+      alarm[2] = 30;
+      break;
+    case 2:
+      if (state().bgm == 1 && !engine().sound().is_playing("music_game")) engine().sound().play("music_game", true);
+      destroy();
+      break;
+    default:
+      break;
   }
 }
 

@@ -35,7 +35,6 @@ class countdown : public Object {
   void on_alarm(int timer) override;
 
   bool started = false;
-  bool showing_go = false;
 };
 
 class clock : public Object {

@@ -6,6 +6,7 @@
 #include "core/clocks.h"
 #include "core/start_up.h"
 #include "play/motion.h"
+#include "play/numbers.h"
 #include "play/play_frame.h"
 #include "play/play_text.h"
 
@@ -175,10 +176,8 @@ void results::on_alarm(int timer) {
       spend_restart();
       break;
     case interstitial_timer:
-      if (engine().os() == OsKind::android) {
-        engine().ads().show_interstitial();
-        engine().ads().load_interstitial();
-      }
+      engine().ads().show_interstitial();
+      engine().ads().load_interstitial();
       break;
     default:
       break;
@@ -250,7 +249,7 @@ void results::draw_counts() const {
   }
   if (s.power_bar_use != 1) {
     if (!opening)
-      draw_outlined(engine(), 34, rows_x + 42, energy_row_y, std::to_string(static_cast<int>(s.energy)),
+      draw_outlined(engine(), 34, rows_x + 42, energy_row_y, std::to_string(whole_number(s.energy)),
                     TextStyle::Align::left);
   } else if (const Sprite* unlimited = picture(*this, "energy_unlimited")) {
     r.draw_sprite(*unlimited, 0, rows_x + 80, energy_row_y);
@@ -258,7 +257,7 @@ void results::draw_counts() const {
   draw_outlined(engine(), 34, rows_x + 42, coins_row_y, std::string(1, '+').append(std::to_string(added_coins)),
                 TextStyle::Align::left);
   draw_outlined(engine(), 34, rows_x + 42, pounds_row_y,
-                std::to_string(static_cast<int>(std::lround(n_weight_lost))) + " lbs", TextStyle::Align::left);
+                std::to_string(whole_number(std::round(n_weight_lost))) + " lbs", TextStyle::Align::left);
   if (!counting_done()) return;
   if (const Sprite* stamp = picture(*this, "grade_letters")) {
     DrawParams params;
@@ -308,7 +307,7 @@ void home_button::on_step() {
 void home_button::on_press() {
   results* screen = engine().first<results>();
   if (!screen || !screen->stamp_landed() || opening) return;
-  if (engine().os() == OsKind::android) engine().ads().remove_banner();
+  engine().ads().remove_banner();
   State& s = state();
   s.scroll_set = 1;
   save().open();

@@ -1,8 +1,10 @@
 #include "play/selector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "play/motion.h"
+#include "play/numbers.h"
 
 namespace quillon {
 
@@ -18,8 +20,12 @@ const Sprite* picture(const Object& object, std::string_view name) {
   return id == no_sprite ? nullptr : &object.engine().sprites().get(id);
 }
 
+// The grade picture's frame, or no_grade when none shows. Only a damaged save
+// file holds a grade outside -1 to 4.
 int chosen_best_grade(const State& state, int minigame) {
-  return static_cast<int>(state.char_global_grade[state.chosen()][minigame]);
+  double best = state.char_global_grade[state.chosen()][minigame];
+  if (!(best > no_grade)) return no_grade;
+  return std::clamp(whole_number(best), 0, grade_count - 1);
 }
 
 }  // namespace

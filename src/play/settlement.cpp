@@ -2,6 +2,7 @@
 
 #include "core/save_keys.h"
 #include "hub/weight.h"
+#include "play/numbers.h"
 
 namespace quillon {
 
@@ -25,16 +26,20 @@ TimeRecord time_record(State& s, int minigame) {
   }
 }
 
-bool beats(PlayTime play, PlayTime best, bool longer_is_better) {
+// The record as the file holds it: whole numbers, unless the file is damaged.
+struct StoredTime {
+  double seconds = 0, fraction = 0;
+};
+
+bool beats(PlayTime play, StoredTime best, bool longer_is_better) {
   if (longer_is_better)
     return play.seconds > best.seconds || (play.seconds == best.seconds && play.fraction > best.fraction);
   if (best.seconds == 0 && best.fraction == 0) return true;
   return play.seconds < best.seconds || (play.seconds == best.seconds && play.fraction < best.fraction);
 }
 
-void record_test(State& state, SaveStore& save, int minigame, Settlement& out) {
+void record_test(State& state, SaveStore& save, int minigame, StoredTime best, Settlement& out) {
   PlayTime play{out.current_seconds, out.current_milliseconds};
-  PlayTime best{out.best_seconds, out.best_milliseconds};
   if (!beats(play, best, minigame == balance)) return;
   TimeRecord record = time_record(state, minigame);
   record.seconds = out.best_seconds = play.seconds;
@@ -49,7 +54,8 @@ void take(Settlement& out, Graded graded) {
 }
 
 void settle_score(State& state, SaveStore& save, int minigame, const PlayMeasure& measure, Settlement& out) {
-  out.best_score = static_cast<int>(save.read("best", minigame_key(minigame), 0));
+  double stored = save.read("best", minigame_key(minigame), 0);
+  out.best_score = whole_number(stored);
   if (!measure.has_main_object) return;
   out.current_score = measure.reps;
   if (minigame == 0)
@@ -58,25 +64,27 @@ void settle_score(State& state, SaveStore& save, int minigame, const PlayMeasure
     take(out, stepper_get_grade(state, save, out.current_score));
   else
     take(out, dumbbell_swipe_get_grade(state, save, out.current_score));
-  if (out.current_score > out.best_score) save.write("best", minigame_key(minigame), out.current_score);
+  if (out.current_score > stored) save.write("best", minigame_key(minigame), out.current_score);
 }
 
 void settle_time(State& state, SaveStore& save, int minigame, const PlayMeasure& measure, Settlement& out) {
   if (!measure.has_clock) return;
-  out.best_seconds = static_cast<int>(save.read("best_time_seconds", best_time_key(minigame), 0));
-  out.best_milliseconds = static_cast<int>(save.read("best_time_milliseconds", best_time_key(minigame), 0));
+  StoredTime best{save.read("best_time_seconds", best_time_key(minigame), 0),
+                  save.read("best_time_milliseconds", best_time_key(minigame), 0)};
+  out.best_seconds = whole_number(best.seconds);
+  out.best_milliseconds = whole_number(best.fraction);
   out.current_seconds = measure.time.seconds;
   out.current_milliseconds = measure.time.fraction;
   PlayTime time{out.current_seconds, out.current_milliseconds};
   if (minigame == barbell) {
     if (!measure.has_main_object || measure.reps != out.barbell_reps) return;
-    record_test(state, save, minigame, out);
+    record_test(state, save, minigame, best, out);
     take(out, barbell_get_grade(state, save, time));
   } else if (minigame == balance) {
-    record_test(state, save, minigame, out);
+    record_test(state, save, minigame, best, out);
     take(out, balance_get_grade(state, save, time));
   } else {
-    record_test(state, save, minigame, out);
+    record_test(state, save, minigame, best, out);
     take(out, punching_bag_get_grade(state, save, time));
   }
 }

@@ -79,7 +79,7 @@ TEST(Instructions, RemovesTheBannerInThreeRoomsOnly) {
     Harness android(room(c.room, OsKind::android));
     EXPECT_EQ(android.engine().calls().count("ads.remove_banner"), c.removes ? 1 : 0) << c.room;
     Harness desktop(room(c.room));
-    EXPECT_EQ(desktop.engine().calls().count("ads.remove_banner"), 0) << c.room;
+    EXPECT_EQ(desktop.engine().calls().count("ads.remove_banner"), c.removes ? 1 : 0) << c.room << ", any system";
   }
 }
 

@@ -1,5 +1,7 @@
 // Jump rope: the jump timing, the hit test with its two bands, the speed steps
 // and the end of a play, with a player who taps the screen.
+#include <cmath>
+
 #include "../play/play_helpers.h"
 
 namespace quillon::testing {
@@ -224,6 +226,47 @@ TEST(JumpRope, SoundsOffMeansNoSwishAndNoCry) {
   game.frames(first_band_frame + 6);
   ASSERT_TRUE(results_screen(game));
   for (const std::string& call : game.sounds()) EXPECT_EQ(call.find("play "), std::string::npos) << call;
+}
+
+// The pictures stand on the mat and the jumper lifts each frame as it draws;
+// the rope hangs from the hands of the lifted pose. Both lifts must be the
+// same whole number of pixels, or the rope leaves the grips.
+TEST(JumpRopeArt, TheGripsRiseExactlyAsFarAsTheLiftedPicture) {
+  for (int character = 0; character < 3; ++character)
+    for (int frame = 0; frame < rope_jump_frames; ++frame) {
+      double lift = rope_jump_lift(frame);
+      EXPECT_EQ(lift, std::round(lift)) << frame;
+      Pose on_mat = rope_jump_pose(frame);
+      on_mat.rise = 0;
+      HandPositions standing = hands_of(character, rope_jump_body, on_mat);
+      HandPositions lifted = hands_of(character, rope_jump_body, rope_jump_pose(frame));
+      EXPECT_NEAR(lifted.left.y * rope_jump_scale, standing.left.y * rope_jump_scale - lift, 1e-6) << frame;
+      EXPECT_NEAR(lifted.right.x, standing.right.x, 1e-9) << frame;
+    }
+  EXPECT_GT(rope_jump_lift(7), 60) << "a jump that clears the rope";
+}
+
+// On screen, mid-jump with the rope under the feet: just above where the
+// rope leaves the left hand stands the orange grip of the lifted picture.
+TEST(JumpRopeArt, TheRopeLeavesFromTheGripOnScreen) {
+  HarnessOptions options = rope_room();
+  options.drawing = true;
+  Harness game(options);
+  start_play(game);
+  int played = 1;
+  tap_at_play_frame(game, played, first_band_frame - 4);
+  game.frames(4);
+  ropes* jumper = game.engine().first<ropes>();
+  ASSERT_TRUE(jumper->jump);
+  ASSERT_EQ(jumper->reps, 1) << "the rope is under the feet, behind the jumper";
+  RopeEnds ends = rope_jump_ends(jumper->character, jumper->sprindex);
+  const Image& screen = game.engine().renderer().framebuffer();
+  for (int up = 2; up <= 8; up += 2) {
+    Rgba pixel = screen.color_at(int(jumper->x + ends.left_x), int(jumper->y + ends.left_y) - up);
+    EXPECT_GT(pixel.r, 200) << up;
+    EXPECT_LT(pixel.b, 130) << up;
+    EXPECT_GT(pixel.r - pixel.b, 100) << up;
+  }
 }
 
 }  // namespace

@@ -211,6 +211,34 @@ TEST(PauseButton, ThePowerBarKeepsRunningWhilePaused) {
   EXPECT_TRUE(game.engine().first<pause>()->paused);
 }
 
+TEST(CountIn, EachCountFrameAndTheGoPictureStandThirtyFrames) {
+  Harness game(room("Jump_Rope"));
+  wait_until_overlay_open(game);
+  game.tap(got_it_x, got_it_y);
+  while (game.engine().exists<instructions>()) game.frames(1);
+  countdown* count = game.engine().first<countdown>();
+  SpriteId numbers = game.engine().sprites().find("countdown_numbers");
+  SpriteId go = game.engine().sprites().find("countdown_go");
+  // What the count shows on each frame, from the first without the overlay.
+  std::vector<std::pair<SpriteId, int>> shown;
+  double go_scale = 0;
+  int whistle_at = -1;
+  while (game.engine().exists<countdown>()) {
+    game.frames(1);
+    if (!game.engine().exists<countdown>()) break;
+    shown.push_back({count->sprite, int(count->image_index)});
+    if (count->sprite == go) go_scale = count->image_xscale;
+    if (whistle_at < 0 && game.engine().sound().count("play whistle") == 1) whistle_at = int(shown.size());
+  }
+  ASSERT_EQ(shown.size(), 120u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    std::pair<SpriteId, int> expected = i < 90 ? std::pair{numbers, int(i / 30)} : std::pair{go, 0};
+    EXPECT_EQ(shown[i], expected) << i;
+  }
+  EXPECT_EQ(whistle_at, 91) << "with the first frame of the go picture";
+  EXPECT_EQ(go_scale, 0.6);
+}
+
 TEST(Marks, AHitMarkRisesAndFadesForTenFrames) {
   Harness game(room("Jump_Rope"));
   good* mark = game.engine().create<good>(316, 771);

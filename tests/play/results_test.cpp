@@ -97,8 +97,10 @@ TEST(Results, StagesRunOneAFrameAndTheStampLandsOnItsSixthFrame) {
   EXPECT_EQ(stage_of(*screen), before) << "nothing moves once the stamp has landed";
 }
 
-TEST(Results, InterstitialTenFramesAfterTheStampOnAndroidOnly) {
-  for (OsKind os : {OsKind::android, OsKind::desktop}) {
+// The results screen asks for its interstitial on every system; only the
+// hub's start-up skips its advertising calls off Android.
+TEST(Results, InterstitialTenFramesAfterTheStampOnEverySystem) {
+  for (OsKind os : {OsKind::android, OsKind::desktop, OsKind::web}) {
     JumpRopePlay play("", os);
     play.end_after(0);
     wait_for_stamp(play.game);
@@ -106,11 +108,8 @@ TEST(Results, InterstitialTenFramesAfterTheStampOnAndroidOnly) {
     play.game.frames(9);
     EXPECT_EQ(play.game.engine().calls().count("ads.show_interstitial"), shown_before);
     play.game.frames(1);
-    int expected = os == OsKind::android ? 1 : 0;
-    EXPECT_EQ(play.game.engine().calls().count("ads.show_interstitial"), shown_before + expected);
-    if (os == OsKind::android) {
-      EXPECT_EQ(play.game.calls().back(), "ads.load_interstitial");
-    }
+    EXPECT_EQ(play.game.engine().calls().count("ads.show_interstitial"), shown_before + 1);
+    EXPECT_EQ(play.game.calls().back(), "ads.load_interstitial");
   }
 }
 

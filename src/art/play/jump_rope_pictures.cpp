@@ -19,30 +19,43 @@ Expression rope_jump_expression(int frame) {
   return frame >= 2 && frame <= 10 ? Expression::effort : Expression::happy;
 }
 
+// The pictures show each frame standing on the mat; the jumper lifts them by
+// rope_jump_lift as it draws, so no frame carries the empty room of a jump.
+Pose grounded_pose(int frame) {
+  Pose pose = rope_jump_pose(frame);
+  pose.rise = 0;
+  return pose;
+}
+
 void draw_jumper(VectorCanvas& canvas, int character, int frame, double left, double top) {
   CharacterExtras extras;
   extras.held = Held::rope;
   canvas.save();
   canvas.translate(-left, -top);
-  draw_character(canvas, character, rope_jump_body, rope_jump_pose(frame), rope_jump_expression(frame), extras);
+  draw_character(canvas, character, rope_jump_body, grounded_pose(frame), rope_jump_expression(frame), extras);
   canvas.restore();
 }
 
-// One picture box for every frame, so that the origin (the feet) never moves.
-FigureBounds jump_bounds(int character) {
+// Edges on this grid land on whole pixels at the figure's size, so the
+// jumper is copied to the screen pixel for pixel.
+constexpr double pixel_grid = 5;
+
+// One box for the frames of a picture, so that the origin (the feet) never moves.
+FigureBounds jump_bounds(int character, bool jumping) {
   FigureBounds box{1e9, 1e9, -1e9, -1e9};
-  for (int f = -1; f < rope_jump_frames; ++f) {
-    FigureBounds b = figure_bounds(character, rope_jump_body, rope_jump_pose(f), Held::rope);
+  for (int f = jumping ? 0 : -1; f < (jumping ? rope_jump_frames : 0); ++f) {
+    FigureBounds b = figure_bounds(character, rope_jump_body, grounded_pose(f), Held::rope);
     box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
            std::max(box.bottom, b.bottom)};
   }
   const double margin = 4;
-  return {std::floor(box.left - margin), std::floor(box.top - margin), std::ceil(box.right + margin),
-          std::ceil(box.bottom + margin)};
+  auto down = [](double v) { return std::floor(v / pixel_grid) * pixel_grid; };
+  auto up = [](double v) { return std::ceil(v / pixel_grid) * pixel_grid; };
+  return {down(box.left - margin), down(box.top - margin), up(box.right + margin), up(box.bottom + margin)};
 }
 
 PictureDecl jumper_picture(int character, bool jumping) {
-  FigureBounds box = jump_bounds(character);
+  FigureBounds box = jump_bounds(character, jumping);
   PictureDecl decl;
   decl.name = "char" + std::to_string(character) + (jumping ? "_rope_jump" : "_rope_stand");
   decl.frames = jumping ? rope_jump_frames : 1;
@@ -70,22 +83,29 @@ void mat(VectorCanvas& canvas, int frame) {
 
 }  // namespace
 
-Pose rope_jump_pose(int frame) {
+namespace {
+
+Pose unlifted_pose(int frame) {
   if (frame < 0) return poses::stand();
-  Pose pose;
-  if (frame == 0)
-    pose = poses::jump_crouch();
-  else if (frame <= 6)
-    pose = blend(poses::jump_crouch(), poses::jump_air(), ease_in_out(frame / 6.0));
-  else
-    pose = blend(poses::jump_air(), poses::jump_land(), ease_in_out((frame - 6) / 7.0));
-  pose.rise = rope_jump_lift(frame) / rope_jump_scale;
+  if (frame == 0) return poses::jump_crouch();
+  if (frame <= 6) return blend(poses::jump_crouch(), poses::jump_air(), ease_in_out(frame / 6.0));
+  return blend(poses::jump_air(), poses::jump_land(), ease_in_out((frame - 6) / 7.0));
+}
+
+}  // namespace
+
+// The rig squashes a figure about its ground point, its rise included.
+Pose rope_jump_pose(int frame) {
+  Pose pose = unlifted_pose(frame);
+  pose.rise = rope_jump_lift(frame) / (rope_jump_scale * (1 - pose.squash));
   return pose;
 }
 
+// Whole pixels, so the lifted picture still lands on the pixel grid.
 double rope_jump_lift(int frame) {
   if (frame <= 0) return 0;
-  return peak_lift * sin_deg(180.0 * frame / rope_jump_frames);
+  double squash = unlifted_pose(frame).squash;
+  return std::round(peak_lift * sin_deg(180.0 * frame / rope_jump_frames) * (1 - squash));
 }
 
 RopeEnds rope_jump_ends(int character, int frame) {

@@ -27,7 +27,7 @@ void instructions::on_create() {
   handx = x;
   handy = y;
   const std::string& room = engine().room().name;
-  if (engine().os() == OsKind::android && (room == "Punching_Bag" || room == "Stepper" || room == "Dumbbell"))
+  if (room == "Punching_Bag" || room == "Stepper" || room == "Dumbbell")
     engine().ads().remove_banner();
   switch (index) {
     case 0:

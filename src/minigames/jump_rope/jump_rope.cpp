@@ -76,7 +76,8 @@ void ropes::on_draw() {
   if (picture == no_sprite) return;
   DrawParams size;
   size.xscale = size.yscale = rope_jump_scale;
-  renderer().draw_sprite(engine().sprites().get(picture), jump ? sprindex : 0, x, y, size);
+  double lift = jump ? rope_jump_lift(sprindex) : 0;
+  renderer().draw_sprite(engine().sprites().get(picture), jump ? sprindex : 0, x, y - lift, size);
 }
 
 void rope::on_create() {
