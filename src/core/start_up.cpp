@@ -6,16 +6,11 @@
 #include "core/clocks.h"
 #include "core/save_keys.h"
 #include "hub/front_screen.h"
+#include "hub/number_text.h"
 
 namespace quillon {
 
 namespace {
-
-std::string number_text(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string("0");
-}
 
 // Only the hub and the mini-game rooms are ever stored as targets. Anything
 // else from a damaged file (a fraction, a huge number, the splash's or the

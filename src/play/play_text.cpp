@@ -26,12 +26,6 @@ void draw_plain(Engine& engine, double cap_height, double x, double y, std::stri
   faces.draw_text(engine.renderer(), faces.add_font(Face::display, cap_height), x, y, text, style);
 }
 
-std::string string_prepend(int value) {
-  std::string text = std::to_string(value);
-  if (value >= 0 && value < 10) text.insert(text.begin(), '0');
-  return text;
-}
-
 std::string play_time_text(int seconds, int fraction) {
   return string_prepend(seconds) + "\"" + string_prepend(fraction);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Numbers and short lines of the play screens, in the display face: white
 // with a dark outline over the busy backgrounds, or any colour given.
+// string_prepend, for the two-digit fields of a clock, is the hub's.
 #include <string>
 #include <string_view>
+
+#include "hub/number_text.h"
 
 #include "platform/runtime/engine.h"
 
@@ -19,8 +22,6 @@ void draw_outlined(Engine& engine, double cap_height, double x, double y, std::s
 void draw_plain(Engine& engine, double cap_height, double x, double y, std::string_view text, Rgba color,
                 TextStyle::Align align = TextStyle::Align::center, double alpha = 1);
 
-// "05" for 5, "12" for 12: the two-digit fields of a clock.
-std::string string_prepend(int value);
 // 5 seconds and fraction 7: 05"07.
 std::string play_time_text(int seconds, int fraction);
 

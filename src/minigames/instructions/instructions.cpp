@@ -3,18 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "hub/number_text.h"
 #include "play/motion.h"
 #include "play/play_frame.h"
 
 namespace quillon {
 
 namespace {
-
-std::string number_text(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string("0");
-}
 
 bool is_true(const std::string& text) { return text == "1" || text == "true"; }
 
