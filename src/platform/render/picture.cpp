@@ -137,8 +137,10 @@ SpriteId SpriteBank::declare(PictureDecl decl) {
 void SpriteBank::build_one(Entry& e) {
     if (!e.alive || e.sprite.built()) return;
     PictureDecl decl{e.sprite.name, e.frame_count, e.sprite.width, e.sprite.height, e.sprite.origin_x,
-                     e.sprite.origin_y, e.sprite.raster_scale, e.sprite.speed, e.draw};
+                     e.sprite.origin_y, e.sprite.raster_scale, e.sprite.speed, std::move(e.draw)};
     e.sprite = rasterize_picture(decl);
+    // A built picture is never drawn again: what its drawing kept goes with it.
+    e.draw = nullptr;
 }
 
 void SpriteBank::build() {
