@@ -43,10 +43,19 @@ void Game::build_all_assets(SpriteBank& sprites, Mixer& mixer) {
   sprites.build();
   build_all_sounds(mixer);
 #else
-  // Sounds and pictures share nothing, so they are made side by side.
+  // Sounds, the characters and the other pictures share nothing (the figures
+  // draw no text, the only drawing code with a cache of its own), so they are
+  // made side by side.
   std::jthread sounds([&mixer] { build_all_sounds(mixer); });
-  declare_all_pictures(sprites);
+  SpriteBank characters;
+  declare_character_pictures(characters);
+  std::jthread figures([&characters] { characters.build(); });
+  declare_shared_pictures(sprites);
+  declare_hub_pictures(sprites);
+  declare_play_pictures(sprites);
   sprites.build();
+  figures.join();
+  sprites.absorb(std::move(characters));
 #endif
 }
 

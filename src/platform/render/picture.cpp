@@ -185,6 +185,18 @@ void SpriteBank::remove(SpriteId id) {
     e.alive = false;
 }
 
+void SpriteBank::absorb(SpriteBank&& other) {
+    for (Entry& e : other.entries_) {
+        if (!e.alive) continue;
+        if (by_name_.count(e.sprite.name)) throw std::invalid_argument("picture declared twice: " + e.sprite.name);
+        by_name_.emplace(e.sprite.name, SpriteId(entries_.size()));
+        entries_.push_back(std::move(e));
+    }
+    preload_count_ += other.preload_count_;
+    release_count_ += other.release_count_;
+    other = SpriteBank();
+}
+
 void SpriteBank::preload(SpriteId id) {
     ++preload_count_;
     if (exists(id)) build_one(entries_[size_t(id)]);
