@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dosis fonts-lato)
-test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libcairo2-dev xvfb xauth)
+test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libcairo2-dev xvfb xauth python3)
 page=(emscripten nodejs)
 web=("${page[@]}" npm chromium)
 
@@ -21,12 +21,13 @@ for group in "$@"; do
 done
 
 missing=()
-# Node.js and npm may come from elsewhere than Debian (one package that holds
+# Node.js, npm and Python may come from elsewhere than Debian (one package that holds
 # both conflicts with Debian's npm): a working command counts as installed.
 provided_by_command() {
   case "$1" in
     nodejs) command -v node >/dev/null 2>&1 ;;
     npm) command -v npm >/dev/null 2>&1 ;;
+    python3) command -v python3 >/dev/null 2>&1 ;;
     *) return 1 ;;
   esac
 }
