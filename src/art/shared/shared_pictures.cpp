@@ -168,6 +168,7 @@ void declare_signs(SpriteBank& bank) {
 
 void declare_shared_pictures(SpriteBank& bank) {
   declare_scenes(bank);
+  declare_app_icon(bank);
   for (const DigitSet& set : digit_sets) bank.declare(digits(set));
   bank.declare(clock_separator());
   bank.declare(grade_letters());
