@@ -60,6 +60,9 @@ set_target_properties(quillon_web_simd PROPERTIES OUTPUT_NAME quillon-simd SUFFI
 quillon_web_program(quillon_replay "${web_dir}/replay_main.cpp;${CMAKE_SOURCE_DIR}/src/app/options.cpp" quillon_game
                     "${node_tool_options}")
 quillon_web_program(quillon_compose_bench ${web_dir}/compose_bench.cpp quillon_render "${node_tool_options}")
+# The scene is the native compose benchmark's own.
+target_include_directories(quillon_compose_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_include_directories(quillon_compose_bench_simd PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 
 add_executable(quillon_icons ${web_dir}/icon_main.cpp)
 target_link_libraries(quillon_icons PRIVATE quillon_game)  # some areas declare their pictures from the game's folders
