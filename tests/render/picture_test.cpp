@@ -30,7 +30,6 @@ TEST(SpriteBank, BuildsDeclaredPicturesAtTheirRasterScale) {
     SpriteId id = bank.declare(box_picture("bar", 3));
     EXPECT_EQ(bank.find("bar"), id);
     EXPECT_EQ(bank.find("missing"), no_sprite);
-    EXPECT_FALSE(bank.get(id).built());
     bank.build();
     const Sprite& s = bank.get(id);
     ASSERT_EQ(s.frames.size(), 3u);
@@ -45,6 +44,34 @@ TEST(SpriteBank, BuildsDeclaredPicturesAtTheirRasterScale) {
     EXPECT_FLOAT_EQ(s.box_top, 20 - 30);
     EXPECT_FLOAT_EQ(s.box_right, 50 - 50);
     EXPECT_FLOAT_EQ(s.box_bottom, 40 - 30);
+}
+
+// A picture of a group waits for its group, or for the first time it is drawn.
+TEST(SpriteBank, GroupPicturesWaitForTheirGroupOrTheirFirstDraw) {
+    SpriteBank bank;
+    int draws = 0;
+    auto counted = [&draws](std::string name, std::string group) {
+        PictureDecl d = box_picture(std::move(name));
+        d.group = std::move(group);
+        auto inner = d.draw;
+        d.draw = [&draws, inner](VectorCanvas& c, int f) {
+            ++draws;
+            inner(c, f);
+        };
+        return d;
+    };
+    bank.declare(counted("start", ""));
+    SpriteId in_room = bank.declare(counted("in_room", "room"));
+    SpriteId other = bank.declare(counted("other", "other_room"));
+    bank.build();
+    EXPECT_EQ(draws, 1);
+    bank.build_group("room");
+    EXPECT_EQ(draws, 2);
+    bank.build_group("room");
+    EXPECT_EQ(draws, 2);
+    EXPECT_TRUE(bank.get(in_room).built());
+    EXPECT_TRUE(bank.get(other).built());  // drawn before its group: made on the spot
+    EXPECT_EQ(draws, 3);
 }
 
 TEST(SpriteBank, PreloadBuildsOnceAndCounts) {

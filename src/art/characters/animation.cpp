@@ -162,4 +162,8 @@ std::string body_picture_name(int character, int state) {
   return "body_c" + std::to_string(character) + "_s" + std::to_string(state);
 }
 
+std::string figure_picture_name(std::string_view what, int character, int state) {
+  return std::string(what) + "_c" + std::to_string(character) + "_s" + std::to_string(state);
+}
+
 }  // namespace quillon

@@ -141,6 +141,8 @@ std::vector<PictureDecl> idle_loops(int character, double body, float raster_sca
 
 // The names of the pictures this area declares.
 std::string body_picture_name(int character, int state);  // "body_c<character>_s<state>"
+// A mini-game's picture of one character at one body state: "<what>_c<character>_s<state>".
+std::string figure_picture_name(std::string_view what, int character, int state);
 inline constexpr const char* idle_picture_names[3] = {"idle_girl", "idle_man", "idle_man2"};
 inline constexpr int idle_frames = 64;
 inline constexpr float stats_mat_origin_above_ground = 537.5f;

@@ -19,6 +19,12 @@ void minigame_scene(VectorCanvas& canvas, int minigame, float cx, float cy);
 // A round grade badge with its letter, centred at (cx, cy).
 void grade_badge(VectorCanvas& canvas, int grade, float cx, float cy, float radius);
 
+// A mini-game's picture of a character, declared for every character and
+// body state (`make(character, state)` names it with figure_picture_name) in
+// `group`, so only the one that a play shows is ever made.
+void declare_figure_pictures(SpriteBank& bank, const std::string& group,
+                             const std::function<PictureDecl(int character, int state)>& make);
+
 // A picture with its origin at its centre.
 PictureDecl centred(std::string name, int frames, float width, float height,
                     std::function<void(VectorCanvas&, int)> draw, float raster_scale = 1);

@@ -19,6 +19,16 @@ PictureDecl centred(std::string name, int frames, float width, float height,
   return decl;
 }
 
+void declare_figure_pictures(SpriteBank& bank, const std::string& group,
+                             const std::function<PictureDecl(int character, int state)>& make) {
+  for (int character = 0; character < 3; ++character)
+    for (int state = 0; state < 6; ++state) {
+      PictureDecl decl = make(character, state);
+      decl.group = group;
+      bank.declare(std::move(decl));
+    }
+}
+
 void grade_badge(VectorCanvas& canvas, int grade, float cx, float cy, float radius) {
   Rgba color = kit::grade_color(grade);
   kit::soft_shadow(canvas, cx, cy + radius * 0.9f, radius * 0.8f, radius * 0.18f, 0.25);

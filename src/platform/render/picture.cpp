@@ -127,6 +127,7 @@ SpriteId SpriteBank::declare(PictureDecl decl) {
     e.sprite.raster_scale = decl.raster_scale;
     e.sprite.speed = decl.speed;
     e.frame_count = std::max(1, decl.frames);
+    e.group = std::move(decl.group);
     e.draw = std::move(decl.draw);
     SpriteId id = SpriteId(entries_.size());
     by_name_.emplace(e.sprite.name, id);
@@ -137,14 +138,20 @@ SpriteId SpriteBank::declare(PictureDecl decl) {
 void SpriteBank::build_one(Entry& e) {
     if (!e.alive || e.sprite.built()) return;
     PictureDecl decl{e.sprite.name, e.frame_count, e.sprite.width, e.sprite.height, e.sprite.origin_x,
-                     e.sprite.origin_y, e.sprite.raster_scale, e.sprite.speed, std::move(e.draw)};
+                     e.sprite.origin_y, e.sprite.raster_scale, e.sprite.speed, std::move(e.draw), e.group};
     e.sprite = rasterize_picture(decl);
     // A built picture is never drawn again: what its drawing kept goes with it.
     e.draw = nullptr;
 }
 
 void SpriteBank::build() {
-    for (Entry& e : entries_) build_one(e);
+    for (Entry& e : entries_)
+        if (e.group.empty()) build_one(e);
+}
+
+void SpriteBank::build_group(std::string_view group) {
+    for (Entry& e : entries_)
+        if (e.group == group) build_one(e);
 }
 
 SpriteId SpriteBank::find(std::string_view name) const {
@@ -158,7 +165,9 @@ bool SpriteBank::exists(SpriteId id) const {
 
 const Sprite& SpriteBank::get(SpriteId id) const {
     if (!exists(id)) throw std::out_of_range("no sprite " + std::to_string(id));
-    return entries_[size_t(id)].sprite;
+    Entry& e = entries_[size_t(id)];
+    if (!e.sprite.built()) build_one(e);
+    return e.sprite;
 }
 
 SpriteId SpriteBank::add_image(std::string name, Image image, float origin_x, float origin_y) {

@@ -28,6 +28,9 @@ struct PictureDecl {
     float speed = 1;         // frames advanced per game frame at image_speed 1
     // Draws frame `frame` in design units (0..width, 0..height).
     std::function<void(VectorCanvas&, int frame)> draw = nullptr;
+    // Pictures of a group are made when the group is built, or when first
+    // drawn; pictures of no group are made by build().
+    std::string group = {};
 };
 
 // The frames of a sprite. Frames that came out pixel for pixel the same keep
@@ -89,10 +92,13 @@ class SpriteBank {
 public:
     // Throws std::invalid_argument if the name is taken or the size is not positive.
     SpriteId declare(PictureDecl decl);
-    // Rasterizes everything declared and not built yet.
+    // Rasterizes every picture of no group that is not built yet.
     void build();
+    // Rasterizes every picture of `group` that is not built yet.
+    void build_group(std::string_view group);
     SpriteId find(std::string_view name) const;
     // Valid for any id that declare/add_image returned and that was not removed.
+    // A picture not made yet is made on the spot: nothing is ever drawn missing.
     const Sprite& get(SpriteId id) const;
     bool exists(SpriteId id) const;
     // One frame, origin in pixels (raster_scale 1).
@@ -116,10 +122,11 @@ private:
         Sprite sprite;
         std::function<void(VectorCanvas&, int)> draw;
         int frame_count = 1;
+        std::string group;
         bool alive = true;
     };
-    void build_one(Entry& entry);
-    std::vector<Entry> entries_;
+    static void build_one(Entry& entry);
+    mutable std::vector<Entry> entries_;
     std::unordered_map<std::string, SpriteId> by_name_;
     int preload_count_ = 0;
     int release_count_ = 0;
