@@ -7,6 +7,7 @@
 #include "core/start_up.h"
 #include "hub/front_screen.h"
 #include "play/minigame_rooms.h"
+#include "play/minigame_table.h"
 
 namespace quillon {
 
@@ -63,8 +64,11 @@ void Game::register_rooms() {
   engine_.add_room({"splash", 100, [](Engine& e) { e.create<splash>(0, 0); }});
   engine_.add_room({"main", main_room, build_main_room});
   engine_.add_room({"loader", 101, [](Engine& e) { e.create<loader>(0, 0); }});
-  for (int m = 0; m < minigame_count; ++m)
-    engine_.add_room({minigame_room_name(m), first_minigame_room + m, [m](Engine& e) { build_minigame_room(e, m); }});
+  install_minigame_table();
+  for (const MinigameRow& row : minigame_rows()) {
+    int minigame = row.number;
+    engine_.add_room({row.room_name, row.room, [minigame](Engine& e) { build_minigame_room(e, minigame); }});
+  }
 }
 
 void Game::frame(const FrameInput& input) { engine_.frame(input); }

@@ -42,17 +42,20 @@ void splash::on_alarm(int timer) {
   if (timer == 0) engine().goto_room("main");
 }
 
+namespace {
+
+FirstPicturesOfRoom first_pictures_of_room = nullptr;
+
+}  // namespace
+
+void set_first_pictures_of_room(FirstPicturesOfRoom source) { first_pictures_of_room = source; }
+
 std::vector<std::string> preload_table(int room) {
   if (room == main_room) return {"poster", "logo"};
   std::vector<std::string> pictures{"poster", "instructions_panel", "results_panel"};
-  switch (room) {
-    case 3: pictures.insert(pictures.end(), {"hit_mark", "char0_rope_jump"}); break;
-    case 4: pictures.insert(pictures.end(), {"barbell_slider"}); break;
-    case 5: pictures.insert(pictures.end(), {"char0_balance_shoe", "char0_balance_stance"}); break;
-    case 6: pictures.insert(pictures.end(), {"punch_bar", "char1_punch_left", "char1_punch_right", "char0_punch_right"}); break;
-    case 7: pictures.insert(pictures.end(), {"left_pedal", "char2_step_up", "char1_step_up"}); break;
-    case 8: pictures.insert(pictures.end(), {"perfect_mark", "dumbbell_lifter"}); break;
-    default: break;
+  if (first_pictures_of_room) {
+    std::vector<std::string> own = first_pictures_of_room(room);
+    pictures.insert(pictures.end(), own.begin(), own.end());
   }
   return pictures;
 }

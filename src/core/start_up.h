@@ -53,6 +53,10 @@ class main_screen_manager : public Object {
 
 // The pictures that the loader draws once so that a room's first frames are ready.
 std::vector<std::string> preload_table(int room);
+// A mini-game room's own first pictures are the mini-game table's; the table
+// lies above core and hands them down through this hook.
+using FirstPicturesOfRoom = std::vector<std::string> (*)(int room);
+void set_first_pictures_of_room(FirstPicturesOfRoom source);
 
 // Runs the achievement checker of the rewards (does nothing until they exist).
 void achievement_checker(Game& game);

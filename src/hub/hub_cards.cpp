@@ -31,22 +31,10 @@ constexpr std::array<CreditLine, 9> credit_lines{{
 }};
 constexpr double credit_line_y[credit_lines.size()] = {-170, -128, -78, -50, -4, 24, 70, 98, 148};
 
-// Mini-games in their order, with where their record lives: a score under
-// "best", or a time under the best-time sections (keyed from the barbell).
-struct RecordSource {
-  const char* name;
-  bool is_time;
-  const char* key;
-};
+RecordSources record_sources = nullptr;
 
-constexpr std::array<RecordSource, 6> record_sources{{
-    {"Jump Rope", false, "0"},
-    {"Barbell", true, "0"},
-    {"Balance", true, "1"},
-    {"Punching Bag", true, "2"},
-    {"Stepper", false, "4"},
-    {"Dumbbell", false, "5"},
-}};
+std::vector<RecordSource> sources() { return record_sources ? record_sources() : std::vector<RecordSource>{}; }
+
 constexpr const char* no_record = "-";
 
 }  // namespace
@@ -138,9 +126,11 @@ void credits_card::draw_content(double scale) {
   }
 }
 
+void set_record_sources(RecordSources source) { record_sources = source; }
+
 std::vector<std::string> read_records(SaveStore& save) {
   std::vector<std::string> texts;
-  for (const RecordSource& source : record_sources) {
+  for (const RecordSource& source : sources()) {
     if (!source.is_time) {
       double best = save.read("best", source.key, 0);
       texts.push_back(best > 0 ? string_commas(best) : no_record);
@@ -160,6 +150,7 @@ records_card::records_card() : HubCard("hub_records_card", 620) {
 
 void records_card::on_create() {
   HubCard::on_create();
+  sources_ = sources();
   save().open();
   records_ = read_records(save());
   save().close();
@@ -169,9 +160,9 @@ void records_card::on_button(int) { close(); }
 
 void records_card::draw_content(double scale) {
   constexpr double first_row = -168, row_gap = 64;
-  for (size_t i = 0; i < record_sources.size() && i < records_.size(); ++i) {
+  for (size_t i = 0; i < sources_.size() && i < records_.size(); ++i) {
     double dy = first_row + row_gap * static_cast<double>(i);
-    draw_line(-180, dy, record_sources[i].name, 22, Face::display, palette::brown_text, TextStyle::Align::left, scale);
+    draw_line(-180, dy, sources_[i].title, 22, Face::display, palette::brown_text, TextStyle::Align::left, scale);
     draw_line(180, dy, records_[i], 26, Face::display, palette::primary_dark, TextStyle::Align::right, scale);
   }
 }

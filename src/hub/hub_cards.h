@@ -68,6 +68,18 @@ class credits_card : public HubCard {
   void draw_content(double scale) override;
 };
 
+// One line of the records card: a mini-game's title and where its record
+// lives (a score under "best", or a time under the two best-time sections).
+struct RecordSource {
+  std::string title;
+  bool is_time = false;
+  std::string key;
+};
+// The lines come from the mini-game table, which lies above the hub and hands
+// them down through this hook.
+using RecordSources = std::vector<RecordSource> (*)();
+void set_record_sources(RecordSources sources);
+
 // The best score or time of each mini-game, as the save file holds them.
 class records_card : public HubCard {
  public:
@@ -82,10 +94,11 @@ class records_card : public HubCard {
   void draw_content(double scale) override;
 
  private:
+  std::vector<RecordSource> sources_;
   std::vector<std::string> records_;
 };
 
-// The record texts of the six mini-games, read from the open save file.
+// The record texts of the mini-games, read from the open save file.
 std::vector<std::string> read_records(SaveStore& save);
 
 // The card of the local rewarded video: "Thanks for watching!", a progress

@@ -4,6 +4,7 @@
 
 #include "core/clocks.h"
 #include "minigames/instructions/instructions.h"
+#include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/play_text.h"
 #include "play/results.h"
@@ -12,11 +13,6 @@ namespace quillon {
 
 namespace {
 
-const char* const main_object_kinds[minigame_count] = {"ropes",      "barbell_play", "balancer",
-                                                       "punch_play", "stepper",      "dumbbell_bar"};
-
-bool room_named(const Engine& engine, std::string_view name) { return engine.room().name == name; }
-
 void draw_sprite_at(const Object& object, SpriteId id, int frame, double x, double y, DrawParams params = {}) {
   if (id == no_sprite) return;
   object.engine().renderer().draw_sprite(object.engine().sprites().get(id), frame, x, y, params);
@@ -24,22 +20,18 @@ void draw_sprite_at(const Object& object, SpriteId id, int frame, double x, doub
 
 }  // namespace
 
-const char* main_object_kind(int minigame) {
-  return minigame >= 0 && minigame < minigame_count ? main_object_kinds[minigame] : main_object_kinds[0];
-}
-
 MainObject* find_main_object(const Engine& engine, int minigame) {
-  std::string_view kind = main_object_kind(minigame);
+  const MinigameRow& row = minigame_row(minigame);
+  if (row.main_object) return row.main_object(engine);
+  // A game whose folder has not landed names no type yet: its own room holds
+  // at most a stand-in (the tests' own), whatever its kind.
+  if (engine.room().number != row.room) return nullptr;
   for (Instance* instance : engine.all())
-    if (instance->kind_name() == kind)
-      if (auto* main = dynamic_cast<MainObject*>(instance)) return main;
+    if (auto* main = dynamic_cast<MainObject*>(instance)) return main;
   return nullptr;
 }
 
-int room_minigame(const Engine& engine) {
-  int number = engine.room().number - 3;
-  return number >= 0 && number < minigame_count ? number : 0;
-}
+int room_minigame(const Engine& engine) { return room_minigame_row(engine).number; }
 
 bool play_has_started(const Engine& engine) { return !engine.exists<countdown>(); }
 
@@ -88,14 +80,9 @@ void countdown::on_alarm(int timer) {
 void clock::on_create() {
   depth = frame_depth;
   sprite = sprite_named("clock_panel");
-  const std::string& room = engine().room().name;
-  if (room == "Barbell" || room == "Balance" || room == "Punching_Bag") {
-    counts_down = false;
-    seconds = 0;
-  } else {
-    counts_down = true;
-    seconds = room == "Stepper" ? 11 : 10;
-  }
+  const ClockRun& run = room_minigame_row(engine()).clock;
+  counts_down = run.counts_down;
+  seconds = run.start_seconds;
   milliseconds = 0;
 }
 
@@ -110,7 +97,8 @@ void clock::on_step() {
     old_time = now;
   }
   bool at_zero = seconds <= 0 && milliseconds <= 0;
-  if (counts_down && at_zero && room_named(engine(), "Stepper") && !engine().exists<results>())
+  bool ends_play = room_minigame_row(engine()).clock.ends_play_at_zero;
+  if (counts_down && at_zero && ends_play && !engine().exists<results>())
     engine().create<results>(320, 470);
 }
 
@@ -206,7 +194,7 @@ void score_circle::on_create() {
 
 void score_circle::on_step() {
   MainObject* main = find_main_object(engine(), what_index);
-  if (main && room_named(engine(), "Barbell") && main->reps > 10) destroy();
+  if (main && main->reps > minigame_row(what_index).score_circle_limit) destroy();
 }
 
 std::vector<DigitPlace> score_digits(int reps) {

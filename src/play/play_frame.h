@@ -19,8 +19,7 @@ class MainObject : public Object {
   int reps = 0;
 };
 
-// "ropes", "barbell_play", ... by mini-game number.
-const char* main_object_kind(int minigame);
+// The main object of a mini-game, found by the type its table row names.
 MainObject* find_main_object(const Engine& engine, int minigame);
 
 // The mini-game of the current room (room 3 + number), 0 in any other room.

@@ -5,6 +5,7 @@
 
 #include "core/clocks.h"
 #include "core/start_up.h"
+#include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/numbers.h"
 #include "play/play_frame.h"
@@ -36,11 +37,6 @@ DrawParams faded_params(double alpha) {
   DrawParams params;
   params.alpha = alpha;
   return params;
-}
-
-bool room_is_timed(const Engine& engine) {
-  const std::string& name = engine.room().name;
-  return name == "Barbell" || name == "Balance" || name == "Punching_Bag";
 }
 
 const Sprite* picture(const Object& object, std::string_view name) {
@@ -270,7 +266,7 @@ void results::draw_counts() const {
 // Four layers: a shadow, a light edge, a dark edge and the face.
 void results::draw_measure() const {
   std::string best, current;
-  if (room_is_timed(engine())) {
+  if (minigame_row(my_room_index).timed()) {
     best = "Best: " + play_time_text(play.best_seconds, play.best_milliseconds);
     current = play_time_text(play.current_seconds, play.current_milliseconds);
   } else {

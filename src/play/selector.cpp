@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/numbers.h"
 
@@ -38,7 +39,7 @@ bool minigame_unlocked(const State& state, int minigame) {
   int character = state.chosen();
   const double allowances[character_count] = {state.char1_minigame, state.char2_minigame, state.char3_minigame};
   if (allowances[character] >= minigame + 1) return true;
-  double needed = minigame <= 3 ? 3 : 4;
+  double needed = minigame_row(minigame).unlock_grade;
   for (int earlier = 0; earlier < minigame; ++earlier)
     if (state.char_global_grade[character][earlier] < needed) return false;
   return true;
@@ -211,7 +212,7 @@ void play_minigame::on_press() {
     s.energy -= 1;
     save().write("sec1", "energy", s.energy);
   }
-  save().write("loader", "goto", games[popup->current_minigame]);
+  save().write("loader", "goto", minigame_row(popup->current_minigame).room);
   save().close();
   engine().goto_room("loader");
   image_xscale = image_yscale = 0.7;

@@ -49,7 +49,6 @@ class play_minigame : public Object {
   void on_step() override;
   void on_press() override;
 
-  static constexpr int games[6] = {3, 4, 5, 6, 7, 8};
   bool game_unlocked = false;
   int my_index = -1;
 };

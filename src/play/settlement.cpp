@@ -2,50 +2,32 @@
 
 #include "core/save_keys.h"
 #include "hub/weight.h"
+#include "play/minigame_table.h"
 #include "play/numbers.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr int barbell = 1, balance = 2, punching_bag = 3;
-
-struct TimeRecord {
-  double& seconds;
-  double& fraction;
-};
-
-TimeRecord time_record(State& s, int minigame) {
-  switch (minigame) {
-    case barbell:
-      return {s.barbell_best_seconds, s.barbell_best_milliseconds};
-    case balance:
-      return {s.balance_best_seconds, s.balance_best_milliseconds};
-    default:
-      return {s.bag_best_seconds, s.bag_best_milliseconds};
-  }
-}
-
 // The record as the file holds it: whole numbers, unless the file is damaged.
 struct StoredTime {
   double seconds = 0, fraction = 0;
 };
 
-bool beats(PlayTime play, StoredTime best, bool longer_is_better) {
-  if (longer_is_better)
+bool beats(PlayTime play, StoredTime best, Measure measure) {
+  if (measure == Measure::time_longer_better)
     return play.seconds > best.seconds || (play.seconds == best.seconds && play.fraction > best.fraction);
   if (best.seconds == 0 && best.fraction == 0) return true;
   return play.seconds < best.seconds || (play.seconds == best.seconds && play.fraction < best.fraction);
 }
 
-void record_test(State& state, SaveStore& save, int minigame, StoredTime best, Settlement& out) {
+void record_test(State& state, SaveStore& save, const MinigameRow& row, StoredTime best, Settlement& out) {
   PlayTime play{out.current_seconds, out.current_milliseconds};
-  if (!beats(play, best, minigame == balance)) return;
-  TimeRecord record = time_record(state, minigame);
-  record.seconds = out.best_seconds = play.seconds;
-  record.fraction = out.best_milliseconds = play.fraction;
-  save.write("best_time_seconds", best_time_key(minigame), play.seconds);
-  save.write("best_time_milliseconds", best_time_key(minigame), play.fraction);
+  if (!beats(play, best, row.measure)) return;
+  state.*row.record_seconds = out.best_seconds = play.seconds;
+  state.*row.record_fraction = out.best_milliseconds = play.fraction;
+  save.write("best_time_seconds", row.record_key, play.seconds);
+  save.write("best_time_milliseconds", row.record_key, play.fraction);
 }
 
 void take(Settlement& out, Graded graded) {
@@ -53,40 +35,26 @@ void take(Settlement& out, Graded graded) {
   out.max_result = graded.max_result;
 }
 
-void settle_score(State& state, SaveStore& save, int minigame, const PlayMeasure& measure, Settlement& out) {
-  double stored = save.read("best", minigame_key(minigame), 0);
+void settle_score(State& state, SaveStore& save, const MinigameRow& row, const PlayMeasure& measure, Settlement& out) {
+  double stored = save.read("best", row.record_key, 0);
   out.best_score = whole_number(stored);
   if (!measure.has_main_object) return;
   out.current_score = measure.reps;
-  if (minigame == 0)
-    take(out, jump_rope_get_grade(state, save, out.current_score));
-  else if (minigame == 4)
-    take(out, stepper_get_grade(state, save, out.current_score));
-  else
-    take(out, dumbbell_swipe_get_grade(state, save, out.current_score));
-  if (out.current_score > stored) save.write("best", minigame_key(minigame), out.current_score);
+  take(out, row.grade.by_score(state, save, out.current_score));
+  if (out.current_score > stored) save.write("best", row.record_key, out.current_score);
 }
 
-void settle_time(State& state, SaveStore& save, int minigame, const PlayMeasure& measure, Settlement& out) {
+void settle_time(State& state, SaveStore& save, const MinigameRow& row, const PlayMeasure& measure, Settlement& out) {
   if (!measure.has_clock) return;
-  StoredTime best{save.read("best_time_seconds", best_time_key(minigame), 0),
-                  save.read("best_time_milliseconds", best_time_key(minigame), 0)};
+  StoredTime best{save.read("best_time_seconds", row.record_key, 0),
+                  save.read("best_time_milliseconds", row.record_key, 0)};
   out.best_seconds = whole_number(best.seconds);
   out.best_milliseconds = whole_number(best.fraction);
   out.current_seconds = measure.time.seconds;
   out.current_milliseconds = measure.time.fraction;
-  PlayTime time{out.current_seconds, out.current_milliseconds};
-  if (minigame == barbell) {
-    if (!measure.has_main_object || measure.reps != out.barbell_reps) return;
-    record_test(state, save, minigame, best, out);
-    take(out, barbell_get_grade(state, save, time));
-  } else if (minigame == balance) {
-    record_test(state, save, minigame, best, out);
-    take(out, balance_get_grade(state, save, time));
-  } else {
-    record_test(state, save, minigame, best, out);
-    take(out, punching_bag_get_grade(state, save, time));
-  }
+  if (row.needs_exact_lifts && (!measure.has_main_object || measure.reps != out.barbell_reps)) return;
+  record_test(state, save, row, best, out);
+  take(out, row.grade.by_time(state, save, {out.current_seconds, out.current_milliseconds}));
 }
 
 void pay_coins(State& state, SaveStore& save, Settlement& out) {
@@ -146,16 +114,15 @@ void count_power_bar_play(State& state, SaveStore& save) {
 
 }  // namespace
 
-bool is_timed_minigame(int minigame) { return minigame >= barbell && minigame <= punching_bag; }
-
 Settlement settle_play(State& state, SaveStore& save, int minigame, const PlayMeasure& measure) {
+  const MinigameRow& row = minigame_row(minigame);
   Settlement out;
   out.barbell_reps = state.pro_gear_use == 1 ? 20 : 22;
   save.open();
-  if (is_timed_minigame(minigame))
-    settle_time(state, save, minigame, measure, out);
+  if (row.timed())
+    settle_time(state, save, row, measure, out);
   else
-    settle_score(state, save, minigame, measure, out);
+    settle_score(state, save, row, measure, out);
   pay_coins(state, save, out);
   out.weight_lost = weight_step(state, save, out.grade, minigame);
   count_ace_run(state, save, out.grade);

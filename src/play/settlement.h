@@ -31,8 +31,6 @@ struct Settlement {
 inline constexpr int play_coins[grade_count] = {0, 5, 10, 15, 20};
 inline constexpr int play_coins_with_headband[grade_count] = {5, 10, 15, 20, 30};
 
-bool is_timed_minigame(int minigame);
-
 Settlement settle_play(State& state, SaveStore& save, int minigame, const PlayMeasure& measure);
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "minigames/instructions/instructions.h"
+#include "play/minigame_table.h"
 #include "play/motion.h"
 
 namespace quillon {
@@ -135,54 +136,58 @@ void dumbbell(instructions& o) {
     o.phase = (o.phase + 1) % dumbbell_motion_count;
 }
 
-}  // namespace
+void no_start(instructions&) {}
+void no_move(instructions&) {}
 
-void instructions_hand_animation(instructions& overlay) {
-  switch (overlay.index) {
-    case 1:
-      barbell(overlay);
-      break;
-    case 2:
-      balance(overlay);
-      break;
-    case 3:
-      punching_bag(overlay);
-      break;
-    case 4:
-      stepper(overlay);
-      break;
-    case 5:
-      dumbbell(overlay);
-      break;
-    default:
-      break;  // the jump-rope hand only taps, on its timer
-  }
+// The jump-rope hand only taps, from the moment the overlay is made.
+void jump_rope_start(instructions& o) {
+  o.handx = o.x + 125;
+  o.handy = o.y - 30;
+  o.alarm[tap_timer] = 1;
+}
+void jump_rope_tap(instructions& o) { o.alarm[tap_timer] = 13; }
+
+void barbell_tap(instructions& o) {
+  o.squat_counter += 1;
+  if (o.tapping) o.alarm[tap_timer] = o.hand_rate;
 }
 
-void instructions_hand_tap(instructions& o) {
-  flip(o);
-  switch (o.index) {
-    case 0:
-      o.alarm[tap_timer] = 13;
-      break;
-    case 1:
-      o.squat_counter += 1;
-      if (o.tapping) o.alarm[tap_timer] = o.hand_rate;
-      break;
-    case 2:
-      o.balance_counter += 1;
-      if (o.balance_counter < 10) o.alarm[tap_timer] = o.hand_rate;
-      break;
-    case 3:
-      o.punch_count += 1;
-      break;
-    case 4:
-      o.step_frame += 1;
-      if (o.step_frame < 2) o.alarm[tap_timer] = o.hand_rate;
-      break;
-    default:
-      break;
-  }
+void balance_tap(instructions& o) {
+  o.balance_counter += 1;
+  if (o.balance_counter < 10) o.alarm[tap_timer] = o.hand_rate;
+}
+
+void punching_bag_start(instructions& o) { o.hand_rate = 4; }
+void punching_bag_tap(instructions& o) { o.punch_count += 1; }
+
+void stepper_start(instructions& o) {
+  o.hand_rate = 4;
+  o.handx = 260;
+  o.handy = 585;
+}
+void stepper_tap(instructions& o) {
+  o.step_frame += 1;
+  if (o.step_frame < 2) o.alarm[tap_timer] = o.hand_rate;
+}
+
+void dumbbell_tap(instructions&) {}
+
+}  // namespace
+
+const HandDemonstration jump_rope_hand{jump_rope_start, no_move, jump_rope_tap};
+const HandDemonstration barbell_hand{no_start, barbell, barbell_tap};
+const HandDemonstration balance_hand{no_start, balance, balance_tap};
+const HandDemonstration punching_bag_hand{punching_bag_start, punching_bag, punching_bag_tap};
+const HandDemonstration stepper_hand{stepper_start, stepper, stepper_tap};
+const HandDemonstration dumbbell_hand{no_start, dumbbell, dumbbell_tap};
+
+void instructions_hand_animation(instructions& overlay) {
+  if (overlay.row && overlay.row->hand) overlay.row->hand->move(overlay);
+}
+
+void instructions_hand_tap(instructions& overlay) {
+  flip(overlay);
+  if (overlay.row && overlay.row->hand) overlay.row->hand->tap(overlay);
 }
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hub/number_text.h"
+#include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/play_frame.h"
 
@@ -17,30 +18,13 @@ bool is_true(const std::string& text) { return text == "1" || text == "true"; }
 
 void instructions::on_create() {
   depth = overlay_depth;
-  index = room_minigame(engine());
-  barbell_modified = index == 1 && state().pro_gear_use == 1;
+  row = &room_minigame_row(engine());
+  index = row->number;
+  barbell_modified = row->pro_gear_lesson_frame != no_lesson && state().pro_gear_use == 1;
   handx = x;
   handy = y;
-  const std::string& room = engine().room().name;
-  if (room == "Punching_Bag" || room == "Stepper" || room == "Dumbbell")
-    engine().ads().remove_banner();
-  switch (index) {
-    case 0:
-      handx = x + 125;
-      handy = y - 30;
-      alarm[tap_timer] = 1;
-      break;
-    case 3:
-      hand_rate = 4;
-      break;
-    case 4:
-      hand_rate = 4;
-      handx = 260;
-      handy = 585;
-      break;
-    default:
-      break;
-  }
+  if (row->overlay_removes_banner) engine().ads().remove_banner();
+  if (row->hand) row->hand->start(*this);
 }
 
 double instructions::got_it_y() const { return y + instructions_panel_height / 2 - 10; }
@@ -112,7 +96,7 @@ void instructions::on_draw() {
   if (SpriteId panel = sprite_named("instructions_panel"); panel != no_sprite && scale > 0)
     r.draw_sprite(bank.get(panel), 0, x, y, size);
   if (is_open()) {
-    int lesson = barbell_modified ? minigame_count : index;
+    int lesson = barbell_modified ? row->pro_gear_lesson_frame : row->lesson_frame;
     if (SpriteId picture = sprite_named("instructions_lesson"); picture != no_sprite)
       r.draw_sprite(bank.get(picture), lesson, x, y + 15);
     if (SpriteId button = sprite_named("got_it_button"); button != no_sprite)

@@ -7,6 +7,20 @@
 
 namespace quillon {
 
+class instructions;
+struct MinigameRow;
+
+// How a game's hand acts out its controls: where it starts and what it arms at
+// creation, one move per open frame, and what a firing of the tap timer does.
+// Each mini-game's row of the table names its demonstration.
+struct HandDemonstration {
+  void (*start)(instructions& overlay);
+  void (*move)(instructions& overlay);
+  void (*tap)(instructions& overlay);
+};
+extern const HandDemonstration jump_rope_hand, barbell_hand, balance_hand, punching_bag_hand, stepper_hand,
+    dumbbell_hand;
+
 class instructions : public Object {
  public:
   QUILLON_KIND(instructions)
@@ -19,6 +33,7 @@ class instructions : public Object {
   bool is_open() const { return !opening && !closing; }
   double got_it_y() const;
 
+  const MinigameRow* row = nullptr;  // the room's mini-game
   int index = 0;
   bool opening = true;
   bool scale_down = false;
