@@ -11,5 +11,5 @@ if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 bash scripts/deps.sh build
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$(nproc 2>/dev/null || echo 2)" --target quillon
+cmake --build build/release -j"${QUILLON_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target quillon
 exec build/release/src/quillon "$@"

@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# QUILLON_JOBS caps the parallel jobs of every step (default: one per core).
+jobs=${QUILLON_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export QUILLON_JOBS=$jobs
 
 bash scripts/deps.sh build test
 

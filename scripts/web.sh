@@ -15,7 +15,7 @@ host=${QUILLON_HOST:-127.0.0.1}
 bash scripts/deps.sh page
 echo "== Web build ($build)"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target quillon_site
+cmake --build "$build" -j"${QUILLON_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target quillon_site
 [ "${1:-}" = "--build" ] && exit 0
 
 echo

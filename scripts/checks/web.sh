@@ -12,7 +12,7 @@ root=$(cd "${1:-.}" && pwd)
 cd "$root"
 native=${QUILLON_NATIVE_BUILD:-$root/build/release}
 web=${QUILLON_WEB_BUILD:-$root/build/web}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QUILLON_JOBS:-$(nproc 2>/dev/null || echo 2)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
