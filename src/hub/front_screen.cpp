@@ -15,11 +15,6 @@ namespace quillon {
 
 namespace {
 
-// Presses on the front screen wait while the settings panel or a card is open.
-bool front_screen_blocked(Engine& engine, const State& state) {
-  return state.settings_open != 0 || hub_card_open(engine);
-}
-
 constexpr double play_button_width = 204, play_button_height = 100;
 constexpr double buy_button_width = 144, buy_button_height = 84;
 constexpr double round_button_touch = 84;
@@ -45,7 +40,7 @@ void play_button::on_create() { depth = 0; }
 Box play_button::box() const { return centred_box(x, y, play_button_width, play_button_height); }
 
 void play_button::on_press() {
-  if (state().settings_open != 0 || alarm[0] > 0 || hub_card_open(engine())) return;
+  if (alarm[0] > 0 || !press_may_act(engine(), Layer::front_screen)) return;
   sound_effect("menu_close");
   bounce_.drop(0.8);
   alarm[0] = play_button_delay;
@@ -88,7 +83,7 @@ void PickableMan::on_press() {
   const State& s = state();
   double owned = character_ == 1 ? s.char2_got : s.char3_got;
   if (point_distance(engine().input().x(), engine().input().y(), x, y) >= pick_radius) return;
-  if (owned != 1 || front_screen_blocked(engine(), s)) return;
+  if (owned != 1 || !press_may_act(engine(), Layer::front_screen)) return;
   play_button* button = engine().first<play_button>();
   if (!button || button->scroll != 0) return;
   open_stats_panel(game(), character_);
@@ -140,7 +135,7 @@ PriceTag* BuyButton::tag() const {
 void BuyButton::on_press() {
   PriceTag* price = tag();
   State& s = state();
-  if (!price || front_screen_blocked(engine(), s)) return;
+  if (!price || !press_may_act(engine(), Layer::front_screen)) return;
   if (s.coins < price->cost) return;
   s.coins -= price->cost;
   (character_ == 1 ? s.char2_got : s.char3_got) = 1;
@@ -182,7 +177,7 @@ void add_coins::on_create() { depth = 4; }
 Box add_coins::box() const { return centred_box(x, y, round_button_touch, round_button_touch); }
 
 void add_coins::on_press() {
-  if (front_screen_blocked(engine(), state())) return;
+  if (!press_may_act(engine(), Layer::coins)) return;
   engine().video().show(settings().video_reward_zone);
   bounce_.drop(0.8);
 }

@@ -39,7 +39,7 @@ constexpr const char* no_record = "-";
 
 }  // namespace
 
-void HubCard::on_create() { depth = -600; }
+void HubCard::on_create() { depth = look_.depth; }
 
 Box HubCard::box() const { return {0, 0, room_width, room_height}; }
 
@@ -48,13 +48,13 @@ void HubCard::add_button(const char* picture, double dx, double dy, double width
 }
 
 void HubCard::on_step() {
-  motion_.step();
+  if (motion_.step()) on_open();
   for (Button& button : buttons_) button.bounce.step();
-  if (motion_.phase() == PopupMotion::Phase::gone) destroy();
+  if (motion_.gone()) destroy();
 }
 
 void HubCard::on_press() {
-  if (!motion_.open()) return;
+  if (!motion_.open() || !press_may_act(engine(), layer())) return;
   double px = engine().input().x(), py = engine().input().y();
   for (Button& button : buttons_) {
     if (!centred_box(x + button.dx, y + button.dy, button.width, button.height).contains(px, py)) continue;
@@ -68,13 +68,14 @@ void HubCard::close() {
   if (!motion_.open()) return;
   sound_effect("menu_close");
   motion_.close();
+  on_close();
 }
 
 void HubCard::on_draw() {
   renderer().fill_rect(0, 0, room_width, room_height, black, motion_.backdrop_alpha());
   double scale = motion_.scale();
   if (scale <= 0) return;
-  draw_picture_scaled(engine(), panel_picture_, 0, x, y, scale);
+  draw_picture_scaled(engine(), look_.panel_picture, 0, x, y, scale);
   draw_content(scale);
   for (const Button& button : buttons_)
     draw_picture_scaled(engine(), button.picture, 0, x + button.dx * scale, y + button.dy * scale,
@@ -92,7 +93,7 @@ void HubCard::draw_line(double dx, double dy, const std::string& text, double ca
   engine().text().draw_text(renderer(), font, x + dx * scale, y + dy * scale, text, style);
 }
 
-reset_confirm::reset_confirm() : HubCard("hub_reset_card", 340) {
+reset_confirm::reset_confirm() : HubCard({"hub_reset_card", 340}) {
   add_button("hub_yes_button", -104, 92, card_button_width, card_button_height, yes);
   add_button("hub_no_button", 104, 92, card_button_width, card_button_height, no);
 }
@@ -112,7 +113,7 @@ void reset_confirm::draw_content(double scale) {
             TextStyle::Align::center, scale);
 }
 
-credits_card::credits_card() : HubCard("hub_credits_card", 600) {
+credits_card::credits_card() : HubCard({"hub_credits_card", 600}) {
   add_button("hub_ok_button", 0, 226, card_button_width, card_button_height, close_action);
 }
 
@@ -144,7 +145,7 @@ std::vector<std::string> read_records(SaveStore& save) {
   return texts;
 }
 
-records_card::records_card() : HubCard("hub_records_card", 620) {
+records_card::records_card() : HubCard({"hub_records_card", 620}) {
   add_button("hub_ok_button", 0, 236, card_button_width, card_button_height, close_action);
 }
 

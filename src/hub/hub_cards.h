@@ -1,8 +1,13 @@
 #pragma once
-// Cards that lie over the whole hub and take every press while they are up:
-// the reset question, the credits, the local records and the sponsor card of
-// a rewarded video. The first three grow in and shrink away like the game's
-// popups; the sponsor card shows for as long as the video plays.
+// The shape of every modal panel of the hub, and the cards made in it: the
+// reset question, the credits, the local records and the sponsor card of a
+// rewarded video.
+//
+// A HubCard grows in over its backdrop with its own popup motion, holds
+// buttons placed from its centre, and once open may make objects of its own
+// (the rows of a shop, say), which go at once when it starts closing. It
+// lies on a layer of the modal rule: while it exists nothing below that layer
+// takes a press, and its own buttons obey what lies above it.
 #include <string>
 #include <vector>
 
@@ -10,27 +15,42 @@
 
 namespace quillon {
 
-class HubCard : public Object {
+// How a card looks and moves, and where it lies.
+struct CardLook {
+  const char* panel_picture;
+  double height;
+  PopupShape motion = hub_popup;
+  Layer layer = Layer::card;
+  double depth = -600;
+};
+
+class HubCard : public Panel {
  public:
   void on_create() override;
   void on_step() override;
   void on_press() override;
   void on_draw() override;
-  Box box() const override;  // the whole room: nothing under the card is reached
+  Box box() const override;  // the whole room: every press is the card's to judge
+  Layer layer() const override { return look_.layer; }
   bool is_open() const { return motion_.open(); }
+  const PopupMotion& motion() const { return motion_; }
 
  protected:
-  HubCard(const char* panel_picture, double height) : panel_picture_(panel_picture), height_(height) {}
+  explicit HubCard(const CardLook& look) : look_(look), motion_(look.motion) {}
   // Buttons are placed from the card's centre; `action` is passed to on_button.
   void add_button(const char* picture, double dx, double dy, double width, double height, int action);
   virtual void on_button(int action) = 0;
-  virtual void draw_content(double scale) = 0;
+  virtual void draw_content(double /*scale*/) {}
+  // Once, in the frame the card has opened.
+  virtual void on_open() {}
+  // In the press that starts the closing: what the card made goes now.
+  virtual void on_close() {}
   // Shrinks the card away with the menu-close sound.
   void close();
   // A line of text placed from the card's centre, scaled with the card.
   void draw_line(double dx, double dy, const std::string& text, double cap_height, Face face, Rgba color,
                  TextStyle::Align align, double scale);
-  double top() const { return y - height_ / 2; }
+  double top() const { return y - look_.height / 2; }
 
  private:
   struct Button {
@@ -39,8 +59,7 @@ class HubCard : public Object {
     int action;
     PressBounce bounce;
   };
-  const char* panel_picture_;
-  double height_;
+  CardLook look_;
   std::vector<Button> buttons_;
   PopupMotion motion_;
 };
@@ -103,9 +122,11 @@ std::vector<std::string> read_records(SaveStore& save);
 
 // The card of the local rewarded video: "Thanks for watching!", a progress
 // bar and the coins on their way. Visible only while the video shows.
-class sponsor_card : public Object {
+class sponsor_card : public Panel {
  public:
   QUILLON_KIND(sponsor_card)
+  Layer layer() const override { return Layer::sponsor; }
+  bool covering() const override { return showing(); }
   void on_create() override;
   void on_step() override;
   void on_draw() override;

@@ -1,19 +1,15 @@
 #pragma once
-// Small pieces every hub screen uses: the press bounce and popup motion of
-// buttons and panels, touch boxes, drawing pictures by name, the hub's text
-// sizes, and the one question every press asks first: is a card in the way?
+// Small pieces every hub screen uses: the press bounce of buttons, touch
+// boxes, drawing pictures by name and the hub's text sizes. The popup motion
+// and the modal rule that every press obeys come from core.
 #include <string>
 #include <string_view>
 
 #include "core/game.h"
+#include "core/modal.h"
+#include "core/popup_motion.h"
 
 namespace quillon {
-
-// Sizes move by steps such as 0.1 or 0.15 that binary doubles never hit
-// exactly, so limits are compared with a tolerance far below any step.
-constexpr double scale_tolerance = 1e-6;
-inline bool reached_at_least(double value, double limit) { return value >= limit - scale_tolerance; }
-inline bool reached_at_most(double value, double limit) { return value <= limit + scale_tolerance; }
 
 // The shrink-and-bounce of a pressed button, as a scale around 1.
 class PressBounce {
@@ -38,38 +34,21 @@ class PressBounce {
   bool popping_ = false;
 };
 
-// A popup's size: grows from 0 past 1.2, settles back to 1 and is then open;
-// closing jumps to 1.2 and shrinks away. The backdrop fades in and out with it.
-class PopupMotion {
- public:
-  enum class Phase { growing, settling, open, closing, gone };
-  // One frame; true on the frame the popup becomes open.
-  bool step();
-  void close();
-  Phase phase() const { return phase_; }
-  bool open() const { return phase_ == Phase::open; }
-  double scale() const { return scale_; }
-  double backdrop_alpha() const { return backdrop_; }
-
- private:
-  Phase phase_ = Phase::growing;
-  double scale_ = 0;
-  double backdrop_ = 0;
-  bool first_closing_frame_ = false;
-};
+// The motion of the settings panel and the cards: up by 0.2 to 1.2, back by
+// 0.15 to 1; closing from 1.2, by 0.35 in its first frame and 0.2 after; the
+// backdrop to 0.5 by 0.1, and away by 0.2 while closing.
+constexpr PopupShape hub_popup{.peak = 1.2,
+                               .grow_by = 0.2,
+                               .settle_by = 0.15,
+                               .close_from = 1.2,
+                               .first_close_by = 0.35,
+                               .close_by = 0.2,
+                               .backdrop_peak = 0.5,
+                               .backdrop_by = 0.1,
+                               .backdrop_close_by = 0.2};
 
 // A box of the given size centred on a point.
 Box centred_box(double x, double y, double width, double height);
-
-// Does an instance of the kind of this name exist? Lets the hub respect
-// panels of other areas (the shop, the achievements, the gift dialog) by the
-// names they are known by, without depending on their code.
-bool kind_exists(const Engine& engine, std::string_view kind);
-
-// True while a hub card (the sponsor card of a rewarded video, the reset
-// question, the credits or the records) covers the screen: every press under
-// it does nothing.
-bool hub_card_open(Engine& engine);
 
 // Cap heights of the hub's texts.
 constexpr double small_text = 20, normal_text_size = 26, big_text_size = 40, giant_text_size = 64;

@@ -31,7 +31,7 @@ void SmallButton::on_step() { bounce_.step(); }
 void SmallButton::on_draw() { draw_picture_scaled(engine(), picture_, 0, x, y, bounce_.scale()); }
 Box SmallButton::box() const { return centred_box(x, y, small_button_touch, small_button_touch); }
 
-bool SmallButton::may_press() const { return state().settings_open == 0 && !hub_card_open(engine()); }
+bool SmallButton::may_press() const { return press_may_act(engine(), Layer::front_screen); }
 
 void settings::on_press() {
   if (!may_press()) return;
@@ -63,12 +63,11 @@ void leaderboard::on_press() {
 void settings_box::on_create() { depth = -500; }
 
 void settings_box::on_step() {
-  if (motion_.step() && !controls_made_) make_controls();
-  if (motion_.phase() == PopupMotion::Phase::gone) destroy();
+  if (motion_.step()) make_controls();
+  if (motion_.gone()) destroy();
 }
 
 void settings_box::make_controls() {
-  controls_made_ = true;
   using layout::control_offsets;
   using layout::control_x;
   std::array<uint64_t, 4> controls{
@@ -92,7 +91,7 @@ Box SettingsControl::box() const {
 }
 
 bool SettingsControl::may_press() {
-  if (hub_card_open(engine())) return false;
+  if (!press_may_act(engine(), Layer::settings)) return false;
   bounce_.drop(0.9);
   return true;
 }
@@ -146,7 +145,7 @@ void exit_settings::on_create() { depth = -520; }
 Box exit_settings::box() const { return centred_box(x, y, small_button_touch, small_button_touch); }
 
 void exit_settings::on_press() {
-  if (state().settings_open != 1 || hub_card_open(engine())) return;
+  if (state().settings_open != 1 || !press_may_act(engine(), Layer::settings)) return;
   sound_effect("menu_close");
   if (auto* panel = dynamic_cast<settings_box*>(engine().find(panel_))) panel->start_closing();
   for (uint64_t control : controls_)

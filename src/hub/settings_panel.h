@@ -26,7 +26,7 @@ class SmallButton : public FrontScreenObject {
 
  protected:
   explicit SmallButton(const char* picture) : picture_(picture) {}
-  // True when a press may act: the settings panel and every card are closed.
+  // True when a press may act: nothing lies over the front screen.
   bool may_press() const;
   void bounce() { bounce_.drop(0.8); }
 
@@ -64,20 +64,23 @@ class leaderboard : public SmallButton {
   void on_press() override;
 };
 
-class settings_box : public Object {
+// The panel lies over the front screen until its closing starts, as
+// `settings_open` says; the flag and the panel change together.
+class settings_box : public Panel {
  public:
   QUILLON_KIND(settings_box)
   void on_create() override;
   void on_step() override;
   void on_draw() override;
+  Layer layer() const override { return Layer::settings; }
+  bool covering() const override { return !motion_.closing() && !motion_.gone(); }
   void start_closing() { motion_.close(); }
   const PopupMotion& motion() const { return motion_; }
-  bool controls_made() const { return controls_made_; }
 
  private:
+  // Once, in the frame the panel has opened.
   void make_controls();
-  PopupMotion motion_;
-  bool controls_made_ = false;
+  PopupMotion motion_{hub_popup};
 };
 
 // One row of the panel: a wide button with an icon and a label.
@@ -89,7 +92,7 @@ class SettingsControl : public Object {
   Box box() const override;
 
  protected:
-  // True when a press may act: no card lies over the panel.
+  // True when a press may act (nothing lies over the panel); starts the bounce.
   bool may_press();
   // The picture frame and alpha the row is drawn with.
   virtual int picture_frame() const { return 0; }

@@ -19,27 +19,14 @@ constexpr double round_button_touch = 84;
 constexpr double bottom_button_width = 176, bottom_button_height = 150;
 constexpr double caption_gap = 15;
 
-// The panels the bottom buttons open, by frame, and the kind names they go by.
-// The shop and the achievements are not built yet: their buttons only bounce.
-struct BottomAction {
-  const char* panel_kind;
-  void (*create)(Engine& engine);
-};
-
+// The panels the bottom buttons open, by frame. The shop and the achievements
+// are not built yet: their buttons only bounce.
 void open_selector(Engine& engine) {
   if (!minigame_selector_exists(engine)) create_minigame_selector(engine, room_width / 2.0, room_height / 2.0 - 75);
 }
 
-constexpr BottomAction bottom_actions[3] = {
-    {"minigame_popup", open_selector},
-    {"upgrades_popup", nullptr},
-    {"achiev_popup", nullptr},
-};
-
-bool panel_of_frame_exists(const Engine& engine, int frame) {
-  if (frame == 0 && minigame_selector_exists(engine)) return true;
-  return kind_exists(engine, bottom_actions[frame].panel_kind);
-}
+using PanelMaker = void (*)(Engine& engine);
+constexpr PanelMaker bottom_panels[3] = {open_selector, nullptr, nullptr};
 
 template <typename Kind, typename... Args>
 void create_if_missing(Engine& engine, layout::Place place, Args... args) {
@@ -68,12 +55,6 @@ void create_stats_objects(Engine& engine) {
   create_if_missing<prop_plates2>(engine, layout::prop_plates2);
 }
 
-bool stats_popup_exists(const Engine& engine) {
-  for (int frame = 0; frame < 3; ++frame)
-    if (panel_of_frame_exists(engine, frame)) return true;
-  return kind_exists(engine, "daily_gift_dialog");
-}
-
 void back::on_create() { depth = 0; }
 
 Box back::box() const { return centred_box(x, y, round_button_touch, round_button_touch); }
@@ -81,7 +62,7 @@ Box back::box() const { return centred_box(x, y, round_button_touch, round_butto
 // The settings panel can be opened during the play button's six frames and
 // then lies over the panel sliding in: it is modal for the panel too.
 void back::on_press() {
-  if (pressed_ || state().settings_open != 0 || stats_popup_exists(engine()) || hub_card_open(engine())) return;
+  if (pressed_ || !press_may_act(engine(), Layer::stats_panel)) return;
   pressed_ = true;
   sound_effect("menu_close");
   bounce_.pop();
@@ -176,7 +157,7 @@ void add_coins2::on_create() { depth = 4; }
 Box add_coins2::box() const { return centred_box(x, y, round_button_touch, round_button_touch); }
 
 void add_coins2::on_press() {
-  if (state().settings_open != 0 || hub_card_open(engine())) return;
+  if (!press_may_act(engine(), Layer::coins)) return;
   engine().video().show(settings().video_reward_zone);
 }
 
@@ -188,16 +169,13 @@ void bottom_button::on_create() { depth = 0; }
 Box bottom_button::box() const { return centred_box(x, y, bottom_button_width, bottom_button_height); }
 
 void bottom_button::on_press() {
-  State& s = state();
-  if (s.menu_open != 0 || s.daily_gift_open != 0 || s.settings_open != 0 || stats_popup_exists(engine()) ||
-      hub_card_open(engine()) || panel_leaving(engine()))
-    return;
-  const BottomAction& action = bottom_actions[frame_];
-  if (action.create) action.create(engine());
+  if (!press_may_act(engine(), Layer::stats_panel) || panel_leaving(engine())) return;
+  PanelMaker make = bottom_panels[frame_];
+  if (make) make(engine());
   sound_effect("menu_open");
   bounce_.pop();
   // Only a panel that really opened will close and clear the flag again.
-  if (panel_of_frame_exists(engine(), frame_)) s.menu_open = 1;
+  if (make) state().menu_open = 1;
 }
 
 void bottom_button::on_step() {

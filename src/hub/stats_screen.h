@@ -14,10 +14,6 @@ namespace quillon {
 // Creates each panel object whose kind does not exist yet, one screen to the right.
 void create_stats_objects(Engine& engine);
 
-// Does a panel that the stats screen opens (the selector, the shop, the
-// achievements) or the gift dialog exist?
-bool stats_popup_exists(const Engine& engine);
-
 class back : public StatsPanelObject {
  public:
   QUILLON_KIND(back)

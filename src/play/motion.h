@@ -1,16 +1,12 @@
 #pragma once
 // The small motions the play screens share: sizes that step towards a limit
-// and coordinates that ease towards a target. Sizes move by steps such as 0.1
-// or 0.15, which binary doubles never hit exactly, so limits are compared with
-// a tolerance far below any step.
+// (compared with the tolerance of the popup motion) and coordinates that ease
+// towards a target.
 #include <cmath>
 
+#include "core/popup_motion.h"
+
 namespace quillon {
-
-constexpr double size_tolerance = 1e-6;
-
-inline bool at_least(double value, double limit) { return value >= limit - size_tolerance; }
-inline bool at_most(double value, double limit) { return value <= limit + size_tolerance; }
 
 // Moves `value` by 1/divisor of its distance to `target`, or onto it once
 // within half a pixel; true when it is there.

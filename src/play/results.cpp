@@ -19,20 +19,6 @@ constexpr int power_bar_timer = 1, refill_timer = 3, daily_timer = 4, interstiti
 // The buttons act on the frame after their press.
 constexpr int home_timer = 6, restart_timer = 7, leave_timer = 0;
 
-// Pop-in of the panel and its buttons: up by 0.2 to 1.2, then down by 0.1 to
-// 1, the fall starting in the frame that reaches the peak. True once at 1.
-bool pop_in_step(double& scale, bool& peaked) {
-  if (!peaked) {
-    scale += 0.2;
-    if (at_least(scale, 1.2)) peaked = true;
-  }
-  if (!peaked) return false;
-  scale -= 0.1;
-  if (!at_most(scale, 1)) return false;
-  scale = 1;
-  return true;
-}
-
 DrawParams faded_params(double alpha) {
   DrawParams params;
   params.alpha = alpha;
@@ -57,9 +43,8 @@ void results::on_create() {
   SoundPlayer& sound = engine().sound();
   if (sound.is_playing("music_game")) sound.stop("music_game");
   sound_effect("end_whistle");
-  size = 0;
+  motion = PopupMotion(results_pop_in);
   opening = true;
-  scale_down = false;
   my_room_index = room_minigame(engine());
 
   PlayMeasure measure;
@@ -112,7 +97,7 @@ void results::keep_refill_running() {
 }
 
 void results::pop_in() {
-  if (!pop_in_step(size, scale_down)) return;
+  if (!motion.step()) return;
   opening = false;
   if (state().energy > 0) {
     engine().create<home_button>(186, 695);
@@ -211,8 +196,8 @@ void results::on_draw() {
   r.fill_rect(0, 0, room_width, room_height, black, 0.27);
   if (const Sprite* panel = picture(*this, "results_panel")) {
     DrawParams params;
-    params.xscale = params.yscale = size;
-    if (size > 0) r.draw_sprite(*panel, 0, x, y, params);
+    params.xscale = params.yscale = motion.scale();
+    if (motion.scale() > 0) r.draw_sprite(*panel, 0, x, y, params);
   }
   if (!opening) draw_bar();
   draw_counts();
@@ -293,7 +278,8 @@ void home_button::on_create() {
 
 void home_button::on_step() {
   if (opening) {
-    if (pop_in_step(image_xscale, scale_up)) opening = false;
+    if (motion.step()) opening = false;
+    image_xscale = motion.scale();
   } else {
     grow_back(image_xscale);
   }
@@ -327,7 +313,8 @@ void restart_button::on_alarm(int timer) {
 
 void restart_button::on_step() {
   if (opening) {
-    if (pop_in_step(image_xscale, scale_up)) opening = false;
+    if (motion.step()) opening = false;
+    image_xscale = motion.scale();
   } else {
     grow_back(image_xscale);
   }

@@ -5,9 +5,14 @@
 // the pounds and the grade stamp, one of them per frame, and keeps its own
 // copies of the hub's clocks (energy refill, power bar, daily gift) running.
 #include "core/game.h"
+#include "core/popup_motion.h"
 #include "play/settlement.h"
 
 namespace quillon {
+
+// The panel and its buttons pop in: up by 0.2 to 1.2, then down by 0.1 to 1,
+// the fall starting in the frame that reaches the peak. They never close.
+constexpr PopupShape results_pop_in{.peak = 1.2, .grow_by = 0.2, .settles_on_peak_frame = true, .settle_by = 0.1};
 
 class results : public Object {
  public:
@@ -26,8 +31,7 @@ class results : public Object {
   int my_room_index = 0;
   Settlement play;
   bool opening = true;
-  bool scale_down = false;
-  double size = 0;
+  PopupMotion motion{results_pop_in};
   double result = 1;
   double dscale = 0;
   int added_coins = 0;
@@ -59,7 +63,7 @@ class home_button : public Object {
   void on_press() override;
 
   bool opening = true;
-  bool scale_up = false;
+  PopupMotion motion{results_pop_in};
 };
 
 class restart_button : public Object {
@@ -71,7 +75,7 @@ class restart_button : public Object {
   void on_alarm(int timer) override;
 
   bool opening = true;
-  bool scale_up = false;
+  PopupMotion motion{results_pop_in};
 };
 
 constexpr double results_depth = -3000;

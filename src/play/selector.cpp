@@ -63,39 +63,23 @@ void minigame_popup::on_create() {
 }
 
 Box minigame_popup::box() const {
-  if (!scale_down || !at_most(size, 1) || dead) return {};
+  if (!motion_.open()) return {};
   return {close_x - close_half, close_y - close_half, close_x + close_half, close_y + close_half};
 }
 
 void minigame_popup::on_step() {
-  if (dead) {
-    size -= 0.2;
-    if (at_most(size, 0)) {
-      renderer().surface_free(state().minigame_popup_surface);
-      state().minigame_popup_surface = no_surface;
-      destroy();
-      return;
-    }
-  } else {
-    grow();
+  bool opened = motion_.step();
+  if (motion_.gone()) {
+    renderer().surface_free(state().minigame_popup_surface);
+    state().minigame_popup_surface = no_surface;
+    destroy();
+    return;
+  }
+  if (!dead()) {
+    if (opened) make_buttons();
     slide();
   }
   fill_strip();
-}
-
-void minigame_popup::grow() {
-  if (!scale_down) {
-    size += 0.15;
-    if (at_least(size, 1.2)) {
-      size = 1.2;
-      scale_down = true;
-    }
-  } else if (size > 1) {
-    size -= 0.05;
-    if (at_most(size, 1)) size = 1;
-  }
-  if (screen_alpha < 0.2) screen_alpha = at_least(screen_alpha + 0.02, 0.2) ? 0.2 : screen_alpha + 0.02;
-  if (scale_down && size == 1 && !made_buttons) make_buttons();
 }
 
 void minigame_popup::make_buttons() {
@@ -124,7 +108,7 @@ void minigame_popup::slide() {
 
 void minigame_popup::fill_strip() {
   SurfaceId surface = state().minigame_popup_surface;
-  if (!scale_down || !at_least(size, 1) || !renderer().surface_exists(surface)) return;
+  if (!motion_.peaked() || !at_least(motion_.scale(), 1) || !renderer().surface_exists(surface)) return;
   const Sprite* strip = picture(*this, "strip_pictures");
   if (!renderer().surface_set_target(surface)) return;
   for (int i = 0; i < minigame_count; ++i) {
@@ -135,7 +119,7 @@ void minigame_popup::fill_strip() {
 }
 
 void minigame_popup::on_press() {
-  if (!scale_down || !at_most(size, 1) || dead) return;
+  if (!motion_.open() || !press_may_act(engine(), layer())) return;
   close();
 }
 
@@ -145,16 +129,15 @@ void minigame_popup::close() {
   engine().destroy_every<back_minigame>();
   engine().destroy_every<forward_minigame>();
   engine().destroy_every<play_minigame>();
-  size = 1.2;
-  dead = true;
+  motion_.close();
 }
 
 void minigame_popup::on_draw() {
   Renderer& r = renderer();
-  r.fill_rect(0, 0, room_width, room_height, black, screen_alpha);
-  if (const Sprite* panel = picture(*this, "minigame_popup"); panel && size > 0) {
+  r.fill_rect(0, 0, room_width, room_height, black, motion_.backdrop_alpha());
+  if (const Sprite* panel = picture(*this, "minigame_popup"); panel && motion_.scale() > 0) {
     DrawParams params;
-    params.xscale = params.yscale = size;
+    params.xscale = params.yscale = motion_.scale();
     r.draw_sprite(*panel, 0, x, y, params);
   }
   SurfaceId surface = state().minigame_popup_surface;
@@ -201,6 +184,7 @@ void play_minigame::on_press() {
   State& s = state();
   minigame_popup* popup = engine().first<minigame_popup>();
   if (!popup || !(s.energy > 0 || s.power_bar_use == 1) || image_index != 0) return;
+  if (!press_may_act(engine(), Layer::popup)) return;
   SoundPlayer& sound = engine().sound();
   if (sound.is_playing("music_title")) sound.pause("music_title");
   for (SurfaceId* surface : {&s.minigame_popup_surface, &s.achiev_surface}) {
@@ -237,7 +221,7 @@ void back_minigame::on_step() { arrow_step(*this); }
 
 void back_minigame::on_press() {
   minigame_popup* popup = engine().first<minigame_popup>();
-  if (!popup || popup->current_minigame <= 0 || !popup->at_rest()) return;
+  if (!popup || popup->current_minigame <= 0 || !popup->at_rest() || !press_may_act(engine(), Layer::popup)) return;
   popup->page(-1);
   image_xscale = image_yscale = 0.7;
 }
@@ -251,7 +235,9 @@ void forward_minigame::on_step() { arrow_step(*this); }
 
 void forward_minigame::on_press() {
   minigame_popup* popup = engine().first<minigame_popup>();
-  if (!popup || popup->current_minigame >= minigame_count - 1 || !popup->at_rest()) return;
+  if (!popup || popup->current_minigame >= minigame_count - 1 || !popup->at_rest() ||
+      !press_may_act(engine(), Layer::popup))
+    return;
   popup->page(1);
   image_xscale = image_yscale = 0.7;
 }

@@ -4,6 +4,8 @@
 // off-screen surface, shows the character's best grade or a lock, and
 // launches the shown mini-game through the `loader` room.
 #include "core/game.h"
+#include "core/modal.h"
+#include "core/popup_motion.h"
 
 namespace quillon {
 
@@ -14,7 +16,18 @@ bool minigame_selector_exists(const Engine& engine);
 // best grades in the mini-games before.
 bool minigame_unlocked(const State& state, int minigame);
 
-class minigame_popup : public Object {
+// Up by 0.15 to 1.2, back by 0.05 to 1; closing from 1.2 by 0.2 a frame; the
+// backdrop to 0.2 by 0.02, kept while the popup shrinks away.
+constexpr PopupShape selector_popup{.peak = 1.2,
+                                    .grow_by = 0.15,
+                                    .settle_by = 0.05,
+                                    .close_from = 1.2,
+                                    .first_close_by = 0.2,
+                                    .close_by = 0.2,
+                                    .backdrop_peak = 0.2,
+                                    .backdrop_by = 0.02};
+
+class minigame_popup : public Panel {
  public:
   QUILLON_KIND(minigame_popup)
   void on_create() override;
@@ -22,24 +35,26 @@ class minigame_popup : public Object {
   void on_press() override;
   void on_draw() override;
   Box box() const override;  // the close button in the panel's corner
+  Layer layer() const override { return Layer::popup; }
 
   bool at_rest() const { return minix_offset == goal_minix_offset; }
   void page(int direction);
 
+  double size() const { return motion_.scale(); }
+  double screen_alpha() const { return motion_.backdrop_alpha(); }
+  bool scale_down() const { return motion_.peaked(); }
+  bool dead() const { return motion_.closing() || motion_.gone(); }
+
   int current_minigame = 0;
   double minix_offset = 158, goal_minix_offset = 158, init_minix_offset = 158;
-  double screen_alpha = 0;
-  bool scale_down = false;
   bool made_buttons = false;
-  bool dead = false;
-  double size = 0;
 
  private:
-  void grow();
   void slide();
   void fill_strip();
   void make_buttons();
   void close();
+  PopupMotion motion_{selector_popup};
 };
 
 class play_minigame : public Object {

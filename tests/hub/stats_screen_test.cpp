@@ -6,11 +6,12 @@
 namespace quillon::testing {
 namespace {
 
-// Stands in for a panel of another area, known to the hub by its kind's name.
-class stand_in_panel : public Object {
+// Stands in for a panel of another area, known to the hub by its type.
+class stand_in_panel : public Panel {
  public:
   explicit stand_in_panel(const char* name) : name_(name) {}
   const char* kind_name() const override { return name_; }
+  Layer layer() const override { return Layer::popup; }
 
  private:
   const char* name_;

@@ -24,8 +24,8 @@ TEST(Instructions, OpensInSevenFramesAndOnlyThenTakesThePress) {
     game.release();
     instructions* overlay = overlay_of(game);
     ASSERT_TRUE(overlay);
-    EXPECT_EQ(overlay->closing, press_frame == 8) << "press on frame " << press_frame;
-    EXPECT_EQ(overlay->is_open() || overlay->closing, press_frame >= 7) << press_frame;
+    EXPECT_EQ(overlay->closing(), press_frame == 8) << "press on frame " << press_frame;
+    EXPECT_EQ(overlay->is_open() || overlay->closing(), press_frame >= 7) << press_frame;
   }
 }
 
@@ -39,7 +39,7 @@ TEST(Instructions, OnlyTheGotItZoneCloses) {
     Harness game(room("Jump_Rope"));
     wait_until_overlay_open(game);
     game.tap(got_it_x + c.dx, got_it_y + c.dy);
-    EXPECT_EQ(overlay_of(game) == nullptr || overlay_of(game)->closing, c.closes) << c.dx << " " << c.dy;
+    EXPECT_EQ(overlay_of(game) == nullptr || overlay_of(game)->closing(), c.closes) << c.dx << " " << c.dy;
     EXPECT_EQ(game.engine().sound().count("play menu_close"), c.closes ? 1 : 0);
   }
 }

@@ -62,8 +62,8 @@ TEST(Selector, GrowsSettlesAndThenMakesItsButtons) {
   open_selector_from_hub(game, 0);
   minigame_popup* popup = popup_of(game);
   EXPECT_TRUE(popup->made_buttons);
-  EXPECT_EQ(popup->size, 1);
-  EXPECT_EQ(popup->screen_alpha, 0.2);
+  EXPECT_EQ(popup->size(), 1);
+  EXPECT_EQ(popup->screen_alpha(), 0.2);
   EXPECT_EQ(game.engine().count<back_minigame>(), 1);
   EXPECT_EQ(game.engine().count<forward_minigame>(), 1);
   EXPECT_EQ(game.engine().first<forward_minigame>()->x, 514);
@@ -80,12 +80,12 @@ TEST(Selector, TheGrowthTakesEightFramesAndTheSettlingFour) {
   std::vector<double> sizes;
   while (!popup->made_buttons && sizes.size() < 30) {
     game.frames(1);
-    sizes.push_back(popup->size);
+    sizes.push_back(popup->size());
   }
   ASSERT_EQ(sizes.size(), 12u);
   EXPECT_DOUBLE_EQ(sizes[7], 1.2);
   EXPECT_DOUBLE_EQ(sizes[11], 1);
-  EXPECT_DOUBLE_EQ(popup->screen_alpha, 0.2);
+  EXPECT_DOUBLE_EQ(popup->screen_alpha(), 0.2);
 }
 
 TEST(Selector, PagingSlidesFourHundredElevenPixelsInEighteenFrames) {
@@ -188,7 +188,7 @@ TEST(Selector, TheCloseButtonShrinksThePopupAwayAndReleasesItsSurface) {
   EXPECT_FALSE(game.engine().exists<play_minigame>());
   minigame_popup* popup = popup_of(game);
   ASSERT_TRUE(popup);
-  EXPECT_TRUE(popup->dead);
+  EXPECT_TRUE(popup->dead());
   int frames = 0;
   while (popup_of(game)) {
     game.frames(1);

@@ -30,38 +30,15 @@ void instructions::on_create() {
 double instructions::got_it_y() const { return y + instructions_panel_height / 2 - 10; }
 
 void instructions::on_step() {
-  if (opening)
-    open_step();
-  else if (closing)
-    close_step();
-  else {
-    press_test();
-    if (!closing) instructions_hand_animation(*this);
-  }
-}
-
-// Grows by a sixth of the way to 1.1, snaps there, then shrinks back to 1:
-// seven frames from nothing to open.
-void instructions::open_step() {
-  if (!scale_down) {
-    if (std::abs(1.1 - scale) < 0.5) {
-      scale = 1.1;
-      scale_down = true;
-    } else {
-      scale += (1.1 - scale) / 6;
-    }
+  bool was_open = motion.open();
+  motion.step();
+  if (motion.gone()) {
+    destroy();
     return;
   }
-  scale -= 0.2;
-  if (at_most(scale, 1)) {
-    scale = 1;
-    opening = false;
-  }
-}
-
-void instructions::close_step() {
-  scale -= 0.2;
-  if (at_most(scale, 0)) destroy();
+  if (!was_open) return;
+  press_test();
+  if (!motion.closing()) instructions_hand_animation(*this);
 }
 
 void instructions::press_test() {
@@ -69,11 +46,11 @@ void instructions::press_test() {
   if (!input.pressed(0)) return;
   if (std::abs(input.x(0) - x) > 98 || std::abs(input.y(0) - got_it_y()) > 41) return;
   sound_effect("menu_close");
-  closing = true;
+  motion.close();
 }
 
 void instructions::on_alarm(int timer) {
-  if (timer == tap_timer && !closing) instructions_hand_tap(*this);
+  if (timer == tap_timer && !closing()) instructions_hand_tap(*this);
 }
 
 void instructions::on_async(const AsyncEvent& event) {
@@ -90,6 +67,7 @@ void instructions::on_async(const AsyncEvent& event) {
 void instructions::on_draw() {
   Renderer& r = renderer();
   SpriteBank& bank = engine().sprites();
+  double scale = motion.scale();
   r.fill_rect(0, 0, room_width, room_height, black, 0.35 * std::min(scale, 1.0));
   DrawParams size;
   size.xscale = size.yscale = scale;

@@ -4,6 +4,7 @@
 // acts out the controls over it. The countdown of the play frame waits until
 // the overlay has closed and removed itself.
 #include "core/game.h"
+#include "core/popup_motion.h"
 
 namespace quillon {
 
@@ -21,6 +22,12 @@ struct HandDemonstration {
 extern const HandDemonstration jump_rope_hand, barbell_hand, balance_hand, punching_bag_hand, stepper_hand,
     dumbbell_hand;
 
+// A sixth of the way to 1.1 a frame, onto it once within 0.5, then back by 0.2
+// to 1 from the next frame: seven frames from nothing to open. Closing shrinks
+// by 0.2 a frame from where it is.
+constexpr PopupShape instructions_popup{
+    .peak = 1.1, .grow_divisor = 6, .settle_by = 0.2, .first_close_by = 0.2, .close_by = 0.2};
+
 class instructions : public Object {
  public:
   QUILLON_KIND(instructions)
@@ -30,15 +37,13 @@ class instructions : public Object {
   void on_draw() override;
   void on_async(const AsyncEvent& event) override;
 
-  bool is_open() const { return !opening && !closing; }
+  bool is_open() const { return motion.open(); }
+  bool closing() const { return motion.closing() || motion.gone(); }
   double got_it_y() const;
 
   const MinigameRow* row = nullptr;  // the room's mini-game
   int index = 0;
-  bool opening = true;
-  bool scale_down = false;
-  bool closing = false;
-  double scale = 0;
+  PopupMotion motion{instructions_popup};
 
   double handx = 0, handy = 0;
   int hand_frame = 0;
@@ -57,8 +62,6 @@ class instructions : public Object {
   int step_frame = 0;
 
  private:
-  void open_step();
-  void close_step();
   void press_test();
 };
 
