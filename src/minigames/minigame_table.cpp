@@ -3,6 +3,7 @@
 // when its folder lands.
 #include "play/minigame_table.h"
 
+#include "minigames/balance/balance.h"
 #include "minigames/instructions/instructions.h"
 #include "minigames/jump_rope/jump_rope.h"
 
@@ -61,8 +62,8 @@ std::span<const MinigameRow> minigame_rows() {
           .room = 5,
           .room_name = "Balance",
           .title = "Balance",
-          .build = nullptr,
-          .main_object = nullptr,
+          .build = build_balance,
+          .main_object = [](const Engine& e) -> MainObject* { return e.first<balancer>(); },
           .measure = Measure::time_longer_better,
           .clock = clock_counts_up,
           .record_key = "1",
@@ -73,7 +74,7 @@ std::span<const MinigameRow> minigame_rows() {
           .unlock_grade = grade_a,
           .score_circle_limit = no_score_limit,
           .picture_group = "Balance",
-          .first_pictures = {"char0_balance_shoe", "char0_balance_stance"},
+          .first_pictures = {"balance_shoes_c0_s0", "balance_stance_c0_s0"},
           .lesson_frame = 2,
           .pro_gear_lesson_frame = no_lesson,
           .overlay_removes_banner = false,

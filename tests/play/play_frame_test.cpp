@@ -17,7 +17,8 @@ HarnessOptions room(const std::string& name) {
 PlayTime clock_time(Harness& game) { return game.engine().first<clock>()->time(); }
 
 TEST(PlayClock, CountsUpInTheTimedRoomsAndShowsThirtyBeforeTheNextSecond) {
-  for (const char* name : {"Barbell", "Balance", "Punching_Bag"}) {
+  // Balance counts up too, but its balancer falls within a second (its own tests).
+  for (const char* name : {"Barbell", "Punching_Bag"}) {
     Harness game(room(name));
     start_play(game);
     EXPECT_EQ(clock_time(game).hundredths(), 0) << "the first frame of play only starts the clock";

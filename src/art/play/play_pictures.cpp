@@ -53,6 +53,7 @@ void declare_play_pictures(SpriteBank& bank) {
   play_art::declare_selector_pictures(bank);
   play_art::declare_instructions_pictures(bank);
   play_art::declare_jump_rope_pictures(bank);
+  play_art::declare_balance_pictures(bank);
 }
 
 }  // namespace quillon
