@@ -1,5 +1,7 @@
 #include "art/pictures.h"
 
+#include "art/rewards/rewards_art.h"
+
 namespace quillon {
 
 void declare_all_pictures(SpriteBank& bank) {
@@ -7,6 +9,7 @@ void declare_all_pictures(SpriteBank& bank) {
   declare_character_pictures(bank);
   declare_hub_pictures(bank);
   declare_play_pictures(bank);
+  rewards_art::declare_achievement_pictures(bank);
 }
 
 }  // namespace quillon

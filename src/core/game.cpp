@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "art/pictures.h"
+#include "art/rewards/rewards_art.h"
 #include "audio/sounds.h"
 #include "core/start_up.h"
 #include "hub/front_screen.h"
@@ -54,6 +55,7 @@ void Game::build_all_assets(SpriteBank& sprites, Mixer& mixer) {
   declare_shared_pictures(sprites);
   declare_hub_pictures(sprites);
   declare_play_pictures(sprites);
+  rewards_art::declare_achievement_pictures(sprites);
   sprites.build();
   figures.join();
   sprites.absorb(std::move(characters));

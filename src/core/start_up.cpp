@@ -254,6 +254,4 @@ void main_screen_manager::on_draw() {
   if (picture != no_sprite) renderer().draw_sprite(engine().sprites().get(picture), 0, 0, 0);
 }
 
-void achievement_checker(Game&) {}
-
 }  // namespace quillon

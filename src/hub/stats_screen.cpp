@@ -8,6 +8,7 @@
 #include "hub/front_screen.h"
 #include "hub/layout.h"
 #include "hub/number_text.h"
+#include "hub/reward_panels.h"
 #include "play/selector.h"
 
 namespace quillon {
@@ -19,14 +20,14 @@ constexpr double round_button_touch = 84;
 constexpr double bottom_button_width = 176, bottom_button_height = 150;
 constexpr double caption_gap = 15;
 
-// The panels the bottom buttons open, by frame. The shop and the achievements
-// are not built yet: their buttons only bounce.
+// The panels the bottom buttons open, by frame. The shop is not built yet:
+// its button only bounces.
 void open_selector(Engine& engine) {
   if (!minigame_selector_exists(engine)) create_minigame_selector(engine, room_width / 2.0, room_height / 2.0 - 75);
 }
 
 using PanelMaker = void (*)(Engine& engine);
-constexpr PanelMaker bottom_panels[3] = {open_selector, nullptr, nullptr};
+constexpr PanelMaker bottom_panels[3] = {open_selector, nullptr, open_achievements_panel};
 
 template <typename Kind, typename... Args>
 void create_if_missing(Engine& engine, layout::Place place, Args... args) {

@@ -1,0 +1,10 @@
+#pragma once
+// The panels of the rewards that the stats screen's buttons open. They are
+// built with the rewards, above the hub: the hub only knows how to open them.
+#include "platform/runtime/engine.h"
+
+namespace quillon {
+
+void open_achievements_panel(Engine& engine);
+
+}  // namespace quillon
