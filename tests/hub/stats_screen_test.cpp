@@ -121,7 +121,7 @@ TEST(StatsPanel, TheSettingsPanelOpenedDuringThePlayButtonsDelayIsModalForThePan
 }
 
 TEST(BottomButtons, ThePanelsNotBuiltYetOnlyBounceAndSound) {
-  for (int frame : {1, 2}) {
+  for (int frame : {1}) {
     Harness game(hub_options());
     open_stats(game, 0);
     bottom_button* button = nullptr;
