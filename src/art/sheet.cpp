@@ -50,6 +50,26 @@ bool body_picture(const std::string& name, int& character, int& state) {
   return std::sscanf(name.c_str(), "body_c%d_s%d", &character, &state) == 2 && name.size() <= 10;
 }
 
+// A mini-game's figure at one body state, "<what>_c<character>_s<state>":
+// the sheet shows the heaviest and the fittest of the six.
+bool figure_between_ends(const std::string& name) {
+  size_t at = name.rfind("_c");
+  int character = 0, state = 0;
+  char tail = 0;
+  if (at == std::string::npos || std::sscanf(name.c_str() + at, "_c%d_s%d%c", &character, &state, &tail) != 2)
+    return false;
+  return state > 0 && state < 5;
+}
+
+// A row wider than the sheet is drawn smaller.
+void fit_width(Item& item) {
+  double width = 0;
+  for (const Shot& s : item.shots) width += s.image->width * s.scale + 5;
+  double room = sheet_width - 2 * gap - 8;
+  if (width <= room) return;
+  for (Shot& s : item.shots) s.scale *= room / width;
+}
+
 std::vector<Item> collect(const SpriteBank& bank) {
   std::vector<Item> items;
   size_t found = 0;
@@ -71,9 +91,11 @@ std::vector<Item> collect(const SpriteBank& bank) {
       items.push_back(std::move(item));
       continue;
     }
+    if (figure_between_ends(s.name)) continue;
     Item item{s.name, {}};
     if (s.frames.size() > 1) item.caption += "  (" + std::to_string(s.frames.size()) + " frames)";
     for (int f : frames_to_show(int(s.frames.size()))) item.shots.push_back({&s.frames[size_t(f)], fit(s.frames[size_t(f)])});
+    fit_width(item);
     items.push_back(std::move(item));
   }
   return items;

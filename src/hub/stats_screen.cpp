@@ -9,6 +9,7 @@
 #include "hub/layout.h"
 #include "hub/number_text.h"
 #include "hub/reward_panels.h"
+#include "hub/weight.h"
 #include "play/selector.h"
 
 namespace quillon {
@@ -193,9 +194,6 @@ void bottom_button::on_draw() {
 }
 
 namespace {
-
-// A damaged record may hold any number as a body state: the nearest of the six is shown.
-int shown_body_state(double body_state) { return static_cast<int>(std::clamp(body_state, 0.0, 5.0)); }
 
 std::string mat_picture(int character, double body_state) {
   return body_picture_name(character, shown_body_state(body_state));

@@ -4,6 +4,7 @@
 #include "play/minigame_table.h"
 
 #include "minigames/balance/balance.h"
+#include "minigames/barbell/barbell.h"
 #include "minigames/instructions/instructions.h"
 #include "minigames/jump_rope/jump_rope.h"
 
@@ -39,8 +40,8 @@ std::span<const MinigameRow> minigame_rows() {
           .room = 4,
           .room_name = "Barbell",
           .title = "Barbell",
-          .build = nullptr,
-          .main_object = nullptr,
+          .build = build_barbell,
+          .main_object = [](const Engine& e) -> MainObject* { return e.first<barbell_play>(); },
           .measure = Measure::time_shorter_better,
           .clock = clock_counts_up,
           .record_key = "0",

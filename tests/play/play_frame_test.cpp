@@ -1,5 +1,6 @@
 // The play frame every mini-game room shares: the clock, the score circle,
 // the pause button with its power-bar clock, the marks.
+#include "minigames/barbell/barbell.h"
 #include "play_helpers.h"
 
 namespace quillon::testing {
@@ -97,14 +98,10 @@ TEST(ScoreCircle, DigitLayoutsByCount) {
   }
 }
 
-class barbell_play : public MainObject {
- public:
-  QUILLON_KIND(barbell_play)
-};
-
 TEST(ScoreCircle, VanishesInTheBarbellRoomAtTheEleventhLift) {
   Harness game(room("Barbell"));
-  barbell_play* lifter = game.engine().create<barbell_play>(320, 600);
+  barbell_play* lifter = game.engine().first<barbell_play>();
+  ASSERT_TRUE(lifter);
   start_play(game);
   lifter->reps = 10;
   game.frames(3);

@@ -54,6 +54,7 @@ void declare_play_pictures(SpriteBank& bank) {
   play_art::declare_instructions_pictures(bank);
   play_art::declare_jump_rope_pictures(bank);
   play_art::declare_balance_pictures(bank);
+  play_art::declare_barbell_pictures(bank);
 }
 
 }  // namespace quillon
