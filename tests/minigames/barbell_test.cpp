@@ -487,3 +487,39 @@ TEST(Barbell, TheLifterIsTheChosenCharacterAtItsBodyState) {
 
 }  // namespace
 }  // namespace quillon::testing
+
+namespace quillon::testing {
+namespace {
+
+// The lifter's pictures hold the whole figure, plates and all, in every
+// frame, and the plates end above the head.
+TEST(BarbellArt, EveryFrameHoldsTheWholeLiftAndEndsOverhead) {
+  Harness game(barbell_room());
+  const SpriteBank& bank = game.engine().sprites();
+  for (int character = 0; character < 3; ++character)
+    for (int state : {0, 5}) {
+      std::string name = figure_picture_name("barbell_lift", character, state);
+      SpriteId id = bank.find(name);
+      ASSERT_NE(id, no_sprite) << name;
+      const Sprite& lift = bank.get(id);
+      ASSERT_EQ(lift.frames.size(), 11u) << name;
+      int tops[11];
+      for (int f = 0; f < 11; ++f) {
+        const Image& image = lift.frames[size_t(f)];
+        int edge_pixels = 0;
+        tops[f] = image.height;
+        for (int y = 0; y < image.height; ++y)
+          for (int x = 0; x < image.width; ++x) {
+            if (image.color_at(x, y).a == 0) continue;
+            tops[f] = std::min(tops[f], y);
+            edge_pixels += x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1;
+          }
+        EXPECT_EQ(edge_pixels, 0) << name << " frame " << f;
+      }
+      EXPECT_LT(tops[10], tops[0] - 20) << name << ": the plates rise above the head";
+      EXPECT_GT(tops[5], tops[0]) << name << ": the squat is lower than standing";
+    }
+}
+
+}  // namespace
+}  // namespace quillon::testing

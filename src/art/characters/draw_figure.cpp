@@ -307,15 +307,29 @@ void held_prop(VectorCanvas& c, Held held, Point2 l, Point2 r) {
       }
       break;
     case Held::barbell: {
-      double dx = r.x - l.x, dy = r.y - l.y, d = std::sqrt(dx * dx + dy * dy);
-      double ux = d > 0 ? dx / d : 1, uy = d > 0 ? dy / d : 0;
-      Point2 a{l.x - ux * 110, l.y - uy * 110}, e{r.x + ux * 110, r.y + uy * 110};
-      Path bar = kit::capsule(fx(a.x), fx(a.y), 9, fx(e.x), fx(e.y), 9);
-      outlined(c, bar, palette::steel);
-      for (Point2 p : {Point2{l.x - ux * 80, l.y - uy * 80}, Point2{r.x + ux * 80, r.y + uy * 80}}) {
-        Path plate = kit::capsule(fx(p.x - uy * 62), fx(p.y + ux * 62), 17, fx(p.x + uy * 62), fx(p.y - ux * 62), 17);
-        outlined(c, plate, limb_paint({p.x - 20, p.y}, {p.x + 20, p.y}, 20, palette::iron));
+      // Drawn along the bar, from the middle between the fists: a steel bar
+      // with a big red bumper, a blue plate and a collar on each side.
+      double dx = r.x - l.x, dy = r.y - l.y, half = std::sqrt(dx * dx + dy * dy) / 2;
+      c.save();
+      c.translate(fx((l.x + r.x) / 2), fx((l.y + r.y) / 2));
+      c.rotate(-atan2_deg(dy, dx));
+      Path bar = kit::capsule(fx(-half - 119), 0, 8, fx(half + 119), 0, 8);
+      outlined(c, bar, Paint::linear(0, -8, 0, 8, {{0, white}, {0.4f, palette::steel}, {1, palette::iron_light}}));
+      const Rgba bumper = rgb(0xE5484D), plate = rgb(0x3B7FD9);
+      for (double side : {-1.0, 1.0}) {
+        auto along = [&](double from_hand, double width, double height, Rgba color, float corner) {
+          double cx = side * (half + from_hand);
+          Path p = kit::rounded_rect(fx(cx - width / 2), fx(-height / 2), fx(width), fx(height), corner);
+          outlined(c, p, limb_paint({cx, -height / 2}, {cx, height / 2}, width / 2, color));
+          fill(c, kit::rounded_rect(fx(cx - width / 2 + 4), fx(-height / 2 + 8), 5, fx(height * 0.45), 2.5f),
+               faded(white, 0.45));
+        };
+        along(40, 12, 38, palette::steel, 4);
+        along(62, 30, 140, bumper, 10);
+        along(88, 20, 100, plate, 7);
+        along(106, 10, 30, palette::steel, 3);
       }
+      c.restore();
       break;
     }
     case Held::dumbbells:

@@ -153,9 +153,9 @@ Pose barbell_lift_pose(int frame) {
     case 5: return lift_pose(40, -78, 26, 128);
     case 6: return lift_pose(28, -52, 26, 128);
     case 7: return lift_pose(14, -24, 26, 128, 0.3);
-    case 8: return lift_pose(10, -14, 70, 100, 0.5);
-    case 9: return lift_pose(8, -10, 120, 50, 0.8);
-    default: return lift_pose(8, -8, 156, 16, 1);
+    case 8: return lift_pose(10, -14, 80, 90, 0.5);
+    case 9: return lift_pose(8, -10, 130, 40, 0.8);
+    default: return lift_pose(6, -6, 168, 4, 1);
   }
 }
 
@@ -163,6 +163,86 @@ Expression barbell_lift_expression(int frame) {
   if (frame == 0) return Expression::happy;
   return frame <= 2 ? Expression::neutral : Expression::effort;
 }
+
+namespace play_art {
+
+// The room in miniature under its two lines, laid out where the overlay's
+// hand acts: it drags on the track at x 332 (from y 160 to 290 of this
+// picture) and taps OK at (129, 245), so the words stay above its path.
+void barbell_lesson(VectorCanvas& canvas, const char* const lines[2], bool pro_gear) {
+  kit::LabelStyle words;
+  words.face = Face::plain;
+  words.fill = palette::brown_text;
+  words.outline_width = 0;
+  words.shadow_dy = 0;
+  for (int line = 0; line < 2; ++line) {
+    float cap = 22, width = kit::text_width(Face::plain, lines[line], cap);
+    words.xscale = width > 430 ? 430 / width : 1;
+    kit::label(canvas, lines[line], 230, 28 + line * 40.0f, cap, words);
+  }
+  canvas.fill(kit::rounded_rect(20, 100, 420, 296, 22), palette::panel_shadow);
+  canvas.fill(kit::rounded_rect(20, 106, 420, 290, 22), rgb(0xFFFDF7));
+
+  // The lifter with the bar overhead, on its platform.
+  kit::soft_shadow(canvas, 140, 232, 70, 9, 0.25);
+  canvas.fill(kit::rounded_rect(72, 222, 136, 14, 6), palette::iron);
+  canvas.fill(kit::rounded_rect(106, 224, 68, 8, 3), rgb(0xE2A86B));
+  CharacterExtras extras;
+  extras.held = Held::barbell;
+  extras.pro_gear = pro_gear;
+  canvas.save();
+  canvas.translate(140, 226);
+  canvas.scale(0.15f);
+  draw_character(canvas, 0, 2, barbell_lift_pose(barbell_lift_frames - 1), Expression::effort, extras);
+  canvas.restore();
+
+  // The lifts to make.
+  Rgba badge = pro_gear ? palette::secondary : palette::grade_s_outline;
+  canvas.fill(kit::circle(236, 150, 31), palette::outline);
+  kit::blob(canvas, kit::circle(236, 150, 27), kit::tone(badge));
+  kit::LabelStyle count;
+  count.gloss = true;
+  kit::label(canvas, pro_gear ? "20" : "22", 236, 150, 24, count);
+  if (pro_gear) {
+    canvas.fill(kit::rounded_rect(208, 182, 56, 24, 12), palette::outline);
+    canvas.fill(kit::rounded_rect(210, 184, 52, 20, 10), palette::grade_s);
+    kit::LabelStyle tag;
+    tag.outline_width = 0;
+    tag.shadow_dy = 0;
+    tag.fill = palette::outline;
+    kit::label(canvas, "PRO", 236, 194, 13, tag);
+  }
+
+  // OK under the lifter, as in the room.
+  kit::pill_button(canvas, 129, 262, 108, 50, {kit::ButtonStyle::primary, kit::Icon::check, "OK"});
+
+  // The track with its handle at the top and the way to drag it.
+  float tx = 332, top = 136, bottom = 314;
+  kit::blob(canvas, kit::rounded_rect(tx - 17, top, 34, bottom - top, 17),
+            kit::tone(palette::panel_fill, palette::panel_shadow, white), 4);
+  canvas.fill(kit::rounded_rect(tx - 6, top + 20, 12, bottom - top - 40, 6), kit::darker(palette::panel_border, 0.2));
+  canvas.fill(kit::rounded_rect(tx - 4, 262, 8, bottom - 20 - 262, 4), palette::secondary);
+  kit::Tone knob = kit::button_tone(kit::ButtonStyle::secondary);
+  kit::blob(canvas, kit::rounded_rect(tx - 28, top + 4, 56, 40, 14), knob, 4);
+  Path down;
+  down.add_polygon({tx - 9, top + 18, tx, top + 30, tx + 9, top + 18});
+  canvas.stroke(down, 4, white);
+  canvas.fill(down, white);
+  Path both;
+  float ax = tx - 58;
+  both.move_to(ax, 178).line_to(ax, 272);
+  canvas.stroke(both, 8, palette::outline);
+  canvas.stroke(both, 4, palette::primary);
+  for (float dir : {-1.0f, 1.0f}) {
+    float tip = dir < 0 ? 164 : 286;
+    Path head;
+    head.add_polygon({ax - 13, tip - dir * 16, ax, tip, ax + 13, tip - dir * 16});
+    canvas.stroke(head, 5, palette::outline);
+    canvas.fill(head, palette::primary);
+  }
+}
+
+}  // namespace play_art
 
 namespace play_art {
 

@@ -17,6 +17,7 @@ const char* const lesson_lines[7][2] = {
 };
 
 void lesson(VectorCanvas& canvas, int frame) {
+  if (frame % 7 == 1 || frame % 7 == 6) return barbell_lesson(canvas, lesson_lines[frame % 7], frame % 7 == 6);
   canvas.fill(kit::rounded_rect(20, 0, 420, 262, 22), palette::panel_shadow);
   canvas.fill(kit::rounded_rect(20, 6, 420, 256, 22), rgb(0xFFFDF7));
   minigame_scene(canvas, frame, 230, 136);

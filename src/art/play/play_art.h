@@ -18,6 +18,9 @@ void declare_barbell_pictures(SpriteBank& bank);
 // centred at (cx, cy) in a box about 300 by 190: the lesson and strip pictures share them.
 void minigame_scene(VectorCanvas& canvas, int minigame, float cx, float cy);
 
+// The barbell's lesson (with pro gear, its variant), under its two lines of words.
+void barbell_lesson(VectorCanvas& canvas, const char* const lines[2], bool pro_gear);
+
 // A round grade badge with its letter, centred at (cx, cy).
 void grade_badge(VectorCanvas& canvas, int grade, float cx, float cy, float radius);
 
