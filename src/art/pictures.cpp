@@ -10,6 +10,7 @@ void declare_all_pictures(SpriteBank& bank) {
   declare_hub_pictures(bank);
   declare_play_pictures(bank);
   rewards_art::declare_achievement_pictures(bank);
+  rewards_art::declare_daily_gift_pictures(bank);
 }
 
 }  // namespace quillon

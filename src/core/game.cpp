@@ -56,6 +56,7 @@ void Game::build_all_assets(SpriteBank& sprites, Mixer& mixer) {
   declare_hub_pictures(sprites);
   declare_play_pictures(sprites);
   rewards_art::declare_achievement_pictures(sprites);
+  rewards_art::declare_daily_gift_pictures(sprites);
   sprites.build();
   figures.join();
   sprites.absorb(std::move(characters));

@@ -54,6 +54,7 @@ void create_stats_objects(Engine& engine) {
     for (int frame = 0; frame < 3; ++frame) engine.create<bottom_button>(layout::bottom_buttons[frame].x, layout::bottom_buttons[frame].y, frame);
   create_if_missing<stat_mats>(engine, layout::stat_mats);
   create_if_missing<gift_stand>(engine, layout::daily_gift);
+  create_daily_gift(engine);
   create_if_missing<prop_plates2>(engine, layout::prop_plates2);
 }
 

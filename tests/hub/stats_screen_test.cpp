@@ -203,7 +203,7 @@ TEST(StatsPanel, MakesEachObjectOnceAtItsPlace) {
     EXPECT_EQ(p.object->ystart, p.y) << p.object->kind_name();
     EXPECT_NEAR(p.object->x, p.x - 640, 1e-9) << p.object->kind_name();
   }
-  EXPECT_EQ(list_scroll2(game.engine()).size(), 11u);
+  EXPECT_EQ(list_scroll2(game.engine()).size(), 12u) << "the daily gift slides with them";
 }
 
 }  // namespace

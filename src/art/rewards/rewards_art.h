@@ -5,5 +5,6 @@
 namespace quillon::rewards_art {
 
 void declare_achievement_pictures(SpriteBank& bank);
+void declare_daily_gift_pictures(SpriteBank& bank);
 
 }  // namespace quillon::rewards_art
