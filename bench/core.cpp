@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/rooms.h"
 #include "core/clocks.h"
 #include "core/game.h"
 #include "platform/save/ini.h"
@@ -25,6 +26,7 @@ GameOptions hub_options(const std::filesystem::path& file) {
   options.save_backend = std::make_unique<FileSaveBackend>(file.string());
   options.clock = std::make_unique<FrameClock>(20445.5);
   options.build_assets = [](SpriteBank&, Mixer&) {};
+  options.rooms = add_game_rooms;
   options.first_room = "main";
   return options;
 }

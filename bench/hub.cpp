@@ -3,6 +3,7 @@
 // character's stats screen and with the settings panel open over the front.
 #include <benchmark/benchmark.h>
 
+#include "app/rooms.h"
 #include "core/game.h"
 #include "hub/settings_panel.h"
 #include "platform/save/ini.h"
@@ -31,6 +32,7 @@ std::unique_ptr<Game> hub_game(IniDocument save) {
   options.save_backend = std::make_unique<MemorySaveBackend>(save.serialize());
   options.clock = std::make_unique<FrameClock>(20445.5);
   options.build_assets = shared_assets;
+  options.rooms = add_game_rooms;
   options.first_room = "main";
   return std::make_unique<Game>(std::move(options));
 }

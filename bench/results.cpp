@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/rooms.h"
 #include "core/game.h"
 #include "minigames/instructions/instructions.h"
 #include "play/play_frame.h"
@@ -17,6 +18,7 @@ namespace {
 std::unique_ptr<Game> game_on_results_screen() {
   GameOptions options;
   options.clock = std::make_unique<FrameClock>(20445.5);
+  options.rooms = add_game_rooms;
   options.first_room = "Jump_Rope";
   auto game = std::make_unique<Game>(std::move(options));
   FrameInput none{}, got_it{};

@@ -61,7 +61,7 @@ for checkpoint in 340 420; do
 done
 
 echo "-- the compose scene: wasm under node against native"
-c++ -std=c++20 -O3 -DNDEBUG -ffp-contract=off -fno-fast-math -I src -I bench src/platform/backend/web/compose_bench.cpp \
+c++ -std=c++20 -O3 -DNDEBUG -ffp-contract=off -fno-fast-math -I src -I bench src/app/web/compose_bench.cpp \
   "$native/src/libquillon_render.a" -o "$work/compose_native"
 # The best of three runs each: the machine may be shared, and the slow runs are someone else's.
 best() {

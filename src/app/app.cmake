@@ -1,17 +1,21 @@
+# quillon_app: what every program that runs the game shares (the rooms, the
+# command line); the tests and benchmarks link it too. The programs' main()s
+# are not in it: the desktop binary's here, the web programs' in web/.
+file(GLOB app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
+list(REMOVE_ITEM app_sources ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/no_window.cpp)
+add_library(quillon_app STATIC ${app_sources})
+target_include_directories(quillon_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(quillon_app PUBLIC quillon_game)
+
 # The desktop binary: the window when SDL2 is there, and always the headless tool.
-set(app_sources ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/options.cpp)
 if(QUILLON_SDL)
   find_package(SDL2 REQUIRED)
   file(GLOB sdl_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backend/sdl/*.cpp)
-  add_executable(quillon ${app_sources} ${sdl_sources})
-  target_link_libraries(quillon PRIVATE quillon_game SDL2::SDL2)
+  add_executable(quillon ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${sdl_sources})
+  target_link_libraries(quillon PRIVATE quillon_app SDL2::SDL2)
 elseif(EMSCRIPTEN)
-  file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backend/web/*.cpp)
-  include(${CMAKE_SOURCE_DIR}/src/platform/backend/web/web.cmake OPTIONAL)
+  include(${CMAKE_SOURCE_DIR}/src/app/web/web.cmake)
 else()
-  add_executable(quillon ${app_sources} ${CMAKE_SOURCE_DIR}/src/app/no_window.cpp)
-  target_link_libraries(quillon PRIVATE quillon_game)
+  add_executable(quillon ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/no_window.cpp)
+  target_link_libraries(quillon PRIVATE quillon_app)
 endif()
-# The options parser is shared with the tests.
-add_library(quillon_options STATIC ${CMAKE_SOURCE_DIR}/src/app/options.cpp)
-target_include_directories(quillon_options PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "app/rooms.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
 #include "audio/wav.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   GameOptions options;
   if (line->settings_file && !options.settings.load_file(*line->settings_file, &error)) return fail(error);
   options.seed = line->seed;
+  options.rooms = add_game_rooms;
 
   if (line->mode == CommandLine::Mode::window) {
     // A player's game differs from run to run; tests and bug reports give a seed.

@@ -5,10 +5,6 @@
 #include "art/pictures.h"
 #include "art/rewards/rewards_art.h"
 #include "audio/sounds.h"
-#include "core/start_up.h"
-#include "hub/front_screen.h"
-#include "play/minigame_rooms.h"
-#include "play/minigame_table.h"
 
 namespace quillon {
 
@@ -33,7 +29,7 @@ Game::Game(GameOptions options)
   if (LocalRewardedVideo* video = engine_.local_video()) video->set_reward(settings_.reward_amount, settings_.reward_currency);
   if (options.build_assets) options.build_assets(engine_.sprites(), engine_.mixer());
   else build_all_assets(engine_.sprites(), engine_.mixer());
-  register_rooms();
+  if (options.rooms) options.rooms(engine_);
   engine_.start(options.first_room);
 }
 
@@ -61,17 +57,6 @@ void Game::build_all_assets(SpriteBank& sprites, Mixer& mixer) {
   figures.join();
   sprites.absorb(std::move(characters));
 #endif
-}
-
-void Game::register_rooms() {
-  engine_.add_room({"splash", 100, [](Engine& e) { e.create<splash>(0, 0); }});
-  engine_.add_room({"main", main_room, build_main_room});
-  engine_.add_room({"loader", 101, [](Engine& e) { e.create<loader>(0, 0); }});
-  install_minigame_table();
-  for (const MinigameRow& row : minigame_rows()) {
-    int minigame = row.number;
-    engine_.add_room({row.room_name, row.room, [minigame](Engine& e) { build_minigame_room(e, minigame); }});
-  }
 }
 
 void Game::frame(const FrameInput& input) { engine_.frame(input); }

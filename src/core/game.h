@@ -22,6 +22,9 @@ struct GameOptions {
   // Makes the pictures and sounds; by default every one of the game's. Tests
   // pass one that copies a set made once per test program.
   std::function<void(SpriteBank&, Mixer&)> build_assets;
+  // Adds the game's rooms to the engine: app/rooms.h has them all (core cannot
+  // name the rooms of the layers above it). Without them the game stays in no room.
+  std::function<void(Engine&)> rooms;
   std::string first_room = "splash";
 };
 
@@ -43,8 +46,6 @@ class Game {
   void reset_progress();
 
  private:
-  void register_rooms();
-
   Settings settings_;
   Engine engine_;
   SaveStore save_;

@@ -1,6 +1,6 @@
 #pragma once
-// The splash room, the hub's manager (full load, clocks, reward) and the
-// loader room that stands between the hub and a mini-game.
+// The splash room and the loader room that stands between the hub and a
+// mini-game. (The hub's manager, which loads the save file, is the hub's.)
 #include "core/game.h"
 
 namespace quillon {
@@ -28,27 +28,6 @@ class loader : public Object {
 
  private:
   int target_ = main_room;
-};
-
-class main_screen_manager : public Object {
- public:
-  QUILLON_KIND(main_screen_manager)
-  void on_create() override;
-  void on_step() override;
-  void on_draw() override;
-  void on_alarm(int timer) override;
-  void on_async(const AsyncEvent& event) override;
-
-  // The shop starts a power bar through here.
-  void start_power_bar_tick() { alarm[0] = 30; }
-
- private:
-  void full_load();
-  void ads_at_start();
-  void return_to_stats_panel();
-  void start_music();
-
-  bool can_check_achievement_ = false;
 };
 
 // The pictures that the loader draws once so that a room's first frames are ready.

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "art/kit/palette.h"
-#include "core/start_up.h"
+#include "core/number_text.h"
 #include "hub/hub_cards.h"
 #include "hub/layout.h"
-#include "hub/number_text.h"
+#include "hub/main_screen_manager.h"
 #include "hub/settings_panel.h"
 #include "hub/stats_screen.h"
 #include "platform/runtime/geometry.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "art/kit/palette.h"
-#include "hub/number_text.h"
+#include "core/number_text.h"
 
 namespace quillon {
 

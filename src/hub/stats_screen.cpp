@@ -5,12 +5,12 @@
 
 #include "art/characters/rig.h"
 #include "art/kit/palette.h"
+#include "core/number_text.h"
+#include "core/weight.h"
 #include "hub/front_screen.h"
 #include "hub/layout.h"
-#include "hub/number_text.h"
+#include "hub/minigame_selector.h"
 #include "hub/reward_panels.h"
-#include "hub/weight.h"
-#include "play/selector.h"
 
 namespace quillon {
 
@@ -23,9 +23,7 @@ constexpr double caption_gap = 15;
 
 // The panels the bottom buttons open, by frame. The shop is not built yet:
 // its button only bounces.
-void open_selector(Engine& engine) {
-  if (!minigame_selector_exists(engine)) create_minigame_selector(engine, room_width / 2.0, room_height / 2.0 - 75);
-}
+void open_selector(Engine& engine) { open_minigame_selector(engine, room_width / 2.0, room_height / 2.0 - 75); }
 
 using PanelMaker = void (*)(Engine& engine);
 constexpr PanelMaker bottom_panels[3] = {open_selector, nullptr, open_achievements_panel};

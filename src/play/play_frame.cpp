@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/clocks.h"
-#include "minigames/instructions/instructions.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/play_text.h"
@@ -41,11 +40,11 @@ void countdown::on_create() {
   image_speed = 0;
   image_index = 0;
   image_xscale = image_yscale = 0.75;
-  engine().create<instructions>(320, 470);
+  create_instructions_overlay(engine(), 320, 470);
 }
 
 void countdown::on_step() {
-  if (started || engine().exists<instructions>()) return;
+  if (started || instructions_overlay_exists(engine())) return;
   alarm[0] = 30;
   started = true;
 }

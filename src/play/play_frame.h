@@ -26,6 +26,12 @@ MainObject* find_main_object(const Engine& engine, int minigame);
 int room_minigame(const Engine& engine);
 bool play_has_started(const Engine& engine);
 
+// The instructions overlay that the count-in opens and waits for belongs to
+// the mini-games (minigames/instructions), a layer above the play frame,
+// which defines these two.
+void create_instructions_overlay(Engine& engine, double x, double y);
+bool instructions_overlay_exists(const Engine& engine);
+
 class countdown : public Object {
  public:
   QUILLON_KIND(countdown)

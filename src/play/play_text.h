@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "hub/number_text.h"
+#include "core/number_text.h"
 
 #include "platform/runtime/engine.h"
 

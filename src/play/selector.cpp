@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hub/minigame_selector.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/numbers.h"
@@ -34,6 +35,10 @@ int chosen_best_grade(const State& state, int minigame) {
 void create_minigame_selector(Engine& engine, double x, double y) { engine.create<minigame_popup>(x, y); }
 
 bool minigame_selector_exists(const Engine& engine) { return engine.exists<minigame_popup>(); }
+
+void open_minigame_selector(Engine& engine, double x, double y) {
+  if (!minigame_selector_exists(engine)) create_minigame_selector(engine, x, y);
+}
 
 bool minigame_unlocked(const State& state, int minigame) {
   int character = state.chosen();

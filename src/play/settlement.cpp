@@ -1,7 +1,7 @@
 #include "play/settlement.h"
 
 #include "core/save_keys.h"
-#include "hub/weight.h"
+#include "core/weight.h"
 #include "play/minigame_table.h"
 #include "play/numbers.h"
 

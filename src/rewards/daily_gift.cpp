@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "art/kit/palette.h"
+#include "core/number_text.h"
 #include "core/save_keys.h"
 #include "hub/hub_kit.h"
 #include "hub/layout.h"
-#include "hub/number_text.h"
 #include "hub/reward_panels.h"
 #include "hub/stats_screen.h"
 #include "play/motion.h"

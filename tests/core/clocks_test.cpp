@@ -4,6 +4,7 @@
 
 #include "core/start_up.h"
 #include "harness.h"
+#include "hub/main_screen_manager.h"
 
 namespace quillon::testing {
 namespace {

@@ -1,7 +1,7 @@
 // One whole play, as a person makes it: pick a character in the hub, open the
 // selector from the stats screen, play jump rope, watch the results and go home.
+#include "core/weight.h"
 #include "hub/stats_screen.h"
-#include "hub/weight.h"
 #include "play_helpers.h"
 
 namespace quillon::testing {

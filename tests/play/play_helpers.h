@@ -3,10 +3,10 @@
 // mini-game tests.
 #include <gtest/gtest.h>
 
+#include "app/minigame_rooms.h"
 #include "harness.h"
 #include "minigames/instructions/instructions.h"
 #include "minigames/jump_rope/jump_rope.h"
-#include "play/minigame_rooms.h"
 #include "play/play_frame.h"
 #include "play/results.h"
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/rooms.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/save/ini.h"
 #include "platform/save/store.h"
@@ -65,6 +66,7 @@ void Harness::build() {
   game.settings = options_.settings;
   game.seed = options_.seed;
   game.os = options_.os;
+  game.rooms = add_game_rooms;
   game.first_room = options_.first_room;
   game.build_assets = copy_assets;
   game_.reset();

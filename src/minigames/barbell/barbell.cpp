@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hub/weight.h"
+#include "core/weight.h"
 #include "play/results.h"
 
 namespace quillon {

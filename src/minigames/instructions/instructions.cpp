@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "hub/number_text.h"
+#include "core/number_text.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/play_frame.h"
@@ -15,6 +15,10 @@ namespace {
 bool is_true(const std::string& text) { return text == "1" || text == "true"; }
 
 }  // namespace
+
+void create_instructions_overlay(Engine& engine, double x, double y) { engine.create<instructions>(x, y); }
+
+bool instructions_overlay_exists(const Engine& engine) { return engine.exists<instructions>(); }
 
 void instructions::on_create() {
   depth = overlay_depth;

@@ -189,8 +189,8 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void* p
 
 }  // namespace
 
-WebPage::WebPage(Game& game)
-    : game_(game), audio_([&game](float* out, int frames) { game.engine().mixer().mix(out, frames); }, mixer_rate) {}
+WebPage::WebPage(Engine& engine)
+    : engine_(engine), audio_([&engine](float* out, int frames) { engine.mixer().mix(out, frames); }, mixer_rate) {}
 
 void WebPage::start() {
   the_page = this;
@@ -221,16 +221,16 @@ void WebPage::animation_frame() {
   last_ms_ = now;
   bool silent = !audio_running();
   for (int f = 0; f < frames; ++f) {
-    game_.frame(latch_.take());
-    if (silent) drain_audio(game_.engine().mixer());
+    engine_.frame(latch_.take());
+    if (silent) drain_audio(engine_.mixer());
   }
   if (frames > 0) present();
 }
 
 void WebPage::present() {
-  const Image& frame = game_.engine().renderer().framebuffer();
+  const Image& frame = engine_.renderer().framebuffer();
   put_frame(frame.pixels.data(), frame.width, frame.height);
-  if (!shown_ || game_.engine().frame_count() % bar_period == 0) paint_bars_like(frame);
+  if (!shown_ || engine_.frame_count() % bar_period == 0) paint_bars_like(frame);
   if (!shown_) tell_page_started();
   shown_ = true;
 }

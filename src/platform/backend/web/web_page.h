@@ -15,16 +15,16 @@
 // letterbox bars take the colours of the frame's top and bottom edges.
 #include <array>
 
-#include "core/game.h"
 #include "platform/backend/web/pacing.h"
 #include "platform/backend/web/resampler.h"
 #include "platform/backend/web/touches.h"
+#include "platform/runtime/engine.h"
 
 namespace quillon {
 
 class WebPage {
  public:
-  explicit WebPage(Game& game);
+  explicit WebPage(Engine& engine);
   WebPage(const WebPage&) = delete;
   WebPage& operator=(const WebPage&) = delete;
 
@@ -38,14 +38,13 @@ class WebPage {
   void key(Key which, bool down) { latch_.key(which, down); }
   void let_go();
   void fill_audio(float* out, int frames, double rate);
-  Game& game() { return game_; }
 
  private:
   void present();
   void paint_bars_like(const Image& frame);
   RoomPoint room_point(double page_x, double page_y) const;
 
-  Game& game_;
+  Engine& engine_;
   FramePacer pacer_;
   TouchLatch latch_;
   FingerSlots slots_;

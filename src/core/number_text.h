@@ -1,6 +1,6 @@
 #pragma once
-// The texts the hub shows numbers in: coin balances with thousands commas and
-// the two-digit fields of a clock.
+// The texts the game shows numbers in (the hub, the play clock, the logs): coin
+// balances with thousands commas, the two-digit fields of a clock and plain numbers.
 #include <string>
 
 namespace quillon {

@@ -1,4 +1,5 @@
 # The web build (included by src/app/app.cmake when EMSCRIPTEN is set):
+#   quillon_web_backend              what touches the browser (src/platform/backend/web)
 #   quillon_web, quillon_web_simd    the page's game: site/quillon.js + .wasm, and
 #                                    site/quillon-simd.js + .wasm for browsers with wasm SIMD
 #   quillon_site                     the whole page in site/: html, css, manifest, icons, service worker
@@ -6,7 +7,7 @@
 #   quillon_compose_bench, quillon_compose_bench_simd  the compose bench scene, timed under node
 #   quillon_icons                    writes the page's icons from the art (run by quillon_site)
 # Configure with cmake/emscripten.cmake as the toolchain (scripts/web.sh does).
-set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/backend/web)
+set(web_dir ${CMAKE_SOURCE_DIR}/src/app/web)
 set(site_dir ${CMAKE_BINARY_DIR}/site)
 
 # Natively the libraries find the stb headers as <stb/...> under /usr/include,
@@ -14,7 +15,7 @@ set(site_dir ${CMAKE_BINARY_DIR}/site)
 set(web_include ${CMAKE_BINARY_DIR}/web_include)
 file(MAKE_DIRECTORY ${web_include})
 file(CREATE_LINK /usr/include/stb ${web_include}/stb SYMBOLIC)
-foreach(library quillon_render quillon_art quillon_sounds quillon_game)
+foreach(library quillon_render quillon_art quillon_sounds quillon_game quillon_app)
   target_include_directories(${library} PRIVATE ${web_include})
 endforeach()
 
@@ -29,8 +30,11 @@ add_library(quillon_render_simd STATIC ${render_sources})
 target_include_directories(quillon_render_simd PRIVATE ${render_includes})
 target_compile_options(quillon_render_simd PRIVATE -msimd128 -msse2)
 
-set(page_sources ${web_dir}/web_main.cpp ${web_dir}/web_page.cpp ${web_dir}/local_storage.cpp
-                 ${web_dir}/browser_links.cpp)
+file(GLOB backend_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backend/web/*.cpp)
+add_library(quillon_web_backend STATIC ${backend_sources})
+target_include_directories(quillon_web_backend PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(quillon_web_backend PUBLIC quillon_runtime)
+
 set(page_options -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
                  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free")
 # Node tools read and write real files and carry their wasm inside the .js.
@@ -53,19 +57,18 @@ function(quillon_web_program name sources libraries options)
   endforeach()
 endfunction()
 
-quillon_web_program(quillon_web "${page_sources}" quillon_game "${page_options}")
+quillon_web_program(quillon_web ${web_dir}/web_main.cpp "quillon_web_backend;quillon_app" "${page_options}")
 set_target_properties(quillon_web PROPERTIES OUTPUT_NAME quillon SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site_dir})
 set_target_properties(quillon_web_simd PROPERTIES OUTPUT_NAME quillon-simd SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site_dir})
 
-quillon_web_program(quillon_replay "${web_dir}/replay_main.cpp;${CMAKE_SOURCE_DIR}/src/app/options.cpp" quillon_game
-                    "${node_tool_options}")
+quillon_web_program(quillon_replay ${web_dir}/replay_main.cpp quillon_app "${node_tool_options}")
 quillon_web_program(quillon_compose_bench ${web_dir}/compose_bench.cpp quillon_render "${node_tool_options}")
 # The scene is the native compose benchmark's own.
 target_include_directories(quillon_compose_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 target_include_directories(quillon_compose_bench_simd PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 
 add_executable(quillon_icons ${web_dir}/icon_main.cpp)
-target_link_libraries(quillon_icons PRIVATE quillon_game)  # some areas declare their pictures from the game's folders
+target_link_libraries(quillon_icons PRIVATE quillon_art)
 target_link_options(quillon_icons PRIVATE ${node_tool_options})
 
 find_program(QUILLON_NODE NAMES node nodejs REQUIRED)

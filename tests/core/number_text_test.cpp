@@ -1,7 +1,7 @@
-// The number texts of the hub: thousands commas and two-digit clock fields.
+// The number texts: thousands commas and two-digit clock fields.
 #include <gtest/gtest.h>
 
-#include "hub/number_text.h"
+#include "core/number_text.h"
 
 namespace quillon {
 namespace {

@@ -1,4 +1,4 @@
-#include "hub/number_text.h"
+#include "core/number_text.h"
 
 #include <charconv>
 #include <cmath>

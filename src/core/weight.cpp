@@ -1,4 +1,4 @@
-#include "hub/weight.h"
+#include "core/weight.h"
 
 #include <algorithm>
 #include <array>

@@ -1,57 +1,24 @@
 // The game's main() in the browser: the game with the wall clock, the save in
 // localStorage and links in new tabs, handed to the page's loop. The game and
 // the page live as long as the page does, so they are never freed.
-#include <emscripten.h>
-
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "app/rooms.h"
 #include "core/game.h"
 #include "platform/backend/web/browser_links.h"
 #include "platform/backend/web/local_storage.h"
+#include "platform/backend/web/page_services.h"
 #include "platform/backend/web/web_page.h"
 
 using namespace quillon;
 
 namespace {
 
-WebPage* page = nullptr;
-
-// Deployment settings may be written into the page, in a <script type="text/plain" id="settings">.
-EM_JS(char*, page_settings_text, (), {
-  var element = document.getElementById("settings");
-  var text = element ? element.textContent : "";
-  var size = lengthBytesUTF8(text) + 1;
-  var copy = _malloc(size);
-  stringToUTF8(text, copy, size);
-  return copy;
-});
-
-EM_JS(void, console_line, (const char* text), {
-  console.info("quillon: " + UTF8ToString(text));
-});
-
-// What the browser test asks the running game (see tests/web).
-EM_JS(void, install_debug_hooks, (), {
-  var text = function(pointer) { return UTF8ToString(pointer); };
-  Module.quillonState = function() { return JSON.parse(text(_quillon_debug_state())); };
-  Module.quillonSaveText = function() { return text(_quillon_debug_save_text()); };
-  Module.quillonOpenLink = function(address) {
-    var size = lengthBytesUTF8(address) + 1;
-    var copy = _malloc(size);
-    stringToUTF8(address, copy, size);
-    _quillon_debug_open_link(copy);
-    _free(copy);
-  };
-});
-
 Settings page_settings() {
   Settings settings;
-  char* text = page_settings_text();
-  settings.apply_text(text);
-  std::free(text);
+  settings.apply_text(page_settings_text());
   return settings;
 }
 
@@ -108,31 +75,19 @@ std::string fingers_json(const Input& input) {
   return json + "]";
 }
 
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quillon_debug_state() {
-  static std::string json;
-  Engine& engine = page->game().engine();
-  json = "{\"room\":\"" + engine.room().name + "\"," + state_json(page->game()) + "," + fingers_json(engine.input()) +
-         ",\"instances\":[";
+std::string debug_state_json(Game& game) {
+  Engine& engine = game.engine();
+  std::string json = "{\"room\":\"" + engine.room().name + "\"," + state_json(game) + "," +
+                     fingers_json(engine.input()) + ",\"instances\":[";
   const char* separator = "";
   for (const Instance* instance : engine.all()) {
     json += separator + instance_json(*instance);
     separator = ",";
   }
-  json += "]}";
-  return json.c_str();
+  return json + "]}";
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quillon_debug_save_text() {
-  static std::string text;
-  text = page->game().save().document().serialize();
-  return text.c_str();
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE void quillon_debug_open_link(const char* address) {
-  page->game().engine().links().open(address);
-}
+}  // namespace
 
 int main() {
   bool storage = LocalStorageSave::available();
@@ -143,17 +98,20 @@ int main() {
   options.clock = std::make_unique<SystemClock>();
   options.save_backend = std::make_unique<LocalStorageSave>();
   options.os = OsKind::web;
+  options.rooms = add_game_rooms;
   // Each visit plays differently; replays and tests seed the headless builds themselves.
   options.seed = static_cast<uint64_t>(SystemClock().now() * seconds_per_day * 1000) ^
-                 static_cast<uint64_t>(emscripten_get_now() * 1000);
+                 static_cast<uint64_t>(page_milliseconds() * 1000);
 
   auto* game = new Game(std::move(options));
   Engine& engine = game->engine();
   engine.set_links(std::make_unique<BrowserLinks>(engine.calls()));
-  engine.log().set_echo([](const std::string& line) { console_line(line.c_str()); });
+  engine.log().set_echo([](const std::string& line) { console_line(line); });
 
-  page = new WebPage(*game);
-  install_debug_hooks();
+  auto* page = new WebPage(engine);
+  install_debug_hooks({[game] { return debug_state_json(*game); },
+                       [game] { return game->save().document().serialize(); },
+                       [&engine](const std::string& address) { engine.links().open(address); }});
   page->start();
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/save_keys.h"
-#include "hub/weight.h"
+#include "core/weight.h"
 
 namespace quillon {
 namespace {

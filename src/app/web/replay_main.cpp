@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "app/rooms.h"
 #include "core/game.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/render/image.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   GameOptions options;
   if (line->settings_file && !options.settings.load_file(*line->settings_file, &error)) return fail(error);
   options.seed = line->seed;
+  options.rooms = add_game_rooms;
   std::optional<InputScript> script;
   if (line->input_file) {
     auto text = read_file(*line->input_file);

@@ -1,4 +1,4 @@
-#include "play/minigame_rooms.h"
+#include "app/minigame_rooms.h"
 
 #include "play/minigame_table.h"
 #include "play/play_frame.h"

@@ -1,0 +1,31 @@
+#pragma once
+// The hub's manager, made with the hub room: it loads the save file into the
+// game-state record, starts the title music and the adverts, runs the clocks
+// of the energy refill, the daily gift and the power bar, reopens the stats
+// panel a play was started from, and takes the coins of a social reward.
+#include "core/game.h"
+
+namespace quillon {
+
+class main_screen_manager : public Object {
+ public:
+  QUILLON_KIND(main_screen_manager)
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override;
+  void on_alarm(int timer) override;
+  void on_async(const AsyncEvent& event) override;
+
+  // The shop starts a power bar through here.
+  void start_power_bar_tick() { alarm[0] = 30; }
+
+ private:
+  void full_load();
+  void ads_at_start();
+  void return_to_stats_panel();
+  void start_music();
+
+  bool can_check_achievement_ = false;
+};
+
+}  // namespace quillon
