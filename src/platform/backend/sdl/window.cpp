@@ -9,25 +9,20 @@
 #include <cstdio>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/backend/sdl/desktop_input.h"
+#include "platform/runtime/frame_pacer.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr double frame_seconds = 1.0 / frames_per_second;
-constexpr double frame_tolerance = 0.001;
-constexpr double longest_step = 0.25;  // a stall runs at most this much game time at once
-
-struct Viewport {
-  SDL_Rect destination{0, 0, room_width, room_height};
-  double window_to_drawable = 1;
-};
-
-Viewport letterbox(SDL_Window* window, SDL_Renderer* renderer) {
+WindowView letterbox(SDL_Window* window, SDL_Renderer* renderer) {
   int window_w = 0, window_h = 0, drawable_w = 0, drawable_h = 0;
   SDL_GetWindowSize(window, &window_w, &window_h);
   SDL_GetRendererOutputSize(renderer, &drawable_w, &drawable_h);
-  Viewport view;
+  WindowView view;
+  view.window_width = window_w;
+  view.window_height = window_h;
   view.window_to_drawable = window_w > 0 ? static_cast<double>(drawable_w) / window_w : 1;
   double scale = std::min(static_cast<double>(drawable_w) / room_width, static_cast<double>(drawable_h) / room_height);
   int w = std::max(1, static_cast<int>(room_width * scale + 0.5));
@@ -35,36 +30,6 @@ Viewport letterbox(SDL_Window* window, SDL_Renderer* renderer) {
   view.destination = {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
   return view;
 }
-
-// Touches that go down and up between two game frames still count as a press.
-class TouchLatch {
- public:
-  void down(int finger, double x, double y) {
-    state_.fingers[finger] = {true, x, y};
-    pressed_[finger] = true;
-  }
-  void move(int finger, double x, double y) {
-    state_.fingers[finger].x = x;
-    state_.fingers[finger].y = y;
-  }
-  void up(int finger) { state_.fingers[finger].down = false; }
-  void keys(bool up, bool down) {
-    state_.key_up = up;
-    state_.key_down = down;
-  }
-  FrameInput take() {
-    FrameInput input = state_;
-    for (int f = 0; f < finger_count; ++f) {
-      if (pressed_[f]) input.fingers[f].down = true;
-      pressed_[f] = false;
-    }
-    return input;
-  }
-
- private:
-  FrameInput state_{};
-  bool pressed_[finger_count] = {false, false};
-};
 
 class Desktop {
  public:
@@ -76,8 +41,6 @@ class Desktop {
  private:
   void open_audio();
   void handle(const SDL_Event& event);
-  void to_room(double window_x, double window_y, double& x, double& y) const;
-  int finger_slot(SDL_FingerID id, bool claim);
   void present();
   bool write_window_png(const std::string& path);
 
@@ -86,9 +49,8 @@ class Desktop {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
-  Viewport view_;
-  TouchLatch input_;
-  SDL_FingerID fingers_[finger_count] = {-1, -1};
+  DesktopInput input_;
+  FramePacer pacer_;
   bool quit_ = false;
 };
 
@@ -145,7 +107,7 @@ bool Desktop::open(const WindowOptions& options) {
     }
   }
   open_audio();
-  view_ = letterbox(window_, renderer_);
+  input_.set_view(letterbox(window_, renderer_));
   return true;
 }
 
@@ -162,70 +124,22 @@ void Desktop::open_audio() {
   if (audio_) SDL_PauseAudioDevice(audio_, 0);
 }
 
-void Desktop::to_room(double window_x, double window_y, double& x, double& y) const {
-  double px = window_x * view_.window_to_drawable, py = window_y * view_.window_to_drawable;
-  x = (px - view_.destination.x) * room_width / view_.destination.w;
-  y = (py - view_.destination.y) * room_height / view_.destination.h;
-}
-
-int Desktop::finger_slot(SDL_FingerID id, bool claim) {
-  for (int f = 0; f < finger_count; ++f)
-    if (fingers_[f] == id) return f;
-  if (!claim) return -1;
-  for (int f = 0; f < finger_count; ++f) {
-    if (fingers_[f] == -1) {
-      fingers_[f] = id;
-      return f;
-    }
-  }
-  return -1;
-}
-
 void Desktop::handle(const SDL_Event& event) {
-  double x = 0, y = 0;
   switch (event.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT: quit_ = true; return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view_ = letterbox(window_, renderer_);
-      break;
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input_.set_view(letterbox(window_, renderer_));
+      return;
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
       }
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      to_room(event.button.x, event.button.y, x, y);
-      input_.down(0, x, y);
-      break;
-    case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      to_room(event.motion.x, event.motion.y, x, y);
-      input_.move(0, x, y);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      input_.up(0);
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      int slot = finger_slot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-      if (slot < 0) break;
-      int window_w = 0, window_h = 0;
-      SDL_GetWindowSize(window_, &window_w, &window_h);
-      to_room(event.tfinger.x * window_w, event.tfinger.y * window_h, x, y);
-      if (event.type == SDL_FINGERDOWN) input_.down(slot, x, y);
-      else if (event.type == SDL_FINGERMOTION) input_.move(slot, x, y);
-      else {
-        input_.up(slot);
-        fingers_[slot] = -1;
-      }
-      break;
-    }
     default: break;
   }
+  input_.handle(event);
 }
 
 void Desktop::present() {
@@ -233,12 +147,13 @@ void Desktop::present() {
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
   SDL_SetRenderDrawColor(renderer_, 0x3B, 0x24, 0x18, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &view_.destination);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &input_.view().destination);
 }
 
 bool Desktop::write_window_png(const std::string& path) {
-  Image shot = Image::make(view_.destination.w, view_.destination.h);
-  if (SDL_RenderReadPixels(renderer_, &view_.destination, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), shot.width * 4) != 0)
+  const SDL_Rect& shown = input_.view().destination;
+  Image shot = Image::make(shown.w, shown.h);
+  if (SDL_RenderReadPixels(renderer_, &shown, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), shot.width * 4) != 0)
     return false;
   return write_png(path, shot);
 }
@@ -246,30 +161,23 @@ bool Desktop::write_window_png(const std::string& path) {
 int Desktop::run(const WindowOptions& options) {
   uint64_t last = SDL_GetPerformanceCounter();
   double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  double accumulator = 0;
+  // Tests stepping a set number of frames run them as fast as they can.
+  bool counted = options.max_frames >= 0;
   while (!quit_) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    input_.keys(keys[SDL_SCANCODE_UP], keys[SDL_SCANCODE_DOWN]);
 
     uint64_t now = SDL_GetPerformanceCounter();
-    accumulator += std::min(longest_step, (now - last) / frequency);
+    int frames = counted ? 1 : pacer_.advance((now - last) / frequency);
     last = now;
-    bool stepped = false;
-    // Tests stepping a set number of frames run them as fast as they can.
-    if (options.max_frames >= 0) accumulator = frame_seconds;
-    while (accumulator + frame_tolerance >= frame_seconds) {
+    for (int f = 0; f < frames; ++f) {
       engine_.frame(input_.take());
       // Without a sound device one-shots must still end on time.
       if (!audio_) drain_audio(engine_.mixer());
-      accumulator -= frame_seconds;
-      stepped = true;
-      if (options.max_frames >= 0 && engine_.frame_count() >= options.max_frames) break;
+      if (counted && engine_.frame_count() >= options.max_frames) break;
     }
-    if (accumulator < 0) accumulator = 0;
-    if (stepped) present();
-    if (options.max_frames >= 0 && engine_.frame_count() >= options.max_frames) {
+    if (frames > 0) present();
+    if (counted && engine_.frame_count() >= options.max_frames) {
       SDL_RenderPresent(renderer_);
       if (!options.screenshot.empty() && !write_window_png(options.screenshot)) {
         std::fprintf(stderr, "quillon: cannot write %s\n", options.screenshot.c_str());
@@ -278,7 +186,7 @@ int Desktop::run(const WindowOptions& options) {
       return 0;
     }
     SDL_RenderPresent(renderer_);
-    if (!stepped) SDL_Delay(1);
+    if (frames == 0) SDL_Delay(1);
   }
   return 0;
 }

@@ -246,7 +246,7 @@ void WebPage::paint_bars_like(const Image& frame) {
 RoomPoint WebPage::room_point(double page_x, double page_y) const {
   double box[4];
   read_canvas_box(box);
-  return to_room(CanvasBox{box[0], box[1], box[2], box[3]}, page_x, page_y);
+  return to_room(ViewBox{box[0], box[1], box[2], box[3]}, page_x, page_y);
 }
 
 void WebPage::pointer(Phase phase, long identifier, double page_x, double page_y) {

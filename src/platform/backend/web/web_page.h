@@ -15,9 +15,9 @@
 // letterbox bars take the colours of the frame's top and bottom edges.
 #include <array>
 
-#include "platform/backend/web/pacing.h"
+#include "platform/runtime/frame_pacer.h"
 #include "platform/backend/web/resampler.h"
-#include "platform/backend/web/touches.h"
+#include "platform/runtime/touch_latch.h"
 #include "platform/runtime/engine.h"
 
 namespace quillon {

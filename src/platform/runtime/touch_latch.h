@@ -1,18 +1,19 @@
 #pragma once
-// Browser touches, mouse and keys as the game's per-frame input.
+// Touches, mouse and keys as the game's per-frame input, for every backend
+// (the SDL window and the web page).
 //
 // Events arrive between game frames, any number of them. The latch keeps the
 // state they leave behind and, in addition, remembers that a finger or key
 // went down: a tap that goes down and up between two game frames still shows
 // as held in the next frame, so the game sees the press (and the release one
-// frame later). Browser touch identifiers are arbitrary numbers; FingerSlots
-// gives the first touch finger 0 and a second one finger 1, and frees a slot
-// when its touch ends. Positions come in CSS pixels of the page and are mapped
-// into the 640 x 960 room through the canvas's box on the page, without
+// frame later). Touch identifiers of the platforms are arbitrary numbers;
+// FingerSlots gives the first touch finger 0 and a second one finger 1, and
+// frees a slot when its touch ends. Positions come in the backend's own
+// pixels and are mapped into the 640 x 960 room through the box the room's
+// picture fills (the canvas on a page, the letterbox in a window), without
 // rounding.
-//
-// Header only, with no browser API, so that the native tests can drive it.
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/runtime/engine.h"
@@ -71,7 +72,7 @@ class TouchLatch {
 class FingerSlots {
  public:
   // The finger of a touch that starts; nothing when both fingers are taken.
-  std::optional<int> claim(long identifier) {
+  std::optional<int> claim(int64_t identifier) {
     if (auto held = find(identifier)) return held;
     for (int f = 0; f < finger_count; ++f) {
       if (!used_[f]) {
@@ -82,13 +83,13 @@ class FingerSlots {
     }
     return std::nullopt;
   }
-  std::optional<int> find(long identifier) const {
+  std::optional<int> find(int64_t identifier) const {
     for (int f = 0; f < finger_count; ++f)
       if (used_[f] && ids_[f] == identifier) return f;
     return std::nullopt;
   }
   // The finger of a touch that ends, now free again.
-  std::optional<int> release(long identifier) {
+  std::optional<int> release(int64_t identifier) {
     auto finger = find(identifier);
     if (finger) used_[*finger] = false;
     return finger;
@@ -96,12 +97,13 @@ class FingerSlots {
   void clear() { used_ = {false, false}; }
 
  private:
-  std::array<long, finger_count> ids_{};
+  std::array<int64_t, finger_count> ids_{};
   std::array<bool, finger_count> used_{};
 };
 
-// Where the canvas lies on the page, in CSS pixels.
-struct CanvasBox {
+// Where the room's picture lies, in the backend's pixels: CSS pixels of a page,
+// drawable pixels of a window.
+struct ViewBox {
   double left = 0, top = 0, width = room_width, height = room_height;
 };
 
@@ -109,9 +111,9 @@ struct RoomPoint {
   double x = 0, y = 0;
 };
 
-inline RoomPoint to_room(const CanvasBox& box, double page_x, double page_y) {
-  if (box.width <= 0 || box.height <= 0) return {page_x, page_y};
-  return {(page_x - box.left) * room_width / box.width, (page_y - box.top) * room_height / box.height};
+inline RoomPoint to_room(const ViewBox& box, double x, double y) {
+  if (box.width <= 0 || box.height <= 0) return {x, y};
+  return {(x - box.left) * room_width / box.width, (y - box.top) * room_height / box.height};
 }
 
 }  // namespace quillon

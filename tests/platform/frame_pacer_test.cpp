@@ -1,4 +1,4 @@
-#include "platform/backend/web/pacing.h"
+#include "platform/runtime/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

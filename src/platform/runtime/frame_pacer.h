@@ -1,14 +1,13 @@
 #pragma once
-// Game frames from display refreshes. The browser calls the page once per
-// refresh of the display, which runs at 60, 90, 120 Hz or whatever the phone
-// chooses, while the game must step at exactly 30 frames per second of real
-// time. Real time goes into an accumulator, clamped so that a stall (a hidden
-// tab, a slow start) never comes back as a burst, and whole game frames are
-// taken out of it. The small tolerance lets a display that refreshes at 30 Hz,
-// whose callbacks jitter around 33.3 ms, run one frame per refresh instead of
-// alternating between none and two.
-//
-// Header only, with no browser API, so that the native tests can drive it.
+// Game frames from real time, for every backend. A browser calls the page once
+// per refresh of the display, which runs at 60, 90, 120 Hz or whatever the
+// phone chooses, and a window's loop runs as often as its presents allow,
+// while the game must step at exactly 30 frames per second of real time.
+// Real time goes into an accumulator, clamped so that a stall (a hidden tab, a
+// slow start, a window being dragged) never comes back as a burst, and whole
+// game frames are taken out of it. The small tolerance lets a display that
+// refreshes at 30 Hz, whose callbacks jitter around 33.3 ms, run one frame per
+// refresh instead of alternating between none and two.
 #include <algorithm>
 
 #include "platform/runtime/engine.h"

@@ -1,4 +1,4 @@
-#include "platform/backend/web/touches.h"
+#include "platform/runtime/touch_latch.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +107,8 @@ TEST(FingerSlots, TheFirstTouchIsFingerZeroAndTheSecondFingerOne) {
   EXPECT_EQ(slots.find(4), std::nullopt);
 }
 
-TEST(ToRoom, MapsTheCanvasBoxOntoTheRoomWithoutRounding) {
-  const CanvasBox phone{0, 12, 390, 585};  // a 390 px wide phone, canvas a little below the top
+TEST(ToRoom, MapsTheViewBoxOntoTheRoomWithoutRounding) {
+  const ViewBox phone{0, 12, 390, 585};  // a 390 px wide phone, canvas a little below the top
   struct Case {
     double page_x, page_y, room_x, room_y;
   } cases[] = {
@@ -123,7 +123,7 @@ TEST(ToRoom, MapsTheCanvasBoxOntoTheRoomWithoutRounding) {
     EXPECT_NEAR(p.x, c.room_x, 1e-9) << c.page_x;
     EXPECT_NEAR(p.y, c.room_y, 1e-9) << c.page_y;
   }
-  RoomPoint none = to_room(CanvasBox{0, 0, 0, 0}, 3, 4);  // a canvas not laid out yet
+  RoomPoint none = to_room(ViewBox{0, 0, 0, 0}, 3, 4);  // a canvas not laid out yet
   EXPECT_EQ(none.x, 3);
   EXPECT_EQ(none.y, 4);
 }

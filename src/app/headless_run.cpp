@@ -1,0 +1,76 @@
+#include "app/headless_run.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/rooms.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/render/image.h"
+#include "platform/runtime/replay.h"
+
+namespace quillon {
+
+namespace {
+
+std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, value);
+  return text;
+}
+
+}  // namespace
+
+std::optional<GameOptions> game_options(const CommandLine& line, std::string* error) {
+  GameOptions options;
+  if (line.settings_file && !options.settings.load_file(*line.settings_file, error)) return std::nullopt;
+  options.seed = line.seed;
+  options.rooms = add_game_rooms;
+  return options;
+}
+
+int run_headless_command(const CommandLine& line, const HeadlessReport& report) {
+  auto fail = [&report](const std::string& message) {
+    std::cerr << report.program << ": " << message << "\n";
+    return 2;
+  };
+  std::string error;
+  std::optional<GameOptions> options = game_options(line, &error);
+  if (!options) return fail(error);
+  std::optional<InputScript> script;
+  if (line.input_file) {
+    auto text = read_file(*line.input_file);
+    if (!text) return fail("cannot read input file " + *line.input_file);
+    script = InputScript::parse(*text, &error);
+    if (!script) return fail(*line.input_file + ": " + error);
+  }
+  // Headless runs keep no save file unless one is asked for, so bots never touch a player's progress.
+  if (line.save_dir) options->save_backend = std::make_unique<FileSaveBackend>(*line.save_dir + "/quillon.ini");
+  options->clock = std::make_unique<FrameClock>(line.now ? *line.now : SystemClock().now());
+
+  Game game(std::move(*options));
+  Engine& engine = game.engine();
+  run_headless(engine, script ? &*script : nullptr, line.frames);
+  const Image& frame = engine.renderer().framebuffer();
+  std::cout << "room=" << engine.room().name << " frame=" << engine.frame_count();
+  if (report.frame_hash) std::cout << " hash=" << hex(image_hash(frame));
+  std::cout << "\n";
+  if (line.dump) {
+    for (Instance* instance : engine.all())
+      std::cout << instance->kind_name() << " " << instance->x << " " << instance->y << " " << instance->depth << "\n";
+  }
+  if (line.screenshot && !write_png(*line.screenshot, frame)) return fail("cannot write " + *line.screenshot);
+  return 0;
+}
+
+}  // namespace quillon

@@ -1,0 +1,30 @@
+#pragma once
+// The headless run of the command line, shared by the desktop binary and the
+// replay program under node, so that a recorded play runs the same on both
+// and their frames can be compared: the game the command line asks for (its
+// settings file, seed, save folder and a frame clock from --now), the input
+// file's events for --frames frames, then on standard output
+// `room=<name> frame=<n>` (with ` hash=<16 hex digits>` of the last frame when
+// asked), with --dump one line per active instance, `<kind> <x> <y> <depth>`,
+// and with --screenshot the last frame as a PNG.
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "core/game.h"
+
+namespace quillon {
+
+// What every run of the command line shares: the settings file, the seed and the rooms.
+// Nothing, and a one-line message in `error`, when the settings file cannot be read.
+std::optional<GameOptions> game_options(const CommandLine& line, std::string* error);
+
+struct HeadlessReport {
+  std::string program;     // names the program in error lines: "quillon: cannot read ..."
+  bool frame_hash = false;  // adds the last frame's hash to the result line
+};
+
+// Runs it; returns the exit status, 2 after a one-line error on standard error.
+int run_headless_command(const CommandLine& line, const HeadlessReport& report);
+
+}  // namespace quillon
