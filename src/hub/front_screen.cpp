@@ -1,5 +1,7 @@
 #include "hub/front_screen.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "art/kit/palette.h"
@@ -93,8 +95,33 @@ void PickableMan::on_alarm(int timer) {
   if (timer == 0) open_stats_panel(game(), character_);
 }
 
+// Five seconds of hint, the first half second of them a hop.
+constexpr int pick_hint_frames = 150, hop_frames = 15;
+
+void PickableMan::show_pick_hint() { hint_frames_ = pick_hint_frames; }
+
+void PickableMan::on_step() {
+  IdleCharacter::on_step();
+  if (hint_frames_ > 0) --hint_frames_;
+  int into = pick_hint_frames - hint_frames_;
+  hop_ = hint_frames_ > 0 && into <= hop_frames ? 24 * std::sin(3.14159265358979 * into / hop_frames) : 0;
+}
+
+void PickableMan::on_draw() {
+  double standing = y;
+  y -= hop_;
+  IdleCharacter::on_draw();
+  y = standing;
+  if (hint_frames_ <= 0) return;
+  ShadedStyle style;
+  style.base = palette::secondary;
+  style.outline = palette::outline;
+  engine().text().draw_text_shaded(renderer(), display_font(engine(), small_text + 2), x, y - 190, "Tap to choose",
+                                   style);
+}
+
 void idle_man2::on_draw() {
-  if (x > 0) IdleCharacter::on_draw();
+  if (x > 0) PickableMan::on_draw();
 }
 
 void PriceTag::on_create() {
@@ -145,6 +172,9 @@ void BuyButton::on_press() {
   save().close();
   price->destroy();
   destroy();
+  PickableMan* man = character_ == 1 ? static_cast<PickableMan*>(engine().first<idle_man>())
+                                     : static_cast<PickableMan*>(engine().first<idle_man2>());
+  if (man) man->show_pick_hint();
 }
 
 void BuyButton::on_step() { bounce_.step(); }
@@ -154,7 +184,7 @@ void BuyButton::on_draw() { draw_picture_scaled(engine(), "hub_buy_button", 0, x
 void draw_coin_balance(Engine& engine, double coins, double x, double y) {
   draw_picture(engine, "hub_coins_box", 0, x, y);
   // Right-aligned before the plus button, narrowed to 90 % and more if a long balance needs it.
-  constexpr double right = 16, room = 108;
+  constexpr double right = 16, room = 96;
   FontId font = display_font(engine, 24);
   std::string text = string_commas(coins);
   double width = engine.text().text_width(font, text);

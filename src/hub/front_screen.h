@@ -74,14 +74,21 @@ class PickableMan : public IdleCharacter {
  public:
   void on_press() override;
   void on_alarm(int timer) override;
+  void on_step() override;
+  void on_draw() override;
   Box box() const override;
   int character() const { return character_; }
+  // Just bought: a hop and a "Tap to choose" hint say he can be picked now.
+  void show_pick_hint();
+  bool pick_hint_shown() const { return hint_frames_ > 0; }
 
  protected:
   PickableMan(const char* picture, int character) : IdleCharacter(picture, 0.35), character_(character) {}
 
  private:
   int character_;
+  int hint_frames_ = 0;
+  double hop_ = 0;
 };
 
 class idle_man : public PickableMan {

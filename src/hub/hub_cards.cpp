@@ -18,18 +18,18 @@ struct CreditLine {
   Face face;
 };
 
-constexpr std::array<CreditLine, 9> credit_lines{{
+// What the game ships with; the smallest line still reads on a phone.
+constexpr std::array<CreditLine, 8> credit_lines{{
     {"Quillon", 40, Face::display},
-    {"A game by the Quillon team", 18, Face::plain},
-    {"Fonts: Dosis and Lato", 20, Face::display},
-    {"SIL Open Font License 1.1", 16, Face::plain},
-    {"stb by Sean Barrett", 20, Face::display},
-    {"public domain / MIT", 16, Face::plain},
-    {"SDL2", 20, Face::display},
-    {"zlib License", 16, Face::plain},
-    {"Built with GoogleTest and Google Benchmark (BSD-3)", 14, Face::plain},
+    {"A game by the Quillon team", 19, Face::plain},
+    {"Fonts: Dosis and Lato", 21, Face::display},
+    {"SIL Open Font License 1.1", 18, Face::plain},
+    {"stb by Sean Barrett", 21, Face::display},
+    {"public domain / MIT", 18, Face::plain},
+    {"SDL2", 21, Face::display},
+    {"zlib License", 18, Face::plain},
 }};
-constexpr double credit_line_y[credit_lines.size()] = {-170, -128, -78, -50, -4, 24, 70, 98, 148};
+constexpr double credit_line_y[credit_lines.size()] = {-160, -112, -58, -28, 22, 52, 102, 132};
 
 RecordSources record_sources = nullptr;
 

@@ -132,7 +132,8 @@ double sound_option::alpha() const { return state().sfx == 1 ? 1 : switch_off_al
 void reset::on_press() {
   if (!may_press()) return;
   sound_effect("menu_open");
-  engine().create<reset_confirm>(room_width / 2.0, room_height / 2.0);
+  // Low enough that its ribbon does not sit on the settings panel's.
+  engine().create<reset_confirm>(room_width / 2.0, room_height / 2.0 + 80);
 }
 
 void credits::on_press() {
@@ -154,6 +155,9 @@ void exit_settings::on_press() {
   destroy();
 }
 
-void exit_settings::on_draw() { draw_picture(engine(), "hub_close_button", 0, x, y); }
+// Hidden under a card: it would look pressable over the card while it is not.
+void exit_settings::on_draw() {
+  if (press_may_act(engine(), Layer::settings)) draw_picture(engine(), "hub_close_button", 0, x, y);
+}
 
 }  // namespace quillon

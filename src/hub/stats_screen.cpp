@@ -231,16 +231,13 @@ void stat_mats::on_draw() {
   DrawParams body;
   body.xscale = body.yscale = 0.4;
   draw_picture(engine(), picture_, frame_, x, y - layout::body_above_mat, body);
-  TextStyle style;
-  style.halign = TextStyle::Align::center;
-  style.valign = TextStyle::VAlign::middle;
-  style.color = palette::primary_light;
-  style.bottom_color = palette::primary_dark;
-  style.shadow = black;
-  style.shadow_alpha = 0.3;
-  style.shadow_dy = 2;
-  engine().text().draw_text(renderer(), display_font(engine(), giant_text_size), x, layout::weight_text_y,
-                            weight_text(), style);
+  // Outlined: it stands over the sky and the window frame.
+  ShadedStyle style;
+  style.base = palette::primary;
+  style.highlight = palette::primary_light;
+  style.outline = palette::outline;
+  engine().text().draw_text_shaded(renderer(), display_font(engine(), giant_text_size), x, layout::weight_text_y,
+                                   weight_text(), style);
 }
 
 void gift_stand::on_create() { depth = 45; }

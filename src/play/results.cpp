@@ -15,6 +15,12 @@ namespace quillon {
 
 namespace {
 
+// A button that does not take presses yet (or any more) looks dimmed.
+void show_whether_live(Object& button, bool live) {
+  button.image_alpha = live ? 1 : 0.6;
+  button.image_blend = live ? white : rgb(0xB4B4B4);
+}
+
 constexpr int power_bar_timer = 1, refill_timer = 3, daily_timer = 4, interstitial_timer = 5;
 // The buttons act on the frame after their press.
 constexpr int home_timer = 6, restart_timer = 7, leave_timer = 0;
@@ -258,16 +264,21 @@ void results::draw_measure() const {
     best = "Best: " + std::to_string(play.best_score);
     current = std::to_string(play.current_score) + " Points";
   }
-  auto layered = [&](double cap, double line_y, const std::string& text, bool face_only) {
+  // The faces are dark enough for their size on the cream panel: 3:1 for the
+  // large time or score, 4.5:1 for the small best line.
+  struct Colours {
+    Rgba dark_edge, face;
+  };
+  auto layered = [&](double cap, double line_y, const std::string& text, bool face_only, Colours colours) {
     if (!face_only) {
       draw_plain(engine(), cap, x, line_y + 4, text, faded(black, 0.3));
       draw_plain(engine(), cap, x, line_y - 1, text, rgb(0xFFE2B8));
-      draw_plain(engine(), cap, x, line_y + 2, text, rgb(0xC9592A));
+      draw_plain(engine(), cap, x, line_y + 2, text, colours.dark_edge);
     }
-    draw_plain(engine(), cap, x, line_y, text, rgb(0xFF8A3D));
+    draw_plain(engine(), cap, x, line_y, text, colours.face);
   };
-  layered(giant_text * 0.8, play_line_y, current, opening);
-  if (!opening) layered(normal_text, best_line_y, best, false);
+  layered(giant_text * 0.8, play_line_y, current, opening, {rgb(0xA8441E), rgb(0xE2661F)});
+  if (!opening) layered(normal_text, best_line_y, best, false, {rgb(0x6E2A10), rgb(0xA8441E)});
 }
 
 void home_button::on_create() {
@@ -284,11 +295,17 @@ void home_button::on_step() {
     grow_back(image_xscale);
   }
   image_yscale = image_xscale;
+  show_whether_live(*this, accepts_press());
+}
+
+bool home_button::accepts_press() const {
+  results* screen = engine().first<results>();
+  return screen && screen->stamp_landed() && !opening;
 }
 
 void home_button::on_press() {
   results* screen = engine().first<results>();
-  if (!screen || !screen->stamp_landed() || opening) return;
+  if (!accepts_press()) return;
   engine().ads().remove_banner();
   State& s = state();
   s.scroll_set = 1;
@@ -319,12 +336,18 @@ void restart_button::on_step() {
     grow_back(image_xscale);
   }
   image_yscale = image_xscale;
+  show_whether_live(*this, accepts_press());
+}
+
+bool restart_button::accepts_press() const {
+  results* screen = engine().first<results>();
+  const State& s = state();
+  return screen && screen->stamp_landed() && (s.energy > 0 || s.power_bar_use == 1);
 }
 
 void restart_button::on_press() {
   results* screen = engine().first<results>();
-  const State& s = state();
-  if (!screen || !screen->stamp_landed() || !(s.energy > 0 || s.power_bar_use == 1)) return;
+  if (!accepts_press()) return;
   screen->restart();
   save().open();
   save().write("loader", "goto", engine().room().number);

@@ -61,6 +61,7 @@ class home_button : public Object {
   void on_create() override;
   void on_step() override;
   void on_press() override;
+  bool accepts_press() const;
 
   bool opening = true;
   PopupMotion motion{results_pop_in};
@@ -72,6 +73,7 @@ class restart_button : public Object {
   void on_create() override;
   void on_step() override;
   void on_press() override;
+  bool accepts_press() const;
   void on_alarm(int timer) override;
 
   bool opening = true;

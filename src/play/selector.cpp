@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/kit/palette.h"
 #include "hub/minigame_selector.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/numbers.h"
+#include "play/play_text.h"
 
 namespace quillon {
 
@@ -94,6 +96,16 @@ void minigame_popup::make_buttons() {
   made_buttons = true;
 }
 
+// What opens a locked game, in words, on a band across the picture.
+void minigame_popup::draw_unlock_words() const {
+  int grade = minigame_row(current_minigame).unlock_grade;
+  if (grade < 0) return;
+  std::string words = std::string(grade == grade_s ? "An S" : "An A") + " in every game before";
+  const double band_top = strip_window_y + 262, band_height = 44;
+  renderer().fill_rect(strip_window_x + 14, band_top, strip_window_x + 322, band_top + band_height, palette::outline, 0.72);
+  draw_plain(engine(), 18, strip_window_x + 168, band_top + band_height / 2, words, white);
+}
+
 void minigame_popup::page(int direction) {
   current_minigame += direction;
   init_minix_offset = minix_offset;
@@ -151,9 +163,11 @@ void minigame_popup::on_draw() {
     r.surface_clear(surface, transparent);
   }
   play_minigame* button = engine().first<play_minigame>();
-  if (button && current_minigame != 0 && !button->game_unlocked)
+  if (button && current_minigame != 0 && !button->game_unlocked) {
     if (const Sprite* lock = picture(*this, "minigame_lock"))
       r.draw_sprite(*lock, current_minigame - 1, badge_x, badge_y);
+    draw_unlock_words();
+  }
   int best = chosen_best_grade(state(), current_minigame);
   if (made_buttons && best > no_grade)
     if (const Sprite* grade = picture(*this, "selector_grade")) {

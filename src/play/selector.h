@@ -39,6 +39,7 @@ class minigame_popup : public Panel {
 
   bool at_rest() const { return minix_offset == goal_minix_offset; }
   void page(int direction);
+  void draw_unlock_words() const;
 
   double size() const { return motion_.scale(); }
   double screen_alpha() const { return motion_.backdrop_alpha(); }

@@ -34,6 +34,17 @@ TEST(BuyCharacter, NeedsTheFullPrice) {
   }
 }
 
+TEST(BuyCharacter, ABoughtManSaysHeCanBePickedForFiveSeconds) {
+  Harness game(hub_options(save_text({{"sec1", "coins", 300}})));
+  game.frames(2);
+  EXPECT_FALSE(the<idle_man>(game)->pick_hint_shown());
+  tap_on<buy_char2>(game);
+  EXPECT_TRUE(the<idle_man>(game)->pick_hint_shown());
+  EXPECT_FALSE(the<idle_man2>(game)->pick_hint_shown()) << "only the one just bought";
+  game.frames(150);
+  EXPECT_FALSE(the<idle_man>(game)->pick_hint_shown());
+}
+
 TEST(BuyCharacter, TagsStandOnlyForLockedMenWithTheirButtonAbove) {
   Harness game(hub_options(save_text({{"sec1", "char2", 1}})));
   EXPECT_FALSE(game.engine().exists<prop_character_cost1>());

@@ -142,6 +142,24 @@ TEST(Results, PressesBeforeTheStampLandsAreIgnored) {
   EXPECT_NE(play.game.saved("scroll", "set"), 1);
 }
 
+TEST(Results, TheButtonsLookDimmedUntilTheyTakePresses) {
+  JumpRopePlay play;
+  results* screen = play.end_after(6);
+  while (screen->opening) play.game.frames(1);
+  play.game.frames(1);
+  home_button* home = play.game.engine().first<home_button>();
+  restart_button* restart = play.game.engine().first<restart_button>();
+  ASSERT_TRUE(home && restart);
+  ASSERT_FALSE(screen->stamp_landed());
+  EXPECT_LT(home->image_alpha, 1);
+  EXPECT_LT(restart->image_alpha, 1);
+  while (!screen->stamp_landed()) play.game.frames(1);
+  play.game.frames(1);
+  EXPECT_EQ(home->image_alpha, 1);
+  EXPECT_EQ(restart->image_alpha, 1);
+  EXPECT_EQ(home->image_blend, white);
+}
+
 TEST(Results, HomeSavesTheWayBackAndEntersTheHubDirectlyOnTheNextFrame) {
   JumpRopePlay play(save_text({{"sec1", "char2", 1}}), OsKind::desktop, 1);
   play.end_after(2);

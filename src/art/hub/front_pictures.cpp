@@ -49,9 +49,10 @@ void price_tag(VectorCanvas& canvas, int) {
   kit::lock(canvas, 20, 22, 34);
 }
 
+// The coin sits well inside the counter, clear of the energy bar's plus.
 void coins_counter(VectorCanvas& canvas, int) {
-  counter_capsule(canvas, 20, 240, 32, 52);
-  kit::coin(canvas, 28, 32, 26);
+  counter_capsule(canvas, 34, 240, 32, 52);
+  kit::coin(canvas, 44, 32, 26);
 }
 
 }  // namespace
@@ -64,7 +65,8 @@ void declare_front_pictures(SpriteBank& bank) {
                                    ButtonShape::pill, 200, 96));
   bank.declare(kit::button_picture("hub_buy_button", {ButtonFace{ButtonStyle::secondary, Icon::none, "BUY"}},
                                    ButtonShape::pill, 140, 80));
-  bank.declare(kit::button_picture("hub_add_button", ButtonStyle::primary, Icon::plus, 62));
+  // Kept clear of the room's right edge, where the front screen's stands.
+  bank.declare(kit::button_picture("hub_add_button", ButtonStyle::primary, Icon::plus, 56));
   bank.declare(kit::button_picture("hub_settings_button", ButtonStyle::secondary, Icon::gear, small_button));
   bank.declare(kit::button_picture("hub_like_button", ButtonStyle::danger, Icon::heart, small_button));
   bank.declare(kit::button_picture("hub_more_games_button", ButtonStyle::secondary, Icon::more_games, small_button));

@@ -7,7 +7,7 @@ namespace {
 
 // What each lesson says, two short lines; the last is the barbell with pro gear.
 const char* const lesson_lines[7][2] = {
-    {"Tap anywhere to jump", "when the rope comes down"},
+    {"Tap just before the rope", "reaches your feet"},
     {"Drag the handle down and up.", "Make 22 lifts, then press OK"},
     {"Tap the side opposite the lean", "to keep your balance"},
     {"Punch left and right in turn", "to fill the meter fast"},
@@ -30,7 +30,8 @@ void lesson(VectorCanvas& canvas, int frame) {
     const char* text = lesson_lines[frame % 7][line];
     float cap = 22, width = kit::text_width(Face::plain, text, cap);
     style.xscale = width > 430 ? 430 / width : 1;
-    kit::label(canvas, text, 230, 312 + line * 44.0f, cap, style);
+    // Low in the picture, below the path of the hand that acts the controls out.
+    kit::label(canvas, text, 230, 338 + line * 42.0f, cap, style);
   }
 }
 

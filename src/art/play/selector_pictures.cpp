@@ -30,21 +30,31 @@ void card(VectorCanvas& canvas, int frame) {
   canvas.fill(kit::rounded_rect(left, top + h * 0.62f, w, h * 0.38f, 22), faded(palette::floor, 0.9));
   canvas.fill(Path().add_rect(left, top + h * 0.62f, w, 18), faded(palette::floor, 0.9));
   canvas.fill(kit::rounded_rect(left + 14, top + 10, w - 28, 10, 5), faded(white, 0.45));
+  // A little smaller than in the lessons, so the paging arrows beside the
+  // window cover none of it.
+  canvas.save();
+  canvas.translate(205.5f, 160);
+  canvas.scale(0.86f);
+  canvas.translate(-205.5f, -160);
   minigame_scene(canvas, frame, 205.5f, 160);
+  canvas.restore();
   kit::LabelStyle style;
   style.fill = white;
   style.outline_width = 5;
   kit::label(canvas, card_titles[frame], 205.5f, 338, 30, style);
 }
 
+// Drawn towards the lower left of its box, so that from the badge's place it
+// sits inside the picture window's corner rather than over its frame.
 void lock_badge(VectorCanvas& canvas, int frame) {
-  kit::soft_shadow(canvas, 64, 120, 48, 8, 0.25);
-  canvas.fill(kit::circle(64, 64, 56), palette::panel_border);
-  kit::blob(canvas, kit::circle(64, 64, 50), kit::tone(rgb(0x6B5A50)));
-  kit::lock(canvas, 60, 62, 70);
+  const float cx = 50, cy = 80;
+  kit::soft_shadow(canvas, cx, cy + 44, 36, 6, 0.25);
+  canvas.fill(kit::circle(cx, cy, 42), palette::panel_border);
+  kit::blob(canvas, kit::circle(cx, cy, 37), kit::tone(rgb(0x6B5A50)));
+  kit::lock(canvas, cx - 3, cy - 2, 52);
   // The grade every earlier mini-game needs: A for the first four, S after.
   int needed = frame < 3 ? 3 : 4;
-  grade_badge(canvas, needed, 100, 98, 20);
+  grade_badge(canvas, needed, cx + 28, cy + 26, 16);
 }
 
 }  // namespace
