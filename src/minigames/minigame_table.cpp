@@ -7,6 +7,7 @@
 #include "minigames/barbell/barbell.h"
 #include "minigames/instructions/instructions.h"
 #include "minigames/jump_rope/jump_rope.h"
+#include "minigames/punching_bag/punching_bag.h"
 
 namespace quillon {
 
@@ -86,8 +87,8 @@ std::span<const MinigameRow> minigame_rows() {
           .room = 6,
           .room_name = "Punching_Bag",
           .title = "Punching Bag",
-          .build = nullptr,
-          .main_object = nullptr,
+          .build = build_punching_bag,
+          .main_object = [](const Engine& e) -> MainObject* { return e.first<punch_play>(); },
           .measure = Measure::time_shorter_better,
           .clock = clock_counts_up,
           .record_key = "2",
@@ -98,7 +99,7 @@ std::span<const MinigameRow> minigame_rows() {
           .unlock_grade = grade_a,
           .score_circle_limit = no_score_limit,
           .picture_group = "Punching_Bag",
-          .first_pictures = {"punch_bar", "char1_punch_left", "char1_punch_right", "char0_punch_right"},
+          .first_pictures = {"punch_bar", "punch_left_c1_s0", "punch_right_c1_s0", "punch_right_c0_s0"},
           .lesson_frame = 3,
           .pro_gear_lesson_frame = no_lesson,
           .overlay_removes_banner = true,
