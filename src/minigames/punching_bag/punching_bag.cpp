@@ -148,16 +148,20 @@ void punch_play::drain() {
   if (std::abs(bar_percent) < meter_snap) bar_percent = 0;
 }
 
-void punch_play::on_draw() {
+std::string punch_play::picture() const {
   const char* what = animation == PunchAnimation::left    ? boxer_left_name
                      : animation == PunchAnimation::right ? boxer_right_name
                                                           : boxer_idle_name;
-  SpriteId picture = sprite_named(figure_picture_name(what, character, body_state));
+  return figure_picture_name(what, character, body_state);
+}
+
+void punch_play::on_draw() {
+  SpriteId shown = sprite_named(picture());
   renderer().fill_ellipse(x - 96, y - 14, x + 96, y + 12, palette::outline, 0.2, 12);
-  if (picture != no_sprite) {
+  if (shown != no_sprite) {
     DrawParams size;
     size.xscale = size.yscale = boxer_scale;
-    renderer().draw_sprite(engine().sprites().get(picture), animation == PunchAnimation::idle ? 0 : sprindex, x, y,
+    renderer().draw_sprite(engine().sprites().get(shown), animation == PunchAnimation::idle ? 0 : sprindex, x, y,
                            size);
   }
   draw_meter();

@@ -10,6 +10,8 @@
 // waits in the punch queue and sounds when its animation starts. The queue
 // is emptied 15 frames after the last queued punch, so the picture never
 // lags far behind the fingers.
+#include <string>
+
 #include "art/play/punching_bag_art.h"
 #include "platform/runtime/fifo.h"
 #include "play/play_frame.h"
@@ -29,6 +31,8 @@ class punch_play : public MainObject {
 
   // A punch on side 0 (left) or 1 (right): the punch routines of the pads.
   void punch_bag(int side);
+  // The picture drawn now: this character, at its body state, in this animation.
+  std::string picture() const;
 
   int button_to_press = -1;  // the side that must punch next; -1 before the first punch
   double total_bar_percent = 0;
