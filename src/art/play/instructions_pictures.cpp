@@ -16,11 +16,22 @@ const char* const lesson_lines[7][2] = {
     {"Drag the handle down and up.", "Make 20 lifts, then press OK"},
 };
 
+// Where each lesson puts its scene and its two lines. The punching bag's
+// hand taps low on the panel, so its words go above the scene.
+struct LessonLayout {
+  float card_top, scene_y, first_line_y;
+};
+LessonLayout lesson_layout(int lesson) {
+  if (lesson == 3) return {128, 256, 42};
+  return {0, 136, 338};
+}
+
 void lesson(VectorCanvas& canvas, int frame) {
   if (frame % 7 == 1 || frame % 7 == 6) return barbell_lesson(canvas, lesson_lines[frame % 7], frame % 7 == 6);
-  canvas.fill(kit::rounded_rect(20, 0, 420, 262, 22), palette::panel_shadow);
-  canvas.fill(kit::rounded_rect(20, 6, 420, 256, 22), rgb(0xFFFDF7));
-  minigame_scene(canvas, frame, 230, 136);
+  LessonLayout layout = lesson_layout(frame % 7);
+  canvas.fill(kit::rounded_rect(20, layout.card_top, 420, 262, 22), palette::panel_shadow);
+  canvas.fill(kit::rounded_rect(20, layout.card_top + 6, 420, 256, 22), rgb(0xFFFDF7));
+  minigame_scene(canvas, frame, 230, layout.scene_y);
   kit::LabelStyle style;
   style.face = Face::plain;
   style.fill = palette::brown_text;
@@ -30,8 +41,9 @@ void lesson(VectorCanvas& canvas, int frame) {
     const char* text = lesson_lines[frame % 7][line];
     float cap = 22, width = kit::text_width(Face::plain, text, cap);
     style.xscale = width > 430 ? 430 / width : 1;
-    // Low in the picture, below the path of the hand that acts the controls out.
-    kit::label(canvas, text, 230, 338 + line * 42.0f, cap, style);
+    // Low in the picture, below the path of the hand that acts the controls out
+    // (the punching bag's above its scene: its hand taps low).
+    kit::label(canvas, text, 230, layout.first_line_y + line * 42.0f, cap, style);
   }
 }
 

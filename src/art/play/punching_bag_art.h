@@ -20,7 +20,7 @@ inline constexpr double left_pad_x = 164, right_pad_x = 476, pad_y = 848;
 inline constexpr double meter_x = 320, meter_y = 196;
 inline constexpr double meter_width = 440, meter_height = 54;
 // The bag's picture, from its hook: where the leather starts and ends.
-inline constexpr double bag_width = 150, bag_top = 340, bag_bottom = 620;
+inline constexpr double bag_width = 150, bag_top = 340, bag_bottom = 620, chain_width = 40;
 
 // The boxer's pictures by name, for figure_picture_name.
 inline constexpr const char* boxer_idle_name = "punch_idle";

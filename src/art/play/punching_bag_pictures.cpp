@@ -166,15 +166,25 @@ PictureDecl boxer_picture(const char* what, int frames, int character, int state
   return decl;
 }
 
-// The chain from the top of the picture (the origin, where the bag swings
-// from) to a swivel, four straps and the leather bag.
-void bag(VectorCanvas& canvas, int) {
-  const float cx = float(bag_width) / 2;
-  const float top = float(bag_top), bottom = float(bag_bottom), half = float(bag_width) / 2 - 14;
-  for (float y = 0; y < top - 52; y += 26) {
+// The chain hangs from the top of its picture, where the bag swings from;
+// the bag's picture starts at the swivel, further down the same line, so
+// that the two turn together and the empty room beside the chain is never
+// drawn turned.
+constexpr double bag_picture_top = bag_top - 60;
+
+void chain(VectorCanvas& canvas, int) {
+  const float cx = float(chain_width) / 2;
+  for (float y = 0; y < float(bag_picture_top) + 14; y += 26) {
     canvas.stroke(kit::rounded_rect(cx - 6, y, 12, 30, 6), 8, palette::outline);
     canvas.stroke(kit::rounded_rect(cx - 6, y, 12, 30, 6), 4, palette::steel);
   }
+}
+
+void bag(VectorCanvas& canvas, int) {
+  canvas.save();
+  canvas.translate(0, -bag_picture_top);
+  const float cx = float(bag_width) / 2;
+  const float top = float(bag_top), bottom = float(bag_bottom), half = float(bag_width) / 2 - 14;
   canvas.fill(kit::circle(cx, top - 44, 13), palette::outline);
   canvas.fill(kit::circle(cx, top - 44, 8), palette::iron_light);
   for (float end : {-half + 10, -half * 0.35f, half * 0.35f, half - 10})
@@ -191,6 +201,7 @@ void bag(VectorCanvas& canvas, int) {
     canvas.stroke(Path().move_to(cx - half + 9, y).line_to(cx - half + 9, y + 9), 3, faded(palette::outline, 0.3));
   kit::star(canvas, cx + 4, (top + bottom) / 2 + 6, 22, palette::grade_s);
   canvas.fill(kit::rounded_rect(cx - half + 14, top + 76, 12, (bottom - top) * 0.42f, 6), faded(white, 0.28));
+  canvas.restore();
 }
 
 Rgba dimmed(Rgba c) { return mix(c, rgb(0xB8AFA6), 0.62); }
@@ -288,9 +299,16 @@ void declare_punching_bag_pictures(SpriteBank& bank) {
     decl.group = group;
     bank.declare(std::move(decl));
   };
-  PictureDecl hanging = centred("punching_bag", 1, float(bag_width), float(bag_bottom) + 8, bag);
-  hanging.origin_y = 0;
+  PictureDecl links = centred("punching_bag_chain", 1, float(chain_width), float(bag_picture_top) + 30, chain);
+  links.origin_y = 0;
+  in_group(std::move(links));
+  PictureDecl hanging = centred("punching_bag", 1, float(bag_width), float(bag_bottom - bag_picture_top) + 8, bag);
+  hanging.origin_y = float(-bag_picture_top);
   in_group(std::move(hanging));
+  in_group(centred("punch_boxer_shadow", 1, 220, 44,
+                   [](VectorCanvas& canvas, int) { kit::soft_shadow(canvas, 110, 22, 100, 14, 0.3); }));
+  in_group(centred("punch_bag_shadow", 1, 130, 32,
+                   [](VectorCanvas& canvas, int) { kit::soft_shadow(canvas, 65, 16, 56, 10, 0.22); }));
   for (bool left : {true, false})
     in_group(centred(left ? "punch_pad_left" : "punch_pad_right", 2, float(pad_width), float(pad_height),
                      [left](VectorCanvas& canvas, int frame) { pad(canvas, frame, left); }));

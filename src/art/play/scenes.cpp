@@ -118,15 +118,32 @@ void glove(VectorCanvas& canvas, float cx, float cy, float s, bool left) {
   canvas.restore();
 }
 
-void punching_bag(VectorCanvas& canvas, float cx, float cy) {
-  canvas.stroke(line(cx, cy - 95, cx, cy - 62), 6, palette::iron);
-  Path bag = kit::rounded_rect(cx - 40, cy - 66, 80, 150, 36);
+void hanging_bag(VectorCanvas& canvas, float cx, float cy) {
+  canvas.stroke(line(cx, cy - 92, cx, cy - 58), 6, palette::iron);
+  Path bag = kit::rounded_rect(cx - 30, cy - 62, 60, 112, 26);
   kit::blob(canvas, bag, kit::tone(rgb(0xD9453D)), 5);
-  canvas.fill(kit::rounded_rect(cx - 40, cy - 20, 80, 14, 4), faded(palette::outline, 0.35));
-  glove(canvas, cx - 96, cy + 20, 56, true);
-  glove(canvas, cx + 96, cy + 20, 56, false);
-  tap_ripple(canvas, cx - 96, cy + 72, 16);
-  tap_ripple(canvas, cx + 96, cy + 72, 16);
+  canvas.fill(kit::rounded_rect(cx - 30, cy - 40, 60, 10, 3), faded(palette::outline, 0.35));
+}
+
+void punch_pad_sign(VectorCanvas& canvas, float cx, float cy, bool left) {
+  Rgba color = left ? palette::primary : palette::secondary;
+  kit::blob(canvas, kit::rounded_rect(cx - 50, cy - 24, 100, 48, 16), kit::tone(color), 4);
+  arrow(canvas, cx + (left ? -16.0f : 16.0f), cy, 30, left ? 180.0f : 0.0f, white);
+}
+
+// Two bags, a glove hitting each, and the pads that throw the punches: the
+// pads sit 58 either side of the middle and 56 below it, where the lesson's
+// hand taps them.
+void punching_bag(VectorCanvas& canvas, float cx, float cy) {
+  hanging_bag(canvas, cx - 112, cy - 24);
+  hanging_bag(canvas, cx + 112, cy - 24);
+  glove(canvas, cx - 62, cy - 30, 50, true);
+  glove(canvas, cx + 62, cy - 30, 50, false);
+  for (float side : {-1.0f, 1.0f})
+    for (float dy : {-14.0f, 0.0f, 14.0f})
+      canvas.stroke(line(cx + side * 26, cy - 30 + dy, cx + side * 8, cy - 30 + dy), 4, faded(palette::outline, 0.3));
+  punch_pad_sign(canvas, cx - 58, cy + 56, true);
+  punch_pad_sign(canvas, cx + 58, cy + 56, false);
 }
 
 void stepper(VectorCanvas& canvas, float cx, float cy) {

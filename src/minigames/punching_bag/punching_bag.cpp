@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "art/kit/palette.h"
 #include "platform/render/trig.h"
 #include "play/motion.h"
 #include "play/results.h"
@@ -157,7 +156,8 @@ std::string punch_play::picture() const {
 
 void punch_play::on_draw() {
   SpriteId shown = sprite_named(picture());
-  renderer().fill_ellipse(x - 96, y - 14, x + 96, y + 12, palette::outline, 0.2, 12);
+  if (SpriteId shadow = sprite_named("punch_boxer_shadow"); shadow != no_sprite)
+    renderer().draw_sprite(engine().sprites().get(shadow), 0, x, y);
   if (shown != no_sprite) {
     DrawParams size;
     size.xscale = size.yscale = boxer_scale;
@@ -228,7 +228,6 @@ void punch_pad::on_draw() {
 
 void punching_bag::on_create() {
   depth = bag_depth;
-  sprite = sprite_named("punching_bag");
   image_speed = 0;
 }
 
@@ -247,15 +246,15 @@ void punching_bag::on_step() {
 }
 
 void punching_bag::on_draw() {
-  if (sprite == no_sprite) return;
-  const Sprite& picture = engine().sprites().get(sprite);
+  Renderer& r = renderer();
+  SpriteBank& bank = engine().sprites();
   // Its shadow on the floor follows the bottom of the bag.
-  double reach = bag_bottom * sin_deg(swing);
-  double floor_y = boxer_y - 4;
-  renderer().fill_ellipse(x + reach - 52, floor_y - 9, x + reach + 52, floor_y + 9, palette::outline, 0.16, 12);
+  if (SpriteId shadow = sprite_named("punch_bag_shadow"); shadow != no_sprite)
+    r.draw_sprite(bank.get(shadow), 0, std::round(x + bag_bottom * sin_deg(swing)), boxer_y - 4);
   DrawParams turn;
   turn.angle = swing;
-  renderer().draw_sprite(picture, 0, x, y, turn);
+  for (const char* part : {"punching_bag_chain", "punching_bag"})
+    if (SpriteId picture = sprite_named(part); picture != no_sprite) r.draw_sprite(bank.get(picture), 0, x, y, turn);
 }
 
 void build_punching_bag(Engine& engine) {
