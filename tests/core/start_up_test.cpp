@@ -161,7 +161,7 @@ TEST(Loader, PreloadsTheTargetRoomsFirstPictures) {
   Harness game(options);  // the game's rooms hand the loader their first pictures
   EXPECT_EQ(preload_table(1), (std::vector<std::string>{"poster", "logo"}));
   EXPECT_EQ(preload_table(6), (std::vector<std::string>{"poster", "instructions_panel", "results_panel", "punch_bar",
-                                                        "char1_punch_left", "char1_punch_right", "char0_punch_right"}));
+                                                        "punch_left_c1_s0", "punch_right_c1_s0", "punch_right_c0_s0"}));
 }
 
 }  // namespace
