@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/weight.h"
 #include "platform/render/trig.h"
 #include "play/motion.h"
 #include "play/results.h"
@@ -42,9 +43,6 @@ int last_frame(PunchAnimation animation) {
 
 PunchAnimation animation_of(int side) { return side == punch_left ? PunchAnimation::left : PunchAnimation::right; }
 
-// The body state the stats mat shows for this character.
-int shown_body_state(double body_state) { return static_cast<int>(std::clamp(body_state, 0.0, 5.0)); }
-
 void punch_routine(Engine& engine, int side) {
   if (!play_has_started(engine)) return;
   if (punch_play* boxer = engine.first<punch_play>()) boxer->punch_bag(side);
@@ -59,10 +57,12 @@ void punch_play::on_create() {
   depth = boxer_depth;
   image_speed = 0;
   character = state().chosen();
-  body_state = shown_body_state(state().body_state_of(character));
+  body_state = shown_body_state(state().body_state_of(character));  // as the stats mat shows it
   pro_gear_use = state().pro_gear_use == 1;
 }
 
+// The first punch of a play shows at once; later ones wait in the queue. A
+// punch on the side that is not due changes nothing, not even the drain.
 void punch_play::punch_bag(int side) {
   const PunchRule& rule = pro_gear_use ? pro_gear_rule : plain_rule;
   if (button_to_press == -1) {
