@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/rooms.h"
 #include "core/game.h"
 #include "minigames/instructions/instructions.h"
 
@@ -14,6 +15,7 @@ namespace {
 std::unique_ptr<Game> game_in_play() {
   GameOptions options;
   options.clock = std::make_unique<FrameClock>(20445.5);
+  options.rooms = add_game_rooms;
   options.first_room = "Punching_Bag";
   auto game = std::make_unique<Game>(std::move(options));
   FrameInput none{}, got_it{};
