@@ -6,6 +6,8 @@ namespace quillon {
 
 namespace {
 
+constexpr int leave_timer = 0;  // the splash's and the loader's one timer
+
 // Only the hub and the mini-game rooms are ever stored as targets. Anything
 // else from a damaged file (a fraction, a huge number, the splash's or the
 // loader's own number) goes home rather than nowhere or round in a loop.
@@ -23,7 +25,7 @@ void splash::on_create() {
     engine().ads().init(settings().ad_interstitial_unit);
     engine().ads().load_interstitial();
   }
-  alarm[0] = splash_frames;
+  alarm[leave_timer] = splash_frames;
   depth = 0;
 }
 
@@ -33,7 +35,7 @@ void splash::on_draw() {
 }
 
 void splash::on_alarm(int timer) {
-  if (timer == 0) engine().goto_room("main");
+  if (timer == leave_timer) engine().goto_room("main");
 }
 
 namespace {
@@ -63,7 +65,7 @@ void loader::on_create() {
     SpriteId picture = sprite_named(name);
     if (picture != no_sprite) engine().sprites().preload(picture);
   }
-  alarm[0] = loader_frames;
+  alarm[leave_timer] = loader_frames;
 }
 
 void loader::on_draw() {
@@ -72,7 +74,7 @@ void loader::on_draw() {
 }
 
 void loader::on_alarm(int timer) {
-  if (timer == 0) engine().goto_room(target_);
+  if (timer == leave_timer) engine().goto_room(target_);
 }
 
 }  // namespace quillon

@@ -14,9 +14,9 @@ void main_screen_manager::on_create() {
   ads_at_start();
   return_to_stats_panel();
   full_load();
-  alarm[4] = 45;
+  alarm[achievement_timer] = 45;
   can_check_achievement_ = false;
-  if (state().power_bar_use == 1 && state().power_bar_timer > 0) alarm[0] = 30;
+  if (state().power_bar_use == 1 && state().power_bar_timer > 0) alarm[power_bar_timer] = 30;
   start_music();
   save().close();
   State& s = state();
@@ -72,7 +72,7 @@ void main_screen_manager::full_load() {
   s.energy_date = file.read("energy", "date", 0);
   if (s.energy_filling == 1) {
     energy_catch_up(s, file, now);
-    alarm[2] = 30;
+    alarm[refill_timer] = 30;
   }
 
   for (int m = 0; m < minigame_count; ++m)
@@ -130,13 +130,13 @@ void main_screen_manager::start_music() {
 void main_screen_manager::on_step() {
   State& s = state();
   if (refill_should_run(s)) {
-    if (alarm[2] < 0) alarm[2] = 30;
+    if (alarm[refill_timer] < 0) alarm[refill_timer] = 30;
     start_refill(s, save());
   }
-  if (daily_counting(s) && alarm[3] < 0) alarm[3] = 30;
+  if (daily_counting(s) && alarm[daily_timer] < 0) alarm[daily_timer] = 30;
   if (can_check_achievement_) {
     achievement_checker(game());
-    alarm[4] = 60;
+    alarm[achievement_timer] = 60;
     can_check_achievement_ = false;
   }
 }
@@ -145,16 +145,16 @@ void main_screen_manager::on_alarm(int timer) {
   State& s = state();
   double now = engine().clock().now();
   switch (timer) {
-    case 0:
-      if (power_bar_tick(s, save())) alarm[0] = 30;
+    case power_bar_timer:
+      if (power_bar_tick(s, save())) alarm[power_bar_timer] = 30;
       break;
-    case 2:
-      if (refill_tick(s, save(), now)) alarm[2] = 30;
+    case refill_timer:
+      if (refill_tick(s, save(), now)) alarm[refill_timer] = 30;
       break;
-    case 3:
-      if (daily_tick(s, save(), now)) alarm[3] = 30;
+    case daily_timer:
+      if (daily_tick(s, save(), now)) alarm[daily_timer] = 30;
       break;
-    case 4: can_check_achievement_ = true; break;
+    case achievement_timer: can_check_achievement_ = true; break;
     default: break;
   }
 }

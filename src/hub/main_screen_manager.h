@@ -17,7 +17,10 @@ class main_screen_manager : public Object {
   void on_async(const AsyncEvent& event) override;
 
   // The shop starts a power bar through here.
-  void start_power_bar_tick() { alarm[0] = 30; }
+  void start_power_bar_tick() { alarm[power_bar_timer] = 30; }
+
+  // The hub's clocks, each on its own timer; the achievement checker is paced by the last.
+  static constexpr int power_bar_timer = 0, refill_timer = 2, daily_timer = 3, achievement_timer = 4;
 
  private:
   void full_load();

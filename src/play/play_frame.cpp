@@ -12,6 +12,11 @@ namespace quillon {
 
 namespace {
 
+// The countdown's timers: the count frames, the go picture, the start.
+constexpr int count_timer = 0, go_timer = 1, start_timer = 2;
+// The pause button keeps the power bar ticking during the play.
+constexpr int power_bar_timer = 0;
+
 void draw_sprite_at(const Object& object, SpriteId id, int frame, double x, double y, DrawParams params = {}) {
   if (id == no_sprite) return;
   object.engine().renderer().draw_sprite(object.engine().sprites().get(id), frame, x, y, params);
@@ -45,29 +50,28 @@ void countdown::on_create() {
 
 void countdown::on_step() {
   if (started || instructions_overlay_exists(engine())) return;
-  alarm[0] = 30;
+  alarm[count_timer] = 30;
   started = true;
 }
 
-// Timer 0 steps through the count frames, timer 1 shows the go picture and
-// timer 2 starts the play: 30 frames each.
+// 30 frames for each count frame, 30 for the go picture, then the play starts.
 void countdown::on_alarm(int timer) {
   switch (timer) {
-    case 0:
+    case count_timer:
       image_index += 1;
       if (image_index < 2)
-        alarm[0] = 30;
+        alarm[count_timer] = 30;
       else
-        alarm[1] = 30;
+        alarm[go_timer] = 30;
       break;
-    case 1:
+    case go_timer:
       sound_effect("whistle");
       sprite = sprite_named("countdown_go");
       image_index = 0;
       image_xscale = image_yscale = 0.6;
-      alarm[2] = 30;
+      alarm[start_timer] = 30;
       break;
-    case 2:
+    case start_timer:
       if (state().bgm == 1 && !engine().sound().is_playing("music_game")) engine().sound().play("music_game", true);
       destroy();
       break;
@@ -147,11 +151,12 @@ void pause::on_step() {
   image_yscale = image_xscale;
   sprite = sprite_named(paused ? "icon_button_play" : "icon_button_pause");
   const State& s = state();
-  if (play_has_started(engine()) && s.power_bar_use == 1 && s.power_bar_timer > 0 && alarm[0] < 0) alarm[0] = 30;
+  if (play_has_started(engine()) && s.power_bar_use == 1 && s.power_bar_timer > 0 && alarm[power_bar_timer] < 0)
+    alarm[power_bar_timer] = 30;
 }
 
 void pause::on_alarm(int timer) {
-  if (timer == 0 && power_bar_tick(state(), save())) alarm[0] = 30;
+  if (timer == power_bar_timer && power_bar_tick(state(), save())) alarm[power_bar_timer] = 30;
 }
 
 void pause::on_press() {
