@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the sanitized Debug build's test
-# programs, the Release determinism check, a short fuzz run of the save-file
-# parser, the desktop window under a virtual display, and the web build in a
-# browser.
+# programs, the Release determinism check, the golden screenshot replays, a
+# short fuzz run of the save-file parser, the desktop window under a virtual
+# display, and the web build in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

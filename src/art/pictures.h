@@ -1,6 +1,7 @@
 #pragma once
 // Every picture of the game, declared by area and rasterized at start-up.
 #include <string>
+#include <vector>
 
 #include "platform/render/picture.h"
 
@@ -15,5 +16,16 @@ void declare_play_pictures(SpriteBank& bank);       // the play frame, results, 
 
 // A contact sheet of every picture, each labelled with its name.
 bool write_art_sheet(const SpriteBank& bank, const std::string& path);
+
+// Where the sheet puts each picture: its caption and its box, caption included.
+struct SheetEntry {
+  std::string caption;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+struct SheetLayout {
+  int width = 0, height = 0;
+  std::vector<SheetEntry> entries;
+};
+SheetLayout art_sheet_layout(const SpriteBank& bank);
 
 }  // namespace quillon

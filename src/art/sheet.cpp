@@ -127,6 +127,17 @@ int lay_out(std::vector<Item>& items, Text& text, FontId font) {
 
 }  // namespace
 
+SheetLayout art_sheet_layout(const SpriteBank& bank) {
+  Text text;
+  FontId font = text.add_font(Face::plain, 12);
+  std::vector<Item> items = collect(bank);
+  SheetLayout layout;
+  layout.width = sheet_width;
+  layout.height = lay_out(items, text, font);
+  for (const Item& item : items) layout.entries.push_back({item.caption, item.x, item.y, item.w, item.h});
+  return layout;
+}
+
 bool write_art_sheet(const SpriteBank& bank, const std::string& path) {
   Text text;
   FontId font = text.add_font(Face::plain, 12);

@@ -188,17 +188,34 @@ TEST(Pictures, FrontScreenIdlesAreTheHeaviestAtTheirDrawnSize) {
   EXPECT_NEAR(idle.box_bottom, 0, 20);  // the feet on the origin
 }
 
-TEST(Pictures, ArtSheetIsAPng) {
-  auto path = std::filesystem::temp_directory_path() / "quillon-art-sheet-test.png";
-  ASSERT_TRUE(write_art_sheet(bank(), path.string()));
-  std::ifstream in(path, std::ios::binary);
-  unsigned char head[24] = {};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  EXPECT_TRUE(std::equal(png, png + 8, head));
-  uint32_t width = uint32_t(head[16]) << 24 | uint32_t(head[17]) << 16 | uint32_t(head[18]) << 8 | head[19];
-  EXPECT_GE(width, 640u);
-  std::filesystem::remove(path);
+// The sheet's layout, without drawing or encoding it: every built picture
+// once (a character's six body pictures as one entry), in rows that never overlap.
+TEST(Pictures, ArtSheetShowsEveryPictureOnceWithoutOverlap) {
+  SheetLayout sheet = art_sheet_layout(bank());
+  EXPECT_EQ(sheet.width, 2400);
+  std::multiset<std::string> shown;
+  for (const SheetEntry& entry : sheet.entries) shown.insert(entry.caption.substr(0, entry.caption.find("  (")));
+  for (const Sprite* sprite : all_pictures()) {
+    if (!sprite->built()) continue;
+    std::string name = sprite->name;
+    if (name.size() == 10 && name.rfind("body_c", 0) == 0) {
+      if (name.back() != '0') continue;
+      name += " .. s5 (frame 0)";
+    }
+    EXPECT_EQ(shown.count(name), 1u) << name;
+  }
+  for (size_t i = 0; i < sheet.entries.size(); ++i) {
+    const SheetEntry& a = sheet.entries[i];
+    EXPECT_GT(a.w, 0) << a.caption;
+    EXPECT_GT(a.h, 0) << a.caption;
+    EXPECT_GE(a.x, 0) << a.caption;
+    EXPECT_LE(a.y + a.h, sheet.height) << a.caption;
+    for (size_t j = i + 1; j < sheet.entries.size(); ++j) {
+      const SheetEntry& b = sheet.entries[j];
+      bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+      EXPECT_TRUE(apart) << a.caption << " and " << b.caption;
+    }
+  }
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(DailyCountdown, TicksStopAtZero) {
   Harness game = hub_with({{"daily", "day", 0}, {"daily", "time", start}, {"daily", "seconds", 2}});
   game.frames(31 * 4);
   EXPECT_EQ(game.state().daily_seconds, 0);
-  EXPECT_LT(game.engine().first<main_screen_manager>()->alarm[3], 0);
+  EXPECT_LT(game.object<main_screen_manager>().alarm[3], 0);
 }
 
 TEST(DailyCountdown, CatchUpStepsOncePerSecondAwayAndStopsAtZero) {

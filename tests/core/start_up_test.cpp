@@ -44,7 +44,7 @@ TEST(StartUp, FirstRunIsANewGame) {
   EXPECT_EQ(s.power_bar_use, 0);
   for (double a : s.achieves) EXPECT_EQ(a, 0);
   EXPECT_EQ(game.sounds().front(), "loop music_title");
-  EXPECT_EQ(game.engine().first<play_button>()->scroll, 0) << "no stats panel opens";
+  EXPECT_EQ(game.object<play_button>().scroll, 0) << "no stats panel opens";
 }
 
 TEST(StartUp, KeysLoadIntoTheirGlobalsWithTheirNamingQuirks) {
@@ -106,9 +106,9 @@ TEST(StartUp, ReturnFromAPlayReopensTheChosenCharactersPanelOnce) {
     }
     game.frames(2);
     EXPECT_EQ(game.state().chosen_char, c.character);
-    EXPECT_EQ(game.engine().first<play_button>()->scroll, 1);
+    EXPECT_EQ(game.object<play_button>().scroll, 1);
     game.relaunch();
-    EXPECT_EQ(game.engine().first<play_button>()->alarm[0], -1) << "a later start shows the front screen";
+    EXPECT_EQ(game.object<play_button>().alarm[0], -1) << "a later start shows the front screen";
   }
 }
 

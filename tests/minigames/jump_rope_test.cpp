@@ -39,7 +39,7 @@ Outcome one_swing(int press_frame) {
   int played = 1;
   tap_at_play_frame(game, played, press_frame);
   game.frames(first_band_frame + 1 - played);
-  return {game.engine().first<ropes>()->reps, game.engine().first<rope>()->dead};
+  return {game.object<ropes>().reps, game.object<rope>().dead};
 }
 
 TEST(JumpRope, TheJumpWindowOfTheSlowRope) {
@@ -62,11 +62,89 @@ TEST(JumpRope, TheJumpWindowOfTheSlowRope) {
   }
 }
 
+// Frames ahead (0 is the next frame) in which the coming descent tests the
+// rope in its band, as a player watching the rope would foresee them; the
+// speed step of a tick on the way is foreseen too.
+std::vector<int> band_frames_of_next_descent(Harness& game) {
+  ropes& jumper = game.object<ropes>();
+  rope& cord = game.object<rope>();
+  double y = cord.y;
+  bool down = cord.going_down;
+  int tick_in = jumper.alarm[0];
+  int next_speed = ropes::speed_after_tick(jumper.second + 1, jumper.spd, jumper.pro_gear_use);
+  std::vector<int> band;
+  for (int ahead = 0; ahead < 80; ++ahead) {
+    int speed = tick_in > 0 && ahead >= tick_in - 1 ? next_speed : jumper.spd;
+    int width = speed > 30 ? 30 : 15;
+    if (down) {
+      if (std::abs(y - cord.maxy) <= width) band.push_back(ahead);
+      if (y < cord.maxy) {
+        y += speed;
+      } else if (!band.empty()) {
+        return band;
+      } else {
+        down = false;
+      }
+    } else if (y > cord.miny) {
+      y -= speed;
+    } else {
+      down = true;
+    }
+  }
+  return band;
+}
+
+// Above 30 pixels a frame the band is 30 pixels either side of the bottom
+// and the good jump frames are 3 to 8. The bot keeps the jumper alive until
+// the rope runs at 40 and the coming descent tests the band on two frames;
+// then a single tap puts the jump at a chosen frame on the first of them.
+TEST(JumpRope, TheJumpWindowOfTheFastRope) {
+  struct Case {
+    int jump_frame_at_first_band;
+    int reps_added;
+    bool hit;
+  } cases[] = {
+      {2, 0, true},   // not high enough yet
+      {3, 1, false},  // frames 3 and 4: both good, counted once
+      {4, 1, false},
+      {7, 1, false},  // frames 7 and 8
+      {8, 1, true},   // counted on frame 8, then frame 9 in the same band hits
+      {9, 0, true},   // coming down again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.jump_frame_at_first_band);
+    Harness game(rope_room());
+    start_play(game);
+    std::vector<int> band;
+    for (int frame = 0; frame < 3000; ++frame) {
+      ropes& jumper = game.object<ropes>();
+      if (jumper.spd == 40 && !jumper.jump && !game.object<rope>().going_down) {
+        band = band_frames_of_next_descent(game);
+        if (band.size() == 2 && band[0] >= 10) break;
+      }
+      jump_rope_bot_frame(game, 100000);
+      band.clear();
+    }
+    ASSERT_EQ(band.size(), 2u) << "a descent at speed 40 with two band frames";
+    ASSERT_FALSE(game.object<rope>().dead);
+    int reps = game.object<ropes>().reps;
+    // A press in frame P shows jump frame 1 + (F - P) in frame F.
+    game.frames(band[0] + 1 - c.jump_frame_at_first_band);
+    game.press(320, 520);
+    game.frames(1);
+    game.release();
+    game.frames(c.jump_frame_at_first_band);
+    EXPECT_EQ(game.object<rope>().spd, 40);
+    EXPECT_EQ(game.object<ropes>().reps - reps, c.reps_added);
+    EXPECT_EQ(game.object<rope>().dead, c.hit);
+  }
+}
+
 TEST(JumpRope, ANeverTappingPlayerLosesOnTheFirstDescentWithNothing) {
   Harness game(rope_room());
   start_play(game);
   game.frames(first_band_frame - 2);
-  EXPECT_FALSE(game.engine().first<rope>()->dead);
+  EXPECT_FALSE(game.object<rope>().dead);
   game.frames(1);
   rope* cord = game.engine().first<rope>();
   EXPECT_TRUE(cord->dead);
@@ -106,8 +184,8 @@ TEST(JumpRope, TheNextJumpCanStartOnTheFourteenthFrameAfterThePress) {
   int played = 1;
   tap_at_play_frame(game, played, 2);
   tap_at_play_frame(game, played, 16);
-  EXPECT_TRUE(game.engine().first<ropes>()->jump);
-  EXPECT_EQ(game.engine().first<ropes>()->sprindex, 1);
+  EXPECT_TRUE(game.object<ropes>().jump);
+  EXPECT_EQ(game.object<ropes>().sprindex, 1);
 }
 
 TEST(JumpRope, TheSwishesPlayOncePerDescentAndAscent) {
@@ -116,10 +194,10 @@ TEST(JumpRope, TheSwishesPlayOncePerDescentAndAscent) {
   int played = 1;
   tap_at_play_frame(game, played, 30);
   game.frames(20);
-  EXPECT_EQ(game.engine().first<ropes>()->reps, 1);
+  EXPECT_EQ(game.object<ropes>().reps, 1);
   EXPECT_EQ(game.engine().sound().count("play rope_down"), 1);
   EXPECT_EQ(game.engine().sound().count("play rope_up"), 1);
-  EXPECT_EQ(game.engine().first<rope>()->depth, rope_back_depth) << "a cleared rope swings up behind";
+  EXPECT_EQ(game.object<rope>().depth, rope_back_depth) << "a cleared rope swings up behind";
 }
 
 TEST(JumpRope, NothingMovesBeforeThePlayBegins) {
@@ -161,12 +239,12 @@ std::vector<int> speeds_of_a_long_play(bool pro_gear) {
   if (pro_gear) options.save_text = save_text({{"using", "progear", 1}});
   Harness game(options);
   launch_from_hub(game, 0, 0);
-  EXPECT_EQ(game.engine().first<ropes>()->pro_gear_use, pro_gear);
+  EXPECT_EQ(game.object<ropes>().pro_gear_use, pro_gear);
   start_play(game);
   std::vector<int> speeds;
   for (int frame = 0; frame < 1200; ++frame) {
     jump_rope_bot_frame(game, 100000);
-    speeds.push_back(game.engine().first<ropes>()->spd);
+    speeds.push_back(game.object<ropes>().spd);
   }
   EXPECT_FALSE(results_screen(game)) << "the bot survives";
   return speeds;
@@ -212,7 +290,7 @@ TEST(JumpRope, TheMenCryWithTheMaleVoice) {
   game.frames(first_band_frame);
   EXPECT_EQ(game.engine().sound().count("play ouch_male"), 1);
   EXPECT_EQ(game.engine().sound().count("play ouch_female"), 0);
-  EXPECT_EQ(game.engine().first<rope_mat>()->image_index, 2) << "the mat of the chosen character";
+  EXPECT_EQ(game.object<rope_mat>().image_index, 2) << "the mat of the chosen character";
 }
 
 TEST(JumpRope, SoundsOffMeansNoSwishAndNoCry) {

@@ -70,7 +70,7 @@ TEST(DamagedSave, TheSelectorAndAWholeJumpRopePlayRunOnAnyNumbers) {
       game.tap(back_x, arrow_y);
       game.frames(20);
     }
-    ASSERT_EQ(game.engine().first<minigame_popup>()->current_minigame, 0);
+    ASSERT_EQ(game.object<minigame_popup>().current_minigame, 0);
     game.tap(play_x, play_y);
     ASSERT_TRUE(game.frames_until_room("Jump_Rope", 40));
     start_play(game);
@@ -80,7 +80,7 @@ TEST(DamagedSave, TheSelectorAndAWholeJumpRopePlayRunOnAnyNumbers) {
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->play.best_score, c.best_shown);
     wait_for_stamp(game);
-    while (game.engine().first<home_button>()->opening) game.frames(1);
+    while (game.object<home_button>().opening) game.frames(1);
     game.tap(186, 695);
     EXPECT_TRUE(game.frames_until_room("main", 3));
     EXPECT_EQ(game.saved("best", "0"), v > 0 ? v : 0) << "a record is only ever raised";

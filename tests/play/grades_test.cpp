@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/save_keys.h"
 
 namespace quillon {
 namespace {
@@ -126,6 +125,7 @@ TEST(GradeRoutines, EachCallAddsOneToOneCounterAndWritesIt) {
       {4, [](State& s, SaveStore& f) { return stepper_get_grade(s, f, 10); }, grade_f},
       {5, [](State& s, SaveStore& f) { return dumbbell_swipe_get_grade(s, f, 35); }, grade_s},
   };
+  const char* const sections[5] = {"f-grade", "c-grade", "b-grade", "a-grade", "s-grade"};
   for (const Case& c : cases) {
     State state;
     state.grade_counters[c.minigame][c.expected] = 4;
@@ -138,7 +138,7 @@ TEST(GradeRoutines, EachCallAddsOneToOneCounterAndWritesIt) {
       for (int g = 0; g < grade_count; ++g) {
         bool counted = m == c.minigame && g == c.expected;
         EXPECT_EQ(state.grade_counters[m][g], counted ? 5 : 0) << m << " " << g;
-        EXPECT_EQ(save.read(grade_sections[g], minigame_key(m), -1), counted ? 5 : -1) << m << " " << g;
+        EXPECT_EQ(save.read(sections[g], std::to_string(m), -1), counted ? 5 : -1) << m << " " << g;
       }
   }
 }

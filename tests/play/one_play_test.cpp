@@ -26,7 +26,7 @@ TEST(OnePlay, FromTheHubThroughJumpRopeAndBackToTheSameStatsScreen) {
   EXPECT_EQ(screen->play.max_added_coins, 15);
   EXPECT_EQ(screen->play.weight_lost, -15) << "character 1: A over no grade";
   wait_for_stamp(game);
-  while (game.engine().first<home_button>()->opening) game.frames(1);
+  while (game.object<home_button>().opening) game.frames(1);
   game.tap(186, 695);
   ASSERT_TRUE(game.frames_until_room("main", 3));
   game.frames(40);
@@ -63,14 +63,14 @@ TEST(OnePlay, AnAGradeOpensTheBarbellInTheSelector) {
   start_play(game);
   jump_rope_bot(game, 18);
   wait_for_stamp(game);
-  while (game.engine().first<home_button>()->opening) game.frames(1);
+  while (game.object<home_button>().opening) game.frames(1);
   game.tap(186, 695);
   ASSERT_TRUE(game.frames_until_room("main", 3));
   game.frames(40);
   game.tap(layout::bottom_buttons[0].x - room_width, layout::bottom_buttons[0].y);
   for (int i = 0; i < 40 && !game.engine().exists<play_minigame>(); ++i) game.frames(1);
   page_to(game, 1);
-  EXPECT_EQ(game.engine().first<play_minigame>()->image_index, 0);
+  EXPECT_EQ(game.object<play_minigame>().image_index, 0);
   game.tap(play_x, play_y);
   EXPECT_TRUE(game.frames_until_room("Barbell", 40));
   EXPECT_EQ(game.saved("sec1", "energy"), 4);

@@ -15,7 +15,7 @@ HarnessOptions room(const std::string& name) {
   return options;
 }
 
-PlayTime clock_time(Harness& game) { return game.engine().first<clock>()->time(); }
+PlayTime clock_time(Harness& game) { return game.object<clock>().time(); }
 
 TEST(PlayClock, CountsUpInTheTimedRoomsAndShowsThirtyBeforeTheNextSecond) {
   // Balance counts up too, but its balancer falls within a second (its own tests).
@@ -114,23 +114,23 @@ TEST(ScoreCircle, VanishesInTheBarbellRoomAtTheEleventhLift) {
 
 TEST(ScoreCircle, ReadsTheRoomsMainObject) {
   Harness game(room("Jump_Rope"));
-  EXPECT_EQ(game.engine().first<score_circle>()->what_index, 0);
+  EXPECT_EQ(game.object<score_circle>().what_index, 0);
   EXPECT_EQ(find_main_object(game.engine(), 0), game.engine().first<ropes>());
   EXPECT_EQ(find_main_object(game.engine(), 1), nullptr);
   Harness dumbbell(room("Dumbbell"));
-  EXPECT_EQ(dumbbell.engine().first<score_circle>()->what_index, 5);
+  EXPECT_EQ(dumbbell.object<score_circle>().what_index, 5);
 }
 
 TEST(PauseButton, IgnoresPressesDuringTheInstructionsAndTheCountIn) {
   Harness game(room("Jump_Rope"));
   game.tap(pause_x, pause_y);
-  EXPECT_FALSE(game.engine().first<pause>()->paused);
+  EXPECT_FALSE(game.object<pause>().paused);
   wait_until_overlay_open(game);
   game.tap(got_it_x, got_it_y);
   game.frames(40);
   game.tap(pause_x, pause_y);
-  EXPECT_FALSE(game.engine().first<pause>()->paused);
-  EXPECT_FALSE(game.engine().first<ropes>()->jump) << "nor does the jumper jump";
+  EXPECT_FALSE(game.object<pause>().paused);
+  EXPECT_FALSE(game.object<ropes>().jump) << "nor does the jumper jump";
 }
 
 struct Frozen {
@@ -176,7 +176,7 @@ TEST(PauseButton, FreezesThePlayAndResumesExactlyWhereItStopped) {
   ropes* plain_jumper = plain_game.engine().first<ropes>();
   rope* plain_cord = plain_game.engine().first<rope>();
   for (int frame = 0; frame < 300 && !results_screen(plain_game); ++frame) {
-    ASSERT_EQ(paused_game.engine().first<rope>()->y, plain_cord->y) << frame;
+    ASSERT_EQ(paused_game.object<rope>().y, plain_cord->y) << frame;
     ASSERT_EQ(jumper->sprindex, plain_jumper->sprindex) << frame;
     ASSERT_EQ(jumper->reps, plain_jumper->reps) << frame;
     ASSERT_EQ(clock_time(paused_game).hundredths(), clock_time(plain_game).hundredths()) << frame;
@@ -196,7 +196,7 @@ TEST(PauseButton, ThePowerBarKeepsRunningWhilePaused) {
   start_play(game);
   EXPECT_EQ(game.state().power_bar_timer, left) << "no tick during the instructions and count-in";
   game.tap(pause_x, pause_y);
-  ASSERT_TRUE(game.engine().first<pause>()->paused);
+  ASSERT_TRUE(game.object<pause>().paused);
   game.frames(int(left) * 30 - 3);
   EXPECT_EQ(game.state().power_bar_use, 1);
   EXPECT_EQ(game.saved("powerbar", "time"), 1);
@@ -206,7 +206,7 @@ TEST(PauseButton, ThePowerBarKeepsRunningWhilePaused) {
   EXPECT_EQ(game.saved("powerbar", "time"), 0);
   EXPECT_EQ(game.saved("items", "powerbar"), 0);
   EXPECT_EQ(game.saved("juice", "games"), 0);
-  EXPECT_TRUE(game.engine().first<pause>()->paused);
+  EXPECT_TRUE(game.object<pause>().paused);
 }
 
 TEST(CountIn, EachCountFrameAndTheGoPictureStandThirtyFrames) {

@@ -118,7 +118,7 @@ TEST(Results, LeavingWithinTenFramesOfTheStampMeansNoInterstitial) {
   play.end_after(0);
   wait_for_stamp(play.game);
   // Nothing to count: the stamp lands while the buttons still pop in.
-  ASSERT_TRUE(play.game.engine().first<home_button>()->opening);
+  ASSERT_TRUE(play.game.object<home_button>().opening);
   play.game.tap(home_x, buttons_y);
   EXPECT_EQ(play.game.room(), "Jump_Rope") << "home is not pressed during its own pop-in";
   int shown = play.game.engine().calls().count("ads.show_interstitial");
@@ -214,7 +214,7 @@ TEST(Results, OutOfEnergyShowsOnlyHomeAndRefillsOnTheScreen) {
   results* screen = play.end_after(0);
   while (screen->opening) play.game.frames(1);
   ASSERT_EQ(play.game.engine().count<home_button>(), 1);
-  EXPECT_EQ(play.game.engine().first<home_button>()->x, restart_x) << "home stands where restart would";
+  EXPECT_EQ(play.game.object<home_button>().x, restart_x) << "home stands where restart would";
   EXPECT_FALSE(play.game.engine().exists<restart_button>());
   EXPECT_EQ(play.game.saved("energy", "filling"), 1);
   play.game.frames(30);

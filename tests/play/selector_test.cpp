@@ -66,7 +66,7 @@ TEST(Selector, GrowsSettlesAndThenMakesItsButtons) {
   EXPECT_EQ(popup->screen_alpha(), 0.2);
   EXPECT_EQ(game.engine().count<back_minigame>(), 1);
   EXPECT_EQ(game.engine().count<forward_minigame>(), 1);
-  EXPECT_EQ(game.engine().first<forward_minigame>()->x, 514);
+  EXPECT_EQ(game.object<forward_minigame>().x, 514);
   EXPECT_EQ(play_button_of(game)->x, 305);
   EXPECT_EQ(play_button_of(game)->y, 665);
   EXPECT_TRUE(game.engine().renderer().surface_exists(game.state().minigame_popup_surface));

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/save_keys.h"
 
 namespace quillon {
 namespace {
@@ -106,6 +105,8 @@ TEST(Settlement, ScoreRecordIsSavedButTheScreenShowsTheOldOne) {
 
 TEST(Settlement, CoinsByGradeWithAndWithoutTheHeadband) {
   const int reps_for_grade[5] = {0, 6, 13, 18, 35};
+  // F, C, B, A, S; and with the headband in use.
+  const int coins[2][5] = {{0, 5, 10, 15, 20}, {5, 10, 15, 20, 30}};
   for (int headband = 0; headband <= 1; ++headband)
     for (int grade = 0; grade < grade_count; ++grade) {
       Fixture f;
@@ -113,7 +114,7 @@ TEST(Settlement, CoinsByGradeWithAndWithoutTheHeadband) {
       f.state.head_band_use = headband;
       f.state.head_band = headband;
       Settlement play = f.score(jump_rope, reps_for_grade[grade]);
-      int expected = (headband ? play_coins_with_headband : play_coins)[grade];
+      int expected = coins[headband][grade];
       EXPECT_EQ(play.grade, grade);
       EXPECT_EQ(play.max_added_coins, expected);
       EXPECT_EQ(f.stored("sec1", "coins"), 100 + expected) << "written also when nothing is paid";
@@ -150,8 +151,8 @@ TEST(Settlement, WeightStepOfTheChosenCharacter) {
     f.state.chosen_char = c.character;
     Settlement play = f.score(jump_rope, c.reps);
     EXPECT_EQ(play.weight_lost, c.lost) << c.character << " " << c.reps;
-    EXPECT_EQ(f.stored(global_grade_section(c.character).c_str(), "0"), play.grade);
-    EXPECT_EQ(f.stored("weight", minigame_key(c.character)), f.state.weight_of(c.character));
+    EXPECT_EQ(f.stored(("global_char" + std::to_string(c.character)).c_str(), "0"), play.grade);
+    EXPECT_EQ(f.stored("weight", std::to_string(c.character)), f.state.weight_of(c.character));
   }
 }
 

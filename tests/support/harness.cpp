@@ -1,6 +1,10 @@
 #include "harness.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -12,6 +16,12 @@
 namespace quillon::testing {
 
 namespace {
+
+std::string readable(const std::type_info& kind) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : kind.name();
+}
 
 // Pictures and sounds are the same for every game of a test program: make them once.
 struct AssetCache {
@@ -42,6 +52,9 @@ std::filesystem::path make_temp_dir() {
 }
 
 }  // namespace
+
+Harness::MissingObject::MissingObject(const std::type_info& kind, const std::string& room)
+    : std::runtime_error("expected an object of kind " + readable(kind) + " in room " + room + ", found none") {}
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)), dir_(make_temp_dir()) {
   if (options_.save_text) {

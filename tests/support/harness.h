@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "core/game.h"
 #include "platform/runtime/input.h"
@@ -49,6 +51,18 @@ class Harness {
 
   Game& game() { return *game_; }
   Engine& engine() { return game_->engine(); }
+  // The room's first object of a kind, for a test that expects one: when there
+  // is none the test fails there, naming the kind and the room, and goes no
+  // further (an exception that the test runner reports), instead of crashing.
+  template <typename Kind>
+  Kind& object() {
+    Kind* found = engine().first<Kind>();
+    if (!found) throw MissingObject(typeid(Kind), room());
+    return *found;
+  }
+  struct MissingObject : std::runtime_error {
+    MissingObject(const std::type_info& kind, const std::string& room);
+  };
   State& state() { return game_->state(); }
   std::string room() { return engine().room().name; }
 

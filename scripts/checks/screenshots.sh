@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The golden replays: each docs/screenshots/*.input names on its first line the
+# headless run that made the PNG beside it; the same run must draw that PNG
+# pixel for pixel. A change that moves a pixel on purpose makes the screenshot
+# again with that line.
+set -euo pipefail
+root=$1
+binary="$root/build/release/src/quillon"
+jobs=${QUILLON_JOBS:-$(nproc 2>/dev/null || echo 2)}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+replay() {
+  local input=$1 name
+  name=$(basename "$input" .input)
+  # "# name: quillon --headless ... --input NAME.input --screenshot NAME.png"
+  local words args=()
+  read -r -a words < <(head -n 1 "$input" | sed -e 's/^#[^:]*: quillon //')
+  for ((i = 0; i < ${#words[@]}; ++i)); do
+    case "${words[i]}" in
+      --input) args+=(--input "$input"); i=$((i + 1)) ;;
+      --screenshot) args+=(--screenshot "$work/$name.png"); i=$((i + 1)) ;;
+      *) args+=("${words[i]}") ;;
+    esac
+  done
+  "$binary" "${args[@]}" >/dev/null
+  if ! python3 "$root/scripts/png_pixels.py" "$work/$name.png" "$root/docs/screenshots/$name.png" >"$work/$name.diff"; then
+    echo "$name: the replay no longer draws docs/screenshots/$name.png: $(cat "$work/$name.diff")" >&2
+    return 1
+  fi
+}
+
+pids=()
+for input in "$root"/docs/screenshots/*.input; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  replay "$input" &
+  pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+[ "$failed" = 0 ] || exit 1
+echo "${#pids[@]} golden replays drew their screenshots pixel for pixel"
