@@ -42,14 +42,14 @@ void play_button::on_create() { depth = 0; }
 Box play_button::box() const { return centred_box(x, y, play_button_width, play_button_height); }
 
 void play_button::on_press() {
-  if (alarm[0] > 0 || !press_may_act(engine(), Layer::front_screen)) return;
+  if (alarm[open_stats_timer] > 0 || !press_may_act(engine(), Layer::front_screen)) return;
   sound_effect("menu_close");
   bounce_.drop(0.8);
-  alarm[0] = play_button_delay;
+  alarm[open_stats_timer] = play_button_delay;
 }
 
 void play_button::on_alarm(int timer) {
-  if (timer == 0 && scroll == 0) open_stats_panel(game(), 0);
+  if (timer == open_stats_timer && scroll == 0) open_stats_panel(game(), 0);
 }
 
 void play_button::on_step() {
@@ -92,7 +92,7 @@ void PickableMan::on_press() {
 }
 
 void PickableMan::on_alarm(int timer) {
-  if (timer == 0) open_stats_panel(game(), character_);
+  if (timer == open_stats_timer) open_stats_panel(game(), character_);
 }
 
 // Five seconds of hint, the first half second of them a hop.

@@ -27,6 +27,10 @@ class logo : public FrontScreenObject {
   void on_draw() override;
 };
 
+// The timer on which the play button and the men open their character's
+// stats panel: after the press, or when the hub manager reopens it after a play.
+constexpr int open_stats_timer = 0;
+
 // Picks the girl; its step also drives the front screen's slide.
 class play_button : public FrontScreenObject {
  public:
@@ -69,7 +73,7 @@ class idle_girl : public IdleCharacter {
   idle_girl() : IdleCharacter("idle_girl", 0.40) {}
 };
 
-// A man who is picked by a tap once he is owned; timer 0 is the return from a play.
+// A man who is picked by a tap once he is owned; his open-stats timer is the return from a play.
 class PickableMan : public IdleCharacter {
  public:
   void on_press() override;

@@ -49,7 +49,7 @@ void main_screen_manager::return_to_stats_panel() {
     case 1: opener = engine().first<idle_man>(); break;
     default: opener = engine().first<idle_man2>(); break;
   }
-  if (opener) opener->alarm[0] = 2;
+  if (opener) opener->alarm[open_stats_timer] = 2;
   s.scroll_set = 0;
   save().write("scroll", "set", 0);
 }

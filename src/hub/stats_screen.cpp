@@ -17,6 +17,7 @@ namespace quillon {
 namespace {
 
 constexpr int back_delay = 5;
+constexpr int slide_out_timer = 0;  // the back button slides the panel out when it fires
 constexpr double round_button_touch = 84;
 constexpr double bottom_button_width = 176, bottom_button_height = 150;
 constexpr double caption_gap = 15;
@@ -67,11 +68,11 @@ void back::on_press() {
   pressed_ = true;
   sound_effect("menu_close");
   bounce_.pop();
-  alarm[0] = back_delay;
+  alarm[slide_out_timer] = back_delay;
 }
 
 void back::on_alarm(int timer) {
-  if (timer == 0) scroll_back = 1;
+  if (timer == slide_out_timer) scroll_back = 1;
 }
 
 void back::on_step() {

@@ -135,7 +135,7 @@ TEST(DailyCountdown, TicksStopAtZero) {
   Harness game = hub_with({{"daily", "day", 0}, {"daily", "time", start}, {"daily", "seconds", 2}});
   game.frames(31 * 4);
   EXPECT_EQ(game.state().daily_seconds, 0);
-  EXPECT_LT(game.object<main_screen_manager>().alarm[3], 0);
+  EXPECT_LT(game.object<main_screen_manager>().alarm[main_screen_manager::daily_timer], 0);
 }
 
 TEST(DailyCountdown, CatchUpStepsOncePerSecondAwayAndStopsAtZero) {
@@ -189,11 +189,11 @@ TEST(AchievementPacing, ChecksFortyFiveFramesAfterTheStartThenEverySixty) {
   Harness game = hub_with({});
   auto* manager = game.engine().first<main_screen_manager>();
   ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(manager->alarm[4], 45);
+  EXPECT_EQ(manager->alarm[main_screen_manager::achievement_timer], 45);
   game.frames(45);
-  EXPECT_EQ(manager->alarm[4], 60);
+  EXPECT_EQ(manager->alarm[main_screen_manager::achievement_timer], 60);
   game.frames(60);
-  EXPECT_EQ(manager->alarm[4], 60);
+  EXPECT_EQ(manager->alarm[main_screen_manager::achievement_timer], 60);
 }
 
 }  // namespace

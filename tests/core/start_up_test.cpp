@@ -102,13 +102,13 @@ TEST(StartUp, ReturnFromAPlayReopensTheChosenCharactersPanelOnce) {
     EXPECT_EQ(game.saved("scroll", "set"), 0) << "written back before any frame";
     for (Instance* instance : game.engine().all()) {
       bool opener = std::string(instance->kind_name()) == c.opener;
-      EXPECT_EQ(instance->alarm[0] == 2, opener) << c.opener << " vs " << instance->kind_name();
+      EXPECT_EQ(instance->alarm[open_stats_timer] == 2, opener) << c.opener << " vs " << instance->kind_name();
     }
     game.frames(2);
     EXPECT_EQ(game.state().chosen_char, c.character);
     EXPECT_EQ(game.object<play_button>().scroll, 1);
     game.relaunch();
-    EXPECT_EQ(game.object<play_button>().alarm[0], -1) << "a later start shows the front screen";
+    EXPECT_EQ(game.object<play_button>().alarm[open_stats_timer], -1) << "a later start shows the front screen";
   }
 }
 

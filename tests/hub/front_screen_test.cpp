@@ -124,7 +124,7 @@ TEST(SettingsOpen, TheFrontScreenIgnoresEveryPress) {
   tap_on<settings>(game);
   game.frames(10);
   EXPECT_FALSE(game.engine().exists<back>());
-  EXPECT_EQ(the<play_button>(game)->alarm[0], -1);
+  EXPECT_EQ(the<play_button>(game)->alarm[open_stats_timer], -1);
   EXPECT_EQ(game.state().coins, 1000);
   EXPECT_TRUE(game.engine().exists<buy_char2>());
   EXPECT_FALSE(game.engine().exists<records_card>());
