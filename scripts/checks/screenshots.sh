@@ -2,7 +2,8 @@
 # The golden replays: each docs/screenshots/*.input names on its first line the
 # headless run that made the PNG beside it; the same run must draw that PNG
 # pixel for pixel. A change that moves a pixel on purpose makes the screenshot
-# again with that line.
+# again with that line. A run with `--save-dir DIR` starts from NAME.ini beside
+# the input, as DIR's quillon.ini, when there is one.
 set -euo pipefail
 root=$1
 binary="$root/build/release/src/quillon"
@@ -20,6 +21,10 @@ replay() {
     case "${words[i]}" in
       --input) args+=(--input "$input"); i=$((i + 1)) ;;
       --screenshot) args+=(--screenshot "$work/$name.png"); i=$((i + 1)) ;;
+      --save-dir)
+        mkdir -p "$work/$name.save"
+        [ ! -e "${input%.input}.ini" ] || cp "${input%.input}.ini" "$work/$name.save/quillon.ini"
+        args+=(--save-dir "$work/$name.save"); i=$((i + 1)) ;;
       *) args+=("${words[i]}") ;;
     esac
   done
