@@ -15,8 +15,13 @@ replay() {
   local input=$1 name
   name=$(basename "$input" .input)
   # "# name: quillon --headless ... --input NAME.input --screenshot NAME.png"
-  local words args=()
-  read -r -a words < <(head -n 1 "$input" | sed -e 's/^#[^:]*: quillon //')
+  local words args=() first
+  first=$(head -n 1 "$input")
+  if [[ "$first" != "# $name: quillon "* ]]; then
+    echo "$name.input: its first line must be \"# $name: quillon ARGUMENTS\"" >&2
+    return 1
+  fi
+  read -r -a words <<<"${first#"# $name: quillon "}"
   for ((i = 0; i < ${#words[@]}; ++i)); do
     case "${words[i]}" in
       --input) args+=(--input "$input"); i=$((i + 1)) ;;

@@ -189,7 +189,8 @@ TEST(Pictures, FrontScreenIdlesAreTheHeaviestAtTheirDrawnSize) {
 }
 
 // The sheet's layout, without drawing or encoding it: every built picture
-// once (a character's six body pictures as one entry), in rows that never overlap.
+// once (a character's six body pictures as one entry, a mini-game figure at
+// its heaviest and fittest states only), in rows that never overlap.
 TEST(Pictures, ArtSheetShowsEveryPictureOnceWithoutOverlap) {
   SheetLayout sheet = art_sheet_layout(bank());
   EXPECT_EQ(sheet.width, 2400);
@@ -198,9 +199,15 @@ TEST(Pictures, ArtSheetShowsEveryPictureOnceWithoutOverlap) {
   for (const Sprite* sprite : all_pictures()) {
     if (!sprite->built()) continue;
     std::string name = sprite->name;
+    size_t figure = name.rfind("_s");
+    bool between_ends = figure != std::string::npos && figure + 3 == name.size() && name[figure + 2] >= '1' &&
+                        name[figure + 2] <= '4' && name.rfind("_c") + 3 == figure;
     if (name.size() == 10 && name.rfind("body_c", 0) == 0) {
       if (name.back() != '0') continue;
       name += " .. s5 (frame 0)";
+    } else if (between_ends) {
+      EXPECT_EQ(shown.count(name), 0u) << name;
+      continue;
     }
     EXPECT_EQ(shown.count(name), 1u) << name;
   }
