@@ -11,7 +11,7 @@ void declare_all_pictures(SpriteBank& bank);
 
 void declare_shared_pictures(SpriteBank& bank);     // splash, backgrounds, panels, buttons, digits, coin...
 void declare_character_pictures(SpriteBank& bank);  // the three characters: idle loops, body pictures, poses
-void declare_hub_pictures(SpriteBank& bank);        // the front screen, stats screen and settings panel
+void declare_hub_pictures(SpriteBank& bank);        // the front screen, stats screen, settings panel and shop
 void declare_play_pictures(SpriteBank& bank);       // the play frame, results, selector and the mini-games
 
 // A contact sheet of every picture, each labelled with its name.

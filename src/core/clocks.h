@@ -28,6 +28,16 @@ void energy_catch_up(State& state, SaveStore& save, double now);
 // whether the juice achievement is unlocked.
 bool power_bar_tick(State& state, SaveStore& save);
 
+// What shows the power bar and must look again when it runs out in the hub
+// (the shop's power-bar button); the hub manager tells every instance that is one.
+class PowerBarWatcher {
+ public:
+  virtual void power_bar_ran_out() = 0;
+
+ protected:
+  ~PowerBarWatcher() = default;
+};
+
 bool daily_counting(const State& state);
 // One step of the countdown with its writes, inside the caller's open file.
 void decrement_daily(State& state, SaveStore& save, double now);

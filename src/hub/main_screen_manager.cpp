@@ -147,6 +147,9 @@ void main_screen_manager::on_alarm(int timer) {
   switch (timer) {
     case power_bar_timer:
       if (power_bar_tick(s, save())) alarm[power_bar_timer] = 30;
+      else
+        for (Instance* instance : engine().all())
+          if (auto* watcher = dynamic_cast<PowerBarWatcher*>(instance)) watcher->power_bar_ran_out();
       break;
     case refill_timer:
       if (refill_tick(s, save(), now)) alarm[refill_timer] = 30;

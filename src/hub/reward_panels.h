@@ -5,6 +5,7 @@
 
 namespace quillon {
 
+void open_upgrade_shop(Engine& engine);
 void open_achievements_panel(Engine& engine);
 // The daily gift on the stats screen, made with the screen's other objects.
 void create_daily_gift(Engine& engine);

@@ -22,12 +22,11 @@ constexpr double round_button_touch = 84;
 constexpr double bottom_button_width = 176, bottom_button_height = 150;
 constexpr double caption_gap = 15;
 
-// The panels the bottom buttons open, by frame. The shop is not built yet:
-// its button only bounces.
+// The panels the bottom buttons open, by frame.
 void open_selector(Engine& engine) { open_minigame_selector(engine, room_width / 2.0, room_height / 2.0 - 75); }
 
 using PanelMaker = void (*)(Engine& engine);
-constexpr PanelMaker bottom_panels[3] = {open_selector, nullptr, open_achievements_panel};
+constexpr PanelMaker bottom_panels[3] = {open_selector, open_upgrade_shop, open_achievements_panel};
 
 template <typename Kind, typename... Args>
 void create_if_missing(Engine& engine, layout::Place place, Args... args) {

@@ -2,6 +2,7 @@
 // the panels of other areas that they and the back button respect.
 #include "hub_support.h"
 #include "play/selector.h"
+#include "rewards/shop.h"
 
 namespace quillon::testing {
 namespace {
@@ -120,23 +121,23 @@ TEST(StatsPanel, TheSettingsPanelOpenedDuringThePlayButtonsDelayIsModalForThePan
   EXPECT_EQ(the<back>(game)->scroll_back, 1) << "once the settings are closed the panel answers again";
 }
 
-TEST(BottomButtons, ThePanelsNotBuiltYetOnlyBounceAndSound) {
-  for (int frame : {1}) {
-    Harness game(hub_options());
-    open_stats(game, 0);
-    bottom_button* button = nullptr;
-    for (bottom_button* b : game.engine().every<bottom_button>())
-      if (b->frame() == frame) button = b;
-    ASSERT_NE(button, nullptr);
-    game.press(button->x, button->y);
-    game.frames(1);
-    EXPECT_EQ(count_of(game.sounds(), "play menu_open"), 1);
-    EXPECT_GT(button->scale(), 1) << "the bounce runs";
-    game.release();
-    EXPECT_EQ(game.state().menu_open, 0) << "no panel opened, so none would close and clear it";
-    game.frames(10);
-    EXPECT_EQ(button->scale(), 1);
-  }
+TEST(BottomButtons, TheMiddleOneOpensTheShop) {
+  Harness game(hub_options());
+  open_stats(game, 0);
+  bottom_button* button = nullptr;
+  for (bottom_button* b : game.engine().every<bottom_button>())
+    if (b->frame() == 1) button = b;
+  ASSERT_NE(button, nullptr);
+  game.press(button->x, button->y);
+  game.frames(1);
+  EXPECT_EQ(count_of(game.sounds(), "play menu_open"), 1);
+  EXPECT_GT(button->scale(), 1) << "the bounce runs";
+  game.release();
+  EXPECT_EQ(game.state().menu_open, 1);
+  upgrades_popup* shop = game.engine().first<upgrades_popup>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->x, 317);
+  EXPECT_EQ(shop->y, 510);
 }
 
 TEST(BottomButtons, TheFirstOpensTheMiniGameSelector) {

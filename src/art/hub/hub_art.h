@@ -11,6 +11,7 @@ namespace quillon::hub_art {
 void declare_front_pictures(SpriteBank& bank);
 void declare_stats_pictures(SpriteBank& bank);
 void declare_settings_pictures(SpriteBank& bank);
+void declare_shop_pictures(SpriteBank& bank);
 
 PictureDecl picture(std::string name, float width, float height, float origin_x, float origin_y,
                     std::function<void(VectorCanvas&, int)> draw, int frames = 1);

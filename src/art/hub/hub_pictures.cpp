@@ -64,6 +64,7 @@ void declare_hub_pictures(SpriteBank& bank) {
   hub_art::declare_front_pictures(bank);
   hub_art::declare_stats_pictures(bank);
   hub_art::declare_settings_pictures(bank);
+  hub_art::declare_shop_pictures(bank);
 }
 
 }  // namespace quillon
