@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "art/kit/palette.h"
+#include "art/kit/kit.h"
 #include "core/save_keys.h"
 #include "core/number_text.h"
 #include "hub/main_screen_manager.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr double panel_height = 700;
 constexpr double shop_depth = -1000;
 // The rows stand below the title, 109 px apart.
-constexpr double first_row_dy = -190;
+constexpr double first_row_dy = -180;
 // The close button sits on the panel's top right corner.
 constexpr double close_dx = 262, close_dy = -320, close_touch = 84;
 constexpr int close_action = 0;
@@ -232,16 +232,16 @@ void upgrade_buy::on_draw() {
   double scale = bounce_.scale();
   draw_picture_scaled(engine(), "shop_buy_button", static_cast<int>(look_), x, y, scale);
   if (!shows_price()) return;
-  TextStyle style;
+  // White with the dark edge of the button's own label, as the other looks have.
+  ShadedStyle style;
   style.halign = TextStyle::Align::right;
-  style.valign = TextStyle::VAlign::middle;
-  style.color = white;
   style.xscale = style.yscale = scale;
-  style.shadow = palette::primary_dark;
-  style.shadow_alpha = 1;
-  style.shadow_dy = 2;
-  engine().text().draw_text(renderer(), display_font(engine(), 28), x + 46 * scale, y - 4 * scale, number_text(cost),
-                            style);
+  style.base = white;
+  style.highlight = white;
+  style.outline = kit::darker(kit::button_tone(kit::ButtonStyle::primary).shade, 0.35);
+  style.outline_px = 3.5;
+  engine().text().draw_text_shaded(renderer(), display_font(engine(), 26), x + 48 * scale, y - 4 * scale,
+                                   number_text(cost), style);
 }
 
 }  // namespace quillon

@@ -12,9 +12,9 @@ namespace quillon::testing {
 
 // Where the shop stands and its close button, as the player sees them.
 constexpr double shop_close_x = 317 + 262, shop_close_y = 510 - 320;
-// The rows stand 109 px apart from 190 px above the panel's centre; the buttons 149 px right of them.
+// The rows stand 109 px apart from 180 px above the panel's centre; the buttons 149 px right of them.
 constexpr double shop_button_x = 317 + 149;
-constexpr double shop_button_y(int item) { return 510 - 190 + 109 * item; }
+constexpr double shop_button_y(int item) { return 510 - 180 + 109 * item; }
 
 constexpr const char* item_key_of[5] = {"headband", "progear", "powerbar", "vip", "energydrink"};
 

@@ -39,7 +39,7 @@ TEST(ShopPanel, OpensFromTheMiddleTileWithFiveRowsAndTheirButtons) {
     upgrade_buy* button = button_of(game, c.item);
     ASSERT_NE(button, nullptr) << c.item;
     EXPECT_EQ(button->x, 317 + 149) << c.item;
-    EXPECT_EQ(button->y, 320 + 109 * c.item) << c.item;
+    EXPECT_EQ(button->y, 330 + 109 * c.item) << c.item;
     EXPECT_EQ(button->cost, c.price) << c.item;
     EXPECT_STREQ(button->item_name, item_key_of[c.item]);
     EXPECT_EQ(button->char_index, 0);
@@ -73,12 +73,15 @@ TEST(ShopPanel, TheCloseButtonTakesTheRowsAwayAtOnceAndShrinksThePanel) {
   auto* panel = the<upgrades_popup>(game);
   ASSERT_NE(panel, nullptr);
   EXPECT_NEAR(panel->motion().scale(), 1.0, 1e-9) << "from 1.2, one frame of 0.2 with the press";
-  int frames = 0;
+  press_shop_tile(game);
+  EXPECT_EQ(game.engine().count<upgrades_popup>(), 1) << "the tile waits while the shop closes";
+  EXPECT_EQ(game.state().menu_open, 0);
+  int frames = 2;  // the tap's
   while (the<upgrades_popup>(game)) {
     game.frames(1);
     ++frames;
   }
-  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(frames, 5) << "down by 0.2 a frame";
   press_shop_tile(game);
   EXPECT_TRUE(game.engine().exists<upgrades_popup>()) << "the tile opens it again";
   EXPECT_EQ(game.state().menu_open, 1);

@@ -276,7 +276,7 @@ void buy_button(VectorCanvas& canvas, int frame) {
   switch (frame) {
     case 0:
       kit::pill_button(canvas, cx, cy, button_w, button_h, ButtonFace{ButtonStyle::primary, Icon::none, ""});
-      kit::coin(canvas, cx - 36, cy - 4, 18);
+      kit::coin(canvas, cx - 42, cy - 4, 17);
       break;
     case 1:
       kit::pill_button(canvas, cx, cy, button_w, button_h, ButtonFace{ButtonStyle::secondary, Icon::none, "USE"});
