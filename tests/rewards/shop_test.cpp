@@ -162,8 +162,9 @@ TEST(Using, ASecondPressUsesWhatTheFirstBought) {
       {3, upgrade_buy::Look::buy, {{"minigame_size/0", 2}}},
       {4, upgrade_buy::Look::buy, {{"sec1/energy", 6}}},
   };
+  // Below the 400 coins of achievement 10, which the hub's checker would write.
   for (const Case& c : cases) {
-    Harness game(hub_options(save_text({{"sec1", "coins", 500}})));
+    Harness game(hub_options(save_text({{"sec1", "coins", 390}})));
     open_shop(game);
     double price = item_cases[c.item].price;
     press_item(game, c.item);
@@ -172,9 +173,9 @@ TEST(Using, ASecondPressUsesWhatTheFirstBought) {
     press_item(game, c.item);
     EXPECT_EQ(button->look(), c.after) << c.item;
     EXPECT_EQ(button->item_num, 0) << c.item << ": read again";
-    EXPECT_EQ(game.state().coins, 500 - price) << c.item << ": using costs nothing";
+    EXPECT_EQ(game.state().coins, 390 - price) << c.item << ": using costs nothing";
     EXPECT_EQ(sounds_of(game, "play buy"), 1) << c.item;
-    std::map<std::string, double> want = {{"sec1/coins", 500 - price},
+    std::map<std::string, double> want = {{"sec1/coins", 390 - price},
                                           {"scroll/char", 0},
                                           {std::string("items/") + item_key_of[c.item], 0},
                                           {"bought_items/" + std::to_string(c.item), 1}};
@@ -224,7 +225,7 @@ TEST(Using, AnItemInUseShowsEquippedAndIgnoresPresses) {
 }
 
 TEST(Using, AnOwnedCountOfTwoShowsTheBuyLookWithoutAPriceAndAPressDoesNothing) {
-  Harness game(hub_options(save_text({{"sec1", "coins", 500}, {"items", "headband", 2}})));
+  Harness game(hub_options(save_text({{"sec1", "coins", 300}, {"items", "headband", 2}})));
   open_shop(game);
   upgrade_buy* button = button_of(game, 0);
   EXPECT_EQ(button->item_num, 2);
@@ -233,10 +234,10 @@ TEST(Using, AnOwnedCountOfTwoShowsTheBuyLookWithoutAPriceAndAPressDoesNothing) {
   press_item(game, 0);
   game.frames(2);
   EXPECT_EQ(button->look(), upgrade_buy::Look::buy);
-  EXPECT_EQ(game.state().coins, 500);
+  EXPECT_EQ(game.state().coins, 300);
   EXPECT_EQ(game.state().head_band_use, 0);
   EXPECT_EQ(sounds_of(game, "play buy"), 0);
-  std::map<std::string, double> want = {{"sec1/coins", 500}, {"items/headband", 2}, {"scroll/char", 0}};
+  std::map<std::string, double> want = {{"sec1/coins", 300}, {"items/headband", 2}, {"scroll/char", 0}};
   EXPECT_EQ(save_file_keys(game), want);
 }
 
@@ -283,7 +284,9 @@ TEST(VipPass, AtAnAllowanceOfSixNothingIsChargedButTheButtonBounces) {
   EXPECT_EQ(button->look(), upgrade_buy::Look::buy);
   EXPECT_EQ(game.state().coins, 200);
   EXPECT_EQ(sounds_of(game, "play buy"), 0);
-  std::map<std::string, double> want = {{"sec1/coins", 200}, {"minigame_size/0", 6}, {"scroll/char", 0}};
+  // Achievement 2 (an allowance of six) is the hub checker's, not the shop's.
+  std::map<std::string, double> want = {
+      {"sec1/coins", 200}, {"minigame_size/0", 6}, {"scroll/char", 0}, {"achievements/ach2", 1}};
   EXPECT_EQ(save_file_keys(game), want);
 }
 
