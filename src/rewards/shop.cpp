@@ -74,7 +74,7 @@ void upgrade_template::on_draw() {
   style.halign = TextStyle::Align::center;
   style.valign = TextStyle::VAlign::middle;
   style.color = white;
-  engine().text().draw_text(renderer(), display_font(engine(), 15), x + badge_dx, y + badge_dy,
+  engine().text().draw_text(renderer(), display_font(engine(), 17), x + badge_dx, y + badge_dy,
                             number_text(button->item_num), style);
 }
 

@@ -264,10 +264,10 @@ void item_description(VectorCanvas& canvas, int item) {
 }
 
 void count_badge(VectorCanvas& canvas, int) {
-  canvas.fill(kit::circle(18, 19.5f, 15), faded(palette::outline, 0.3));
-  canvas.fill(kit::circle(18, 18, 15), white);
-  canvas.fill(kit::circle(18, 18, 12), palette::energy);
-  canvas.fill(kit::ellipse(15, 12, 6, 3), faded(white, 0.35));
+  canvas.fill(kit::circle(18, 19.5f, 16), faded(palette::outline, 0.3));
+  canvas.fill(kit::circle(18, 18, 16), white);
+  canvas.fill(kit::circle(18, 18, 13), palette::brown_text);
+  canvas.fill(kit::ellipse(15, 11.5f, 6.5f, 3), faded(white, 0.35));
 }
 
 // Buy (the price is drawn beside the coin by the game), use, equipped (dimmed: it takes no press).
@@ -299,7 +299,7 @@ void declare_shop_pictures(SpriteBank& bank) {
   // Titles and descriptions start at their origin, level with the row's middle.
   bank.declare(picture("shop_item_titles", text_room + 4, text_box_h, 0, text_box_h / 2, item_title, 5));
   bank.declare(picture("shop_item_texts", text_room + 4, text_box_h, 0, text_box_h / 2, item_description, 5));
-  bank.declare(picture("shop_count_badge", 36, 38, 18, 18, count_badge));
+  bank.declare(picture("shop_count_badge", 36, 40, 18, 18, count_badge));
   bank.declare(picture("shop_buy_button", button_w + 2 * button_margin, button_h + 2 * button_margin,
                        button_margin + button_w / 2, button_margin + button_h / 2, buy_button, 3));
 }
