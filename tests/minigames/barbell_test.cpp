@@ -432,7 +432,7 @@ TEST(Barbell, TheLifterLowersAntiAliasingForTheRestOfTheRun) {
   ASSERT_TRUE(game.frames_until_room("main", 3));
   game.frames(40);
   EXPECT_EQ(game.engine().renderer().antialias(), 1);
-  launch_from_hub(game, 0, 0);
+  launch_from_stats(game, 0);
   start_play(game);
   EXPECT_EQ(game.engine().renderer().antialias(), 1);
 }

@@ -115,6 +115,18 @@ inline void page_to(Harness& game, int minigame) {
   game.frames(2);
 }
 
+// From a stats screen already open (after a play, say): the selector, the
+// mini-game's page and its play button, into the room through the loader.
+inline void launch_from_stats(Harness& game, int minigame) {
+  game.tap(layout::bottom_buttons[0].x - room_width, layout::bottom_buttons[0].y);
+  for (int i = 0; i < 40 && !game.engine().exists<play_minigame>(); ++i) game.frames(1);
+  ASSERT_TRUE(game.engine().exists<play_minigame>());
+  page_to(game, minigame);
+  game.tap(play_x, play_y);
+  ASSERT_EQ(game.room(), "loader");
+  ASSERT_TRUE(game.frames_until_room(minigame_room_name(minigame), 40));
+}
+
 // The player's whole way into a mini-game room: hub, stats screen, selector, play, loader.
 inline void launch_from_hub(Harness& game, int character, int minigame) {
   open_selector_from_hub(game, character);

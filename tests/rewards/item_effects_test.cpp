@@ -16,16 +16,6 @@ void buy_and_use(Harness& game, int item) {
   close_shop(game);
 }
 
-// From the stats screen: the selector, the mini-game's page and its play button, into the room.
-void play_from_stats(Harness& game, int minigame) {
-  game.tap(layout::bottom_buttons[0].x - room_width, layout::bottom_buttons[0].y);
-  for (int i = 0; i < 40 && !game.engine().exists<play_minigame>(); ++i) game.frames(1);
-  ASSERT_TRUE(game.engine().exists<play_minigame>());
-  page_to(game, minigame);
-  game.tap(play_x, play_y);
-  ASSERT_TRUE(game.frames_until_room(minigame_room_name(minigame), 40));
-}
-
 void go_home(Harness& game) {
   wait_for_stamp(game);
   while (game.engine().first<home_button>()->opening) game.frames(1);
@@ -44,7 +34,7 @@ TEST(Headband, TheNextPlayPaysTheHeadbandTableAndUsesItUp) {
     open_shop(game);
     buy_and_use(game, 0);
     ASSERT_EQ(game.saved("using", "headband"), 1);
-    play_from_stats(game, 0);
+    launch_from_stats(game, 0);
     start_play(game);
     jump_rope_bot(game, c.jumps);
     results* screen = results_screen(game);
@@ -67,7 +57,7 @@ TEST(ProGear, WornIntoAJumpRopePlayEachSpeedStepComesOneTickLaterAndTheResultsTa
   Harness game(hub_options(save_text({{"sec1", "coins", 85}})));
   open_shop(game);
   buy_and_use(game, 1);
-  play_from_stats(game, 0);
+  launch_from_stats(game, 0);
   ASSERT_TRUE(game.engine().first<ropes>()->pro_gear_use);
   start_play(game);
   std::vector<int> speeds;
@@ -93,7 +83,7 @@ TEST(PowerBar, MakesAPlayFreeAndTheEnergyDisplaysShowTheUnlimitedMark) {
   EXPECT_TRUE(the<energy_bar>(game)->unlimited_shown());
   EXPECT_EQ(the<energy_bar>(game)->energy_text(), "");
   for (int play = 0; play < 2; ++play) {
-    play_from_stats(game, 0);
+    launch_from_stats(game, 0);
     EXPECT_EQ(game.state().energy, 1) << "no energy spent";
     EXPECT_EQ(game.saved("sec1", "energy"), 1);
     start_play(game);
@@ -148,7 +138,7 @@ TEST(VipPass, BoughtOnOneCharactersScreenUsedOnAnothersOpensItsNextMiniGame) {
                                         {"items/vip", 0},  {"bought_items/3", 1}, {"minigame_size/1", 2}};
   EXPECT_EQ(save_file_keys(game), want);
   close_shop(game);
-  play_from_stats(game, 1);
+  launch_from_stats(game, 1);
   EXPECT_EQ(game.room(), "Barbell") << "the barbell opened without a grade";
 }
 
