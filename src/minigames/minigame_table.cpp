@@ -5,6 +5,7 @@
 
 #include "minigames/balance/balance.h"
 #include "minigames/barbell/barbell.h"
+#include "minigames/dumbbell/dumbbell.h"
 #include "minigames/instructions/instructions.h"
 #include "minigames/jump_rope/jump_rope.h"
 #include "minigames/punching_bag/punching_bag.h"
@@ -133,8 +134,8 @@ std::span<const MinigameRow> minigame_rows() {
           .room = 8,
           .room_name = "Dumbbell",
           .title = "Dumbbell",
-          .build = nullptr,
-          .main_object = nullptr,
+          .build = build_dumbbell,
+          .main_object = [](const Engine& e) -> MainObject* { return e.first<dumbbell_bar>(); },
           .measure = Measure::score,
           .clock = clock_counts_down_from_10,
           .record_key = "5",
@@ -145,7 +146,7 @@ std::span<const MinigameRow> minigame_rows() {
           .unlock_grade = grade_s,
           .score_circle_limit = no_score_limit,
           .picture_group = "Dumbbell",
-          .first_pictures = {"perfect_mark", "dumbbell_lifter"},
+          .first_pictures = {"perfect_mark", "dumbbell_signs", "dumbbell_conveyor"},
           .lesson_frame = 5,
           .pro_gear_lesson_frame = no_lesson,
           .overlay_removes_banner = true,

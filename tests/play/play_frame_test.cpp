@@ -32,16 +32,18 @@ TEST(PlayClock, CountsUpInTheTimedRoomsAndShowsThirtyBeforeTheNextSecond) {
   }
 }
 
+// In the dumbbell room, with a player who keeps the play going.
 TEST(PlayClock, CountsDownFromTenAndRestsAtZero) {
   Harness game(room("Dumbbell"));
   EXPECT_EQ(clock_time(game).seconds, 10);
   start_play(game);
-  game.frames(1);
+  DumbbellBot player;
+  player.frame(game);
   EXPECT_EQ(clock_time(game).seconds, 9);
   EXPECT_EQ(clock_time(game).fraction, 30);
-  game.frames(309);
+  for (int i = 0; i < 309; ++i) player.frame(game);
   EXPECT_EQ(clock_time(game).hundredths(), 0) << "310 ticks";
-  game.frames(60);
+  for (int i = 0; i < 60; ++i) player.frame(game);
   EXPECT_EQ(clock_time(game).hundredths(), 0);
   EXPECT_FALSE(results_screen(game)) << "only the stepper's clock ends a play";
 }

@@ -5,6 +5,7 @@
 
 #include "app/minigame_rooms.h"
 #include "harness.h"
+#include "minigames/dumbbell/dumbbell.h"
 #include "minigames/instructions/instructions.h"
 #include "minigames/jump_rope/jump_rope.h"
 #include "play/play_frame.h"
@@ -86,6 +87,72 @@ inline void jump_rope_bot_frame(Harness& game, int jumps_wanted) {
 inline void jump_rope_bot(Harness& game, int jumps_wanted, int frame_limit = 20000) {
   for (int frame = 0; frame < frame_limit && !results_screen(game); ++frame) jump_rope_bot_frame(game, jumps_wanted);
 }
+
+
+// The dumbbell's geometry as the rules give it: signs 96 wide, live once x + 48 reaches 430.
+constexpr double dumbbell_half_sign = 48, dumbbell_live_line = 430;
+
+inline bool dumbbell_sign_live(const dumbbell_action& sign, const dumbbell_bar& bar) {
+  return sign.x + dumbbell_half_sign >= dumbbell_live_line && !sign.dead && !sign.me_set && !bar.lose;
+}
+
+// A player who swipes every arrow as soon as it is live (press, one move of
+// 120 pixels, lift) and keeps off the screen while a rest sign is live, or
+// about to be, until `wanted` points; then stops swiping and touches the
+// screen when the next rest sign is live.
+struct DumbbellBot {
+  int wanted = 1 << 30;
+  int touching = 0;  // frames the finger has been down
+  double dx = 0, dy = 0;
+  static constexpr double from_x = 320, from_y = 520;
+
+  void frame(Harness& game) {
+    if (touching == 1) {
+      game.move(from_x + dx, from_y + dy);
+      touching = 2;
+    } else if (touching == 2) {
+      game.release();
+      touching = 0;
+    } else {
+      decide(game);
+    }
+    game.frames(1);
+  }
+
+  void decide(Harness& game) {
+    dumbbell_bar* bar = game.engine().first<dumbbell_bar>();
+    if (!bar || bar->lose) return;
+    bool rest_soon = false;
+    for (dumbbell_action* sign : game.engine().every<dumbbell_action>()) {
+      if (sign->kind != rest_sign || sign->dead) continue;
+      if (dumbbell_sign_live(*sign, *bar)) {
+        if (bar->reps >= wanted) touch_still(game);
+        return;
+      }
+      // The fastest belt could bring it live while the finger is down.
+      if (sign->x + 2 * 25 + dumbbell_half_sign >= dumbbell_live_line) rest_soon = true;
+    }
+    if (bar->reps >= wanted || rest_soon) return;
+    for (dumbbell_action* sign : game.engine().every<dumbbell_action>()) {
+      if (sign->kind == rest_sign || sign->kind == spare_sign || !dumbbell_sign_live(*sign, *bar) || sign->hook) continue;
+      dx = sign->kind == right_arrow ? 120 : sign->kind == left_arrow ? -120 : 0;
+      dy = sign->kind == up_arrow ? -120 : 0;
+      game.press(from_x, from_y);
+      touching = 1;
+      return;
+    }
+  }
+
+  void touch_still(Harness& game) {
+    dx = dy = 0;
+    game.press(from_x, from_y);
+    touching = 3;  // stays down
+  }
+
+  void play_to_the_end(Harness& game, int frame_limit = 20000) {
+    for (int i = 0; i < frame_limit && !results_screen(game); ++i) frame(game);
+  }
+};
 
 }  // namespace quillon::testing
 

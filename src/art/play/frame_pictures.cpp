@@ -61,8 +61,8 @@ void score_disc(VectorCanvas& canvas, int) {
   canvas.stroke(kit::circle(c, c, 47), 4, faded(white, 0.3));
 }
 
-PictureDecl mark(std::string name, std::string text, Rgba color, float width) {
-  return centred(std::move(name), 1, width, 96, [text, color, width](VectorCanvas& canvas, int) {
+PictureDecl mark(std::string name, std::string text, Rgba color, float width, float cap = 44) {
+  return centred(std::move(name), 1, width, 96, [text, color, width, cap](VectorCanvas& canvas, int) {
     LabelStyle style;
     style.fill = color;
     style.fill_bottom = kit::darker(color, 0.2);
@@ -70,7 +70,7 @@ PictureDecl mark(std::string name, std::string text, Rgba color, float width) {
     style.gloss = true;
     kit::star(canvas, 26, 30, 16, palette::grade_s);
     kit::star(canvas, width - 22, 66, 11, palette::grade_s);
-    kit::label(canvas, text, width / 2, 50, 44, style);
+    kit::label(canvas, text, width / 2, 50, cap, style);
   });
 }
 
@@ -83,7 +83,8 @@ void declare_frame_pictures(SpriteBank& bank) {
   bank.declare(centred("score_circle", 1, 144, 150, score_disc));
   bank.declare(mark("hit_mark", "+1", palette::grade_c, 150));
   bank.declare(mark("miss_mark", "MISS", palette::energy, 200));
-  bank.declare(mark("perfect_mark", "PERFECT!", palette::grade_s, 300));
+  // Shown at x 523: narrow enough to stay on the screen.
+  bank.declare(mark("perfect_mark", "PERFECT!", palette::grade_s, 232, 34));
 }
 
 }  // namespace quillon::play_art

@@ -17,12 +17,14 @@ const char* const lesson_lines[7][2] = {
 };
 
 // Where each lesson puts its scene and its two lines. The punching bag's
-// hand taps low on the panel, so its words go above the scene.
+// hand taps and the dumbbell's swipes low on the panel, so their words go
+// above the scene.
 struct LessonLayout {
   float card_top, scene_y, first_line_y;
 };
 LessonLayout lesson_layout(int lesson) {
   if (lesson == 3) return {128, 256, 42};
+  if (lesson == 5) return {112, 248, 38};
   return {0, 136, 338};
 }
 
@@ -42,7 +44,7 @@ void lesson(VectorCanvas& canvas, int frame) {
     float cap = 22, width = kit::text_width(Face::plain, text, cap);
     style.xscale = width > 430 ? 430 / width : 1;
     // Low in the picture, below the path of the hand that acts the controls out
-    // (the punching bag's above its scene: its hand taps low).
+    // (the punching bag's and the dumbbell's above their scenes: their hands work low).
     kit::label(canvas, text, 230, layout.first_line_y + line * 42.0f, cap, style);
   }
 }

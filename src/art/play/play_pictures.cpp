@@ -56,6 +56,7 @@ void declare_play_pictures(SpriteBank& bank) {
   play_art::declare_balance_pictures(bank);
   play_art::declare_barbell_pictures(bank);
   play_art::declare_punching_bag_pictures(bank);
+  play_art::declare_dumbbell_pictures(bank);
 }
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 // Small scenes of the six mini-games, shared by the lesson pictures and the
 // selector's strip: props and arrows only, so they read at a glance.
+#include "art/play/dumbbell_art.h"
 #include "art/play/play_art.h"
 
 namespace quillon::play_art {
@@ -157,18 +158,12 @@ void stepper(VectorCanvas& canvas, float cx, float cy) {
   tap_ripple(canvas, cx - 60, cy - 2, 18);
 }
 
-void dumbbell_sign(VectorCanvas& canvas, float cx, float cy, int kind) {
-  kit::blob(canvas, kit::rounded_rect(cx - 26, cy - 26, 52, 52, 12), kit::tone(palette::panel_fill), 4);
-  if (kind < 3)
-    arrow(canvas, cx, cy, 34, kind == 0 ? 180.0f : kind == 1 ? 0.0f : 90.0f, palette::secondary);
-  else
-    canvas.fill(kit::rounded_rect(cx - 14, cy - 4, 28, 8, 4), palette::energy);
-}
-
 void dumbbell(VectorCanvas& canvas, float cx, float cy) {
   kit::blob(canvas, kit::rounded_rect(cx - 150, cy + 40, 300, 34, 17), kit::tone(palette::iron), 4);
   for (int i = 0; i < 7; ++i) canvas.fill(kit::circle(cx - 128 + i * 43, cy + 57, 8), palette::iron_light);
-  for (int i = 0; i < 4; ++i) dumbbell_sign(canvas, cx - 105 + i * 70, cy + 10, i == 3 ? 3 : i);
+  // The game's own signs: left, right, up, rest.
+  const int kinds[4] = {2, 1, 3, 0};
+  for (int i = 0; i < 4; ++i) draw_dumbbell_sign(canvas, kinds[i], cx - 105 + i * 70, cy + 10, 60);
   // A dumbbell lifted over the belt.
   float dy = cy - 62;
   canvas.stroke(line(cx - 36, dy, cx + 36, dy), 12, palette::outline);
