@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/rooms.h"
 #include "core/game.h"
 #include "minigames/instructions/instructions.h"
 #include "play/results.h"
@@ -65,6 +66,7 @@ std::unique_ptr<Game> dumbbell_in_play() {
   GameOptions options;
   options.clock = std::make_unique<FrameClock>(20445.5);
   options.build_assets = shared_assets;
+  options.rooms = add_game_rooms;
   options.first_room = "Dumbbell";
   auto game = std::make_unique<Game>(std::move(options));
   FrameInput none{}, got_it{};
@@ -77,6 +79,7 @@ std::unique_ptr<Game> dumbbell_in_play() {
 
 void dumbbell_frame(benchmark::State& bench) {
   auto game = dumbbell_in_play();
+  if (!game->engine().exists<dumbbell_bar>()) bench.SkipWithError("no dumbbell room");
   Player player;
   for (int i = 0; i < 90; ++i) game->frame(player.next(game->engine()));
   int restarts = 0;
