@@ -167,6 +167,12 @@ void pause::on_press() {
     freeze();
 }
 
+// Taken away from the game mid-play: paused as if the button were pressed,
+// and left paused until the player resumes.
+void pause::on_interrupt() {
+  if (!paused && play_has_started(engine()) && !engine().exists<results>()) freeze();
+}
+
 void pause::freeze() {
   image_xscale = image_yscale = 0.7;
   spr_surf = renderer().snapshot(engine().sprites(), "pause_snapshot_" + std::to_string(id()));

@@ -67,6 +67,7 @@ class pause : public Object {
   void on_create() override;
   void on_step() override;
   void on_press() override;
+  void on_interrupt() override;
   void on_alarm(int timer) override;
   void on_draw() override;
 

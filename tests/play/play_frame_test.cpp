@@ -187,6 +187,34 @@ TEST(PauseButton, FreezesThePlayAndResumesExactlyWhereItStopped) {
   }
 }
 
+// The page hidden, the window's focus lost or the phone turned: a play in
+// progress pauses as if the button were pressed; nothing else does.
+TEST(PauseButton, ThePlayPausesWhenThePlayerIsTakenAway) {
+  Harness game(room("Jump_Rope"));
+  wait_until_overlay_open(game);
+  game.interrupt();
+  game.frames(1);
+  EXPECT_FALSE(game.engine().first<pause>()->paused) << "the lesson is no play yet";
+  start_play(game);
+  game.interrupt();
+  game.frames(1);
+  pause* button = game.engine().first<pause>();
+  EXPECT_TRUE(button->paused);
+  EXPECT_NE(button->spr_surf, no_sprite);
+  EXPECT_FALSE(game.engine().exists<ropes>()) << "frozen like a press would";
+  game.interrupt();
+  game.frames(30);
+  EXPECT_TRUE(button->paused) << "a second interruption does not resume it";
+  game.tap(pause_x, pause_y);
+  EXPECT_FALSE(button->paused);
+  EXPECT_TRUE(game.engine().exists<ropes>());
+  jump_rope_bot(game, 0);
+  ASSERT_TRUE(results_screen(game));
+  game.interrupt();
+  game.frames(1);
+  EXPECT_FALSE(button->paused) << "a play that has ended is left alone";
+}
+
 TEST(PauseButton, ThePowerBarKeepsRunningWhilePaused) {
   HarnessOptions options = room("main");
   options.save_text =

@@ -172,5 +172,25 @@ TEST(DesktopInput, TouchFingersTakeTheTwoSlotsAndATouchShorterThanAFrameCounts) 
   EXPECT_TRUE(window.next_frame().released(0));
 }
 
+SDL_Event window_event(SDL_WindowEventID which) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = which;
+  return event;
+}
+
+TEST(DesktopInput, LosingTheWindowInterruptsTheNextFrameOnce) {
+  for (SDL_WindowEventID which : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+    Window window;
+    EXPECT_FALSE(window.next_frame().interrupted());
+    window.queue({window_event(which)});
+    EXPECT_TRUE(window.next_frame().interrupted()) << which;
+    EXPECT_FALSE(window.next_frame().interrupted()) << "told once";
+  }
+  Window resized;
+  resized.queue({window_event(SDL_WINDOWEVENT_SIZE_CHANGED)});
+  EXPECT_FALSE(resized.next_frame().interrupted());
+}
+
 }  // namespace
 }  // namespace quillon

@@ -93,7 +93,8 @@ void Harness::frames(int count) {
     FrameInput input = held_;
     input.key_up = key_up_;
     input.key_down = key_down_;
-    key_up_ = key_down_ = false;
+    input.interrupted = interrupted_;
+    key_up_ = key_down_ = interrupted_ = false;
     game_->frame(input);
     drain_audio(engine().mixer());
   }
@@ -130,6 +131,8 @@ void Harness::move(double x, double y, int finger) {
 void Harness::release(int finger) { held_.fingers[finger].down = false; }
 
 void Harness::key(Key which) { (which == Key::up ? key_up_ : key_down_) = true; }
+
+void Harness::interrupt() { interrupted_ = true; }
 
 void Harness::relaunch(std::optional<double> now) {
   double at = now ? *now : clock_->now();

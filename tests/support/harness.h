@@ -45,6 +45,7 @@ class Harness {
   void move(double x, double y, int finger = 0);
   void release(int finger = 0);
   void key(Key key);                       // held for the next frame only
+  void interrupt();                        // the page hidden or the focus lost, before the next frame
 
   // The app closed and started again on the same save folder (a new process).
   void relaunch(std::optional<double> now = std::nullopt);
@@ -84,7 +85,7 @@ class Harness {
   std::filesystem::path dir_;
   std::unique_ptr<Game> game_;
   FrameInput held_{};
-  bool key_up_ = false, key_down_ = false;
+  bool key_up_ = false, key_down_ = false, interrupted_ = false;
   FrameClock* clock_ = nullptr;
 };
 

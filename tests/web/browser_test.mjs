@@ -399,6 +399,42 @@ check("a phone on its side is asked to turn upright", async () => {
   await context.close();
 });
 
+check("turning the phone on its side mid-play pauses the play, and it stays paused", async () => {
+  const { context, page, errors } = await newPage(phone);
+  await page.goto(url);
+  await frontScreen(page);
+  const tapRoom = async (x, y) => {
+    const point = await pagePoint(page, x, y);
+    await page.touchscreen.tap(point.x, point.y);
+  };
+  const has = async (kind) => (await state(page)).instances.some((instance) => instance.kind === kind);
+  await tapKind(page, "play_button");
+  await waitFor(page, () => {
+    const mat = Module.quillonState().instances.find((i) => i.kind === "stat_mats");
+    return mat && Math.abs(mat.x - (mat.xstart - 640)) < 1;
+  }, null, 5);
+  await tapRoom(102, 772);
+  await waitFor(page, () => Module.quillonState().instances.some((i) => i.kind === "play_minigame"), null, 5);
+  await page.waitForTimeout(300);
+  await tapKind(page, "play_minigame");
+  await inRoom(page, "Jump_Rope", 10);
+  await page.waitForTimeout(1200);
+  await tapRoom(320, 770);
+  await waitFor(page, () => !Module.quillonState().instances.some((i) => i.kind === "countdown"), null, 10);
+  expect(await has("ropes"), "the jump rope is not being played");
+  await page.setViewportSize(phoneOnItsSide.viewport);
+  await page.waitForTimeout(500);
+  expect(!(await has("ropes")), "turned on its side, the play went on under the rotate hint");
+  await page.setViewportSize(phone.viewport);
+  await page.waitForTimeout(500);
+  expect(!(await has("ropes")) && !(await has("results")), "upright again, the play is not paused or is over");
+  await tapRoom(576, 56);
+  await page.waitForTimeout(300);
+  expect(await has("ropes"), "the pause button does not resume the play");
+  expect(errors.length === 0, `console errors: ${errors.join(" | ")}`);
+  await context.close();
+});
+
 const server = await serve(site);
 url = `http://127.0.0.1:${server.address().port}/`;
 browser = await chromium.launch({

@@ -158,6 +158,9 @@ void Engine::run_timers(const std::vector<Instance*>& order) {
 }
 
 void Engine::run_presses(const std::vector<Instance*>& order) {
+  if (input_.interrupted())
+    for (Instance* instance : order)
+      if (instance->active()) instance->on_interrupt();
   if (!input_.pressed(0)) return;
   double px = input_.x(0), py = input_.y(0);
   for (Instance* instance : order) {

@@ -18,6 +18,9 @@ struct FrameInput {
   std::array<TouchPoint, finger_count> fingers{};
   bool key_up = false;
   bool key_down = false;
+  // The device took the player away (the page hidden, the window's focus
+  // lost, the phone turned on its side): a play in progress pauses.
+  bool interrupted = false;
 };
 
 enum class Key { up, down };
@@ -34,6 +37,7 @@ class Input {
 
   bool key_held(Key key) const;
   bool key_pressed(Key key) const;
+  bool interrupted() const { return current_.interrupted; }
 
   const FrameInput& current() const { return current_; }
 

@@ -41,6 +41,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       if (key == "up") event.type = Event::Type::key_up;
       else if (key == "down") event.type = Event::Type::key_down;
       else return fail("expected key up or key down");
+    } else if (verb == "interrupt") {
+      event.type = Event::Type::interrupt;
     } else {
       return fail("unknown event '" + verb + "'");
     }
@@ -54,7 +56,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
 FrameInput InputScript::at(int64_t frame) {
   FrameInput input = held_;
-  input.key_up = input.key_down = false;
+  input.key_up = input.key_down = input.interrupted = false;
   auto found = events_.find(frame);
   if (found != events_.end()) {
     for (const Event& event : found->second) {
@@ -65,6 +67,7 @@ FrameInput InputScript::at(int64_t frame) {
         case Event::Type::release: touch.down = false; break;
         case Event::Type::key_up: input.key_up = true; break;
         case Event::Type::key_down: input.key_down = true; break;
+        case Event::Type::interrupt: input.interrupted = true; break;
       }
     }
   }

@@ -24,7 +24,7 @@ class InputScript {
 
  private:
   struct Event {
-    enum class Type { press, move, release, key_up, key_down } type;
+    enum class Type { press, move, release, key_up, key_down, interrupt } type;
     int finger = 0;
     double x = 0, y = 0;
   };

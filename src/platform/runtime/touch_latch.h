@@ -46,6 +46,8 @@ class TouchLatch {
     for (TouchPoint& finger : state_.fingers) finger.down = false;
     state_.key_up = state_.key_down = false;
   }
+  // The player was taken away from the game; told once, to the next frame.
+  void interrupt() { interrupted_ = true; }
   bool held(int finger) const { return valid(finger) && state_.fingers[finger].down; }
 
   // The input of the next game frame.
@@ -58,6 +60,8 @@ class TouchLatch {
     if (key_pressed_[0]) input.key_up = true;
     if (key_pressed_[1]) input.key_down = true;
     key_pressed_ = {false, false};
+    input.interrupted = interrupted_;
+    interrupted_ = false;
     return input;
   }
 
@@ -67,6 +71,7 @@ class TouchLatch {
   FrameInput state_{};
   std::array<bool, finger_count> pressed_{};
   std::array<bool, 2> key_pressed_{};
+  bool interrupted_ = false;
 };
 
 class FingerSlots {

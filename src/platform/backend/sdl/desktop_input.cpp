@@ -50,6 +50,12 @@ void DesktopInput::handle(const SDL_Event& event) {
       else latch_.up(*finger);
       break;
     }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          event.window.event == SDL_WINDOWEVENT_HIDDEN)
+        latch_.interrupt();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND: latch_.interrupt(); break;
     default: break;
   }
 }

@@ -129,7 +129,7 @@ void Desktop::handle(const SDL_Event& event) {
     case SDL_QUIT: quit_ = true; return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input_.set_view(letterbox(window_, renderer_));
-      return;
+      break;
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

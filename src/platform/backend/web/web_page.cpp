@@ -147,6 +147,14 @@ EM_JS(int, audio_running, (), {
   return context && context.state === "running" ? 1 : 0;
 });
 
+// The rotate hint covers the game exactly when this matches (the page's style
+// sheet shows it under the same query).
+EM_JS(int, turned_on_its_side, (), {
+  if (!Module.quillonSideways)
+    Module.quillonSideways = window.matchMedia("(orientation: landscape) and (max-height: 540px) and (pointer: coarse)");
+  return Module.quillonSideways.matches ? 1 : 0;
+});
+
 void on_frame(void* page) { static_cast<WebPage*>(page)->animation_frame(); }
 
 EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void* page) {
@@ -220,6 +228,7 @@ void WebPage::animation_frame() {
   int frames = pacer_.advance((now - last_ms_) / 1000);
   last_ms_ = now;
   bool silent = !audio_running();
+  if (turned_on_its_side()) latch_.interrupt();
   for (int f = 0; f < frames; ++f) {
     engine_.frame(latch_.take());
     if (silent) drain_audio(engine_.mixer());
@@ -266,6 +275,7 @@ void WebPage::pointer(Phase phase, long identifier, double page_x, double page_y
 void WebPage::let_go() {
   latch_.release_all();
   slots_.clear();
+  latch_.interrupt();
 }
 
 void WebPage::fill_audio(float* out, int frames, double rate) {
