@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/rooms.h"
 #include "core/game.h"
 #include "minigames/balance/balance.h"
 #include "minigames/instructions/instructions.h"
@@ -15,6 +16,7 @@ namespace {
 void balance_frame(benchmark::State& bench) {
   GameOptions options;
   options.clock = std::make_unique<FrameClock>(20445.5);
+  options.rooms = add_game_rooms;
   options.first_room = "Balance";
   Game game(std::move(options));
   FrameInput none{}, got_it{};

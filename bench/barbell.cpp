@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/rooms.h"
 #include "core/game.h"
 #include "minigames/instructions/instructions.h"
 
@@ -20,6 +21,7 @@ FrameInput finger_at(double y) {
 std::unique_ptr<Game> game_in_mid_play() {
   GameOptions options;
   options.clock = std::make_unique<FrameClock>(20445.5);
+  options.rooms = add_game_rooms;
   options.first_room = "Barbell";
   auto game = std::make_unique<Game>(std::move(options));
   FrameInput none{}, got_it{};
