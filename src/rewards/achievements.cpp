@@ -303,7 +303,8 @@ void achiev_template::on_draw() {
   style.xscale = style.yscale = 0.8;
   style.color = palette::brown_text;
   engine().text().draw_text(r, display_font(engine(), big_text_size * 0.75), 225, y - 45, title, style);
-  FontId plain = plain_font(engine(), small_text);
+  // At 0.8 the descriptions still keep the 14 CSS px a phone needs.
+  FontId plain = plain_font(engine(), 21.5);
   engine().text().draw_text(r, plain, 225, y - 15, info[0], style);
   if (!info[1].empty()) engine().text().draw_text(r, plain, 225, y + 5, info[1], style);
   r.surface_reset_target();
