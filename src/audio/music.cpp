@@ -1,23 +1,27 @@
 #include "audio/music.h"
 
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
 namespace {
 
 // One row per bar: the chord the pad holds, the bass root and the tune.
-// The last bar of each loop plays as full as the others and leads back into
-// the first: the loop has no breath at its seam, which would be heard as a
-// hiccup every time it comes round.
+// Each loop plays its first section, a second one over other chords and with
+// another groove, then the close of the first again, whose last bar leads
+// back into the first bar. That last bar plays as full as the others: the loop
+// has no breath at its seam, which would be heard as a hiccup every time it
+// comes round.
 struct Bar {
   const char* chord;
   const char* root;
   const char* tune;
 };
 
-const Bar title_bars[] = {
+const Bar title_first[] = {
     {"C4+E4+G4", "C2", "C5 . E5 . G5 - E5 . C6 - - - G5 - - ."},
     {"A3+C4+E4", "A1", "A5 - G5 . E5 - C5 . E5 - - - . . . ."},
     {"A3+C4+F4", "F2", "F5 . A5 . C6 - A5 . F5 - - - A5 - - ."},
@@ -32,7 +36,27 @@ const Bar title_bars[] = {
     {"B3+D4+G4", "G2", "D6 - B5 . G5 - A5 . B5 - G5 . F5 - D5 ."},
 };
 
-const Bar game_bars[] = {
+// Longer notes on the lead over the pluck's arpeggio, turning to the minor chords.
+const Bar title_second[] = {
+    {"A3+C4+E4", "A1", "E5 - - - C5 - E5 - A5 - - - G5 - E5 -"},
+    {"A3+C4+F4", "F2", "F5 - - - A5 - - - C6 - - - A5 - - -"},
+    {"G3+C4+E4", "C2", "G5 - - - E5 - G5 - C6 - - - B5 - G5 -"},
+    {"B3+D4+G4", "G2", "D6 - - - B5 - - - G5 - - - - - . ."},
+    {"A3+C4+E4", "A1", "E5 - - - C5 - E5 - A5 - - - B5 - C6 -"},
+    {"A3+C4+F4", "F2", "D6 - - - C6 - A5 - F5 - - - A5 - - -"},
+    {"A3+D4+F4", "D2", "F5 - - - A5 - D6 - C6 - - - A5 - F5 -"},
+    {"B3+D4+G4", "G2", "G5 - - - - - - - B5 - D6 - G6 - - -"},
+    {"A3+C4+F4", "F2", "A5 - - - G5 - F5 - E5 - - - C5 - - -"},
+    {"B3+D4+G4", "G2", "D5 - - - G5 - - - B5 - - - D6 - - -"},
+    {"G3+B3+E4", "E2", "E6 - - - D6 - B5 - G5 - - - B5 - - -"},
+    {"A3+C4+E4", "A1", "C6 - - - B5 - A5 - E5 - - - A5 - - -"},
+    {"A3+D4+F4", "D2", "F5 - - - A5 - - - D6 - - - C6 - - -"},
+    {"G3+B3+E4", "E2", "B5 - - - G5 - - - E5 - - - G5 - - -"},
+    {"A3+C4+F4", "F2", "A5 - - - C6 - - - F6 - - - E6 - D6 -"},
+    {"B3+D4+G4", "G2", "D6 - - - - - - - B5 - - - . . . ."},
+};
+
+const Bar game_first[] = {
     {"A3+D4+F#4", "D2", "F#5 - A5 - D6 - A5 - F#5 - A5 - D6 - E6 -"},
     {"A3+C#4+E4", "A1", "C#6 - - - A5 - E5 - C#6 - B5 - A5 - - -"},
     {"B3+D4+F#4", "B1", "B5 - D6 - F#6 - D6 - B5 - - - A5 - - -"},
@@ -51,6 +75,26 @@ const Bar game_bars[] = {
     {"A3+C#4+E4", "A1", "C#6 - - - E6 - - - G6 - E6 - C#6 - A5 -"},
 };
 
+// From B minor, on a syncopated kick; the tune breaks into stabs in its second half.
+const Bar game_second[] = {
+    {"B3+D4+F#4", "B1", "B5 - - - F#5 - B5 - D6 - - - C#6 - B5 -"},
+    {"B3+D4+G4", "G1", "B5 - - - G5 - B5 - D6 - - - E6 - D6 -"},
+    {"A3+D4+F#4", "D2", "A5 - - - F#5 - A5 - D6 - - - E6 - F#6 -"},
+    {"A3+C#4+E4", "A1", "E6 - - - C#6 - - - A5 - - - . . . ."},
+    {"B3+D4+F#4", "B1", "B5 - - - F#5 - B5 - D6 - - - C#6 - B5 -"},
+    {"B3+D4+G4", "G1", "D6 - - - B5 - G5 - B5 - D6 - G6 - - -"},
+    {"B3+E4+G4", "E2", "G6 - F#6 - E6 - - - B5 - - - E6 - - -"},
+    {"A3+C#4+E4", "A1", "C#6 - - - E6 - - - A5 - B5 - C#6 - E6 -"},
+    {"B3+D4+G4", "G1", "D6 . D6 . B5 - D6 - G6 - - - F#6 - E6 -"},
+    {"A3+C#4+E4", "A1", "E6 . E6 . C#6 - E6 - A6 - - - G6 - E6 -"},
+    {"A3+C#4+F#4", "F#1", "F#6 . F#6 . C#6 - A5 - C#6 - - - E6 - C#6 -"},
+    {"B3+D4+F#4", "B1", "D6 - - - B5 - - - F#5 - - - B5 - D6 -"},
+    {"B3+D4+G4", "G1", "D6 . D6 . B5 - G5 - B5 . B5 . D6 - G6 -"},
+    {"A3+C#4+E4", "A1", "E6 . E6 . C#6 - A5 - C#6 . C#6 . E6 - A6 -"},
+    {"B3+D4+F#4", "B1", "F#6 - - - D6 - B5 - F#5 - B5 - D6 - F#6 -"},
+    {"A3+C#4+E4", "A1", "E6 - - - - - - - C#6 - - - A5 - - -"},
+};
+
 struct Drums {
   const char* kick;
   const char* snare;
@@ -58,16 +102,44 @@ struct Drums {
 };
 
 const Drums title_groove{"X.......X.....x.", "....X.......X...", "x.X.x.X.x.X.x.X."};
+const Drums title_lift{"X...X...X...X...", "....X.......X..x", "xxX.xxX.xxX.xxXx"};
 const Drums title_turnaround{"X.......X.......", "....X.....x.xXxX", "x.X.x.X.x.X.x.X."};
 const Drums game_groove{"X...X...X...X...", "....X.......X...", "xxXxxxXxxxXxxxXx"};
 const Drums game_fill{"X...X...X...X...", "....X.......XxXx", "xxXxxxXxxxXxxxXx"};
+const Drums game_drive{"X..xX...X..xX.x.", "....X..x....X...", "xxXxxxXxxxXxxxXx"};
 const Drums game_turnaround{"X...X...X...X...", "....X.....x.xXxX", "xxXxxxXxxxXxxxXx"};
 
 // Riffs are written over C and moved to each bar's root.
 const char* const title_bass = "C2 . C3 . G2 . C3 . C2 . C3 . G2 . C3 .";
+const char* const title_bass_second = "C2 - . C2 G2 - . G2 C3 - . C3 G2 - C2 .";
 const char* const title_bass_last = "C2 . C3 . G2 . C3 . C2 . Bb1 . A1 . G1 .";  // steps down onto the tonic
 const char* const game_bass = "C2 . C2 . C3 . C2 . C2 . C2 . C3 . G2 .";
+const char* const game_bass_second = "C2 . C2 C3 . C2 C2 . C2 . C2 C3 . C2 G2 .";
 const char* const game_bass_last = "C2 . C2 . C3 . C2 . G2 . G2 . G2 . A2 .";
+
+// A bar as the loop plays it: its row, which section it belongs to, where it
+// stands in that stretch of the loop and whether it ends the whole loop.
+struct Played {
+  const Bar* row;
+  bool second;
+  int in_stretch;
+  bool ends_stretch;
+  bool ends_loop;
+};
+
+struct Stretch {
+  const Bar* rows;
+  int from, to;  // rows [from, to)
+  bool second;
+};
+
+std::vector<Played> order(std::initializer_list<Stretch> stretches) {
+  std::vector<Played> bars;
+  for (const Stretch& s : stretches)
+    for (int i = s.from; i < s.to; ++i) bars.push_back({&s.rows[i], s.second, i - s.from, i == s.to - 1, false});
+  bars.back().ends_loop = true;
+  return bars;
+}
 
 std::string held(const char* chord, int steps) {
   std::string line = chord;
@@ -125,53 +197,61 @@ Song drum_song(double bpm, int bars, float kick, float snare, float hat) {
 }  // namespace
 
 Song title_song() {
-  const int bars = static_cast<int>(std::size(title_bars));
-  Song song = drum_song(120, bars, 0.45f, 0.5f, 0.5f);
+  const std::vector<Played> bars = order({{title_first, 0, 12, false},
+                                          {title_second, 0, static_cast<int>(std::size(title_second)), true},
+                                          {title_first, 0, 4, false}});
+  Song song = drum_song(120, static_cast<int>(bars.size()), 0.45f, 0.5f, 0.5f);
   Track bass = track(Instrument::bass, 0.55f, 0);
   Track tune = track(Instrument::pluck, 0.5f, -0.25f);
   tune.echo_steps = 3;
   tune.echo_gain = 0.35f;
+  Track lead = track(Instrument::lead, 0.3f, -0.15f);
+  lead.echo_steps = 3;
+  lead.echo_gain = 0.25f;
+  Track arp = track(Instrument::pluck, 0.25f, 0.35f);
   Track pad = track(Instrument::pad, 0.2f, 0.05f);
-  for (int bar = 0; bar < bars; ++bar) {
-    const Bar& row = title_bars[bar];
-    bool last = bar == bars - 1;
+  for (int bar = 0; bar < static_cast<int>(bars.size()); ++bar) {
+    const Played& played = bars[bar];
+    const Bar& row = *played.row;
     int step = bar * steps_per_bar;
-    add_drums(song, last ? title_turnaround : title_groove, bar);
-    append(bass.notes, parse_notes(last ? title_bass_last : title_bass, step), 0, midi_of(row.root) - midi_of("C2"));
-    append(tune.notes, parse_notes(row.tune, step));
-    append(pad.notes, parse_notes(held(row.chord, steps_per_bar), step, 0.8f));
+    add_drums(song, played.ends_stretch ? title_turnaround : played.second ? title_lift : title_groove, bar);
+    const char* riff = played.ends_stretch ? title_bass_last : played.second ? title_bass_second : title_bass;
+    append(bass.notes, parse_notes(riff, step), 0, midi_of(row.root) - midi_of("C2"));
+    append((played.second ? lead : tune).notes, parse_notes(row.tune, step));
+    if (played.second) append(arp.notes, arpeggio(row.chord, step, steps_per_bar, 0.5f));
+    append(pad.notes, parse_notes(held(row.chord, steps_per_bar), step, played.second ? 0.9f : 0.8f));
   }
-  song.tracks.push_back(bass);
-  song.tracks.push_back(tune);
-  song.tracks.push_back(pad);
+  for (Track* t : {&bass, &tune, &lead, &arp, &pad}) song.tracks.push_back(*t);
   return song;
 }
 
 Song game_song() {
-  const int bars = static_cast<int>(std::size(game_bars));
-  Song song = drum_song(140, bars, 0.4f, 0.55f, 0.45f);
+  const std::vector<Played> bars = order({{game_first, 0, 16, false},
+                                          {game_second, 0, static_cast<int>(std::size(game_second)), true},
+                                          {game_first, 12, 16, false}});
+  Song song = drum_song(140, static_cast<int>(bars.size()), 0.4f, 0.55f, 0.45f);
   Track bass = track(Instrument::bass, 0.55f, 0);
   Track tune = track(Instrument::lead, 0.35f, -0.2f);
   tune.echo_steps = 3;
   tune.echo_gain = 0.3f;
   Track arp = track(Instrument::pluck, 0.35f, 0.35f);
   Track pad = track(Instrument::pad, 0.16f, -0.05f);
-  for (int bar = 0; bar < bars; ++bar) {
-    const Bar& row = game_bars[bar];
-    bool last = bar == bars - 1;
-    bool fill = bar % 8 == 7;
+  for (int bar = 0; bar < static_cast<int>(bars.size()); ++bar) {
+    const Played& played = bars[bar];
+    const Bar& row = *played.row;
+    bool fill = played.in_stretch % 8 == 7;
     int step = bar * steps_per_bar;
-    add_drums(song, last ? game_turnaround : fill ? game_fill : game_groove, bar);
-    append(bass.notes, parse_notes(last ? game_bass_last : game_bass, step), 0, midi_of(row.root) - midi_of("C2"));
+    const Drums& groove = played.second ? game_drive : game_groove;
+    add_drums(song, played.ends_stretch ? game_turnaround : fill ? game_fill : groove, bar);
+    const char* riff = played.ends_stretch ? game_bass_last : played.second ? game_bass_second : game_bass;
+    append(bass.notes, parse_notes(riff, step), 0, midi_of(row.root) - midi_of("C2"));
     append(tune.notes, parse_notes(row.tune, step));
-    bool bridge = bar >= 8 && bar < 12;  // the arpeggio rests while the tune climbs
+    // The arpeggio rests while the first section's tune climbs.
+    bool bridge = !played.second && played.row >= game_first + 8 && played.row < game_first + 12;
     if (!bridge) append(arp.notes, arpeggio(row.chord, step, steps_per_bar, 0.5f));
     append(pad.notes, parse_notes(held(row.chord, steps_per_bar), step, bridge ? 1.0f : 0.7f));
   }
-  song.tracks.push_back(bass);
-  song.tracks.push_back(tune);
-  song.tracks.push_back(arp);
-  song.tracks.push_back(pad);
+  for (Track* t : {&bass, &tune, &arp, &pad}) song.tracks.push_back(*t);
   return song;
 }
 

@@ -136,6 +136,16 @@ Mono burst(Filter type, float hz, float q, float seconds, float decay, float gai
   return out;
 }
 
+// A low sine that falls in pitch, driven into soft saturation while it is loud:
+// the overtones that gives it let a small speaker suggest a thump it cannot play.
+Mono thump(float hz_from, float hz_to, float decay, float gain) {
+  Mono out = tone({.hz = hz_from, .glide_to = hz_to, .glide = 0.05f, .attack = 0.001f, .decay = decay});
+  constexpr float drive = 2.5f;
+  const float scale = gain / std::tanh(drive);
+  for (float& x : out) x = std::tanh(drive * x) * scale;
+  return out;
+}
+
 Mono low_passed(Mono buffer, float hz) {
   OnePole filter(hz);
   for (float& x : buffer) x = filter.low_pass(x);
@@ -155,22 +165,30 @@ Mono rounded(Mono buffer) {
   return buffer;
 }
 
-// A pea whistle: a bright tone warbled by the pea, with breath around it.
-Mono blast(float seconds, float hz, float fall_at_end) {
+// A pea whistle: the pea spinning in the chamber chops the air, so the tone
+// trills, deep in level and a little in pitch, at a rate that wanders with the
+// breath. The blast scoops up into its pitch and sags a little as it ends.
+Mono blast(float seconds, float hz, float fall_at_end, uint32_t seed) {
   Mono out(frames_for(seconds));
-  Oscillator body(Wave::sine), overtone(Wave::sine), pea(Wave::sine);
-  Noise noise(5);
-  Biquad breath(Filter::band_pass, hz, 4);
+  Oscillator body(Wave::sine), overtone(Wave::sine), pea(Wave::sine, 0.1 * seed);
+  Oscillator slow(Wave::sine, 0.3 * seed), quick(Wave::sine, 0.7 * seed);
+  Noise noise(seed);
+  Biquad breath(Filter::band_pass, hz, 3);
+  OnePole air(2500);
   const float frames = static_cast<float>(out.size());
   for (int n = 0; n < static_cast<int>(out.size()); ++n) {
     float t = n / frames;
     float s = static_cast<float>(n) / sample_rate;
-    float warble = pea.next(27);
-    float scoop = 1 - 0.08f * (1 - smooth(s / 0.04f));
-    float drop = 1 - fall_at_end * smooth((t - 0.8f) / 0.2f);
-    double pitch = hz * scoop * drop * (1 + 0.03f * warble);
-    float level = smooth(s / 0.02f) * (1 - smooth((t - 0.88f) / 0.12f)) * (0.8f + 0.2f * warble);
-    out[n] = (body.next(pitch) + overtone.next(2 * pitch) * 0.06f + breath.process(noise.white()) * 0.5f) * level;
+    float spin = pea.next(28 + 4 * slow.next(2.7) + 2.5f * quick.next(6.3));
+    float depth = smooth(s / 0.05f);  // the pea needs the air to get going
+    float open = 1 - 0.75f * depth * (0.5f - 0.5f * spin);
+    float scoop = 1 - 0.06f * (1 - smooth(s / 0.04f));
+    float drop = 1 - fall_at_end * smooth((t - 0.75f) / 0.25f);
+    double pitch = hz * scoop * drop * (1 + 0.025f * depth * spin);
+    float level = smooth(s / 0.025f) * (1 - smooth((t - 0.85f) / 0.15f));
+    float tone = body.next(pitch) + overtone.next(2 * pitch) * 0.03f;
+    float air_noise = breath.process(noise.white()) * 0.4f + air.low_pass(noise.white()) * 0.05f;
+    out[n] = (tone * open + air_noise * (0.6f + 0.4f * open)) * level;
   }
   return out;
 }
@@ -187,21 +205,22 @@ Stereo menu_close() {
   return to_stereo(evened(out, 0.4f));
 }
 
-// Two quick notes on one oscillator, so the jump between them keeps its phase;
-// the strike of the second is smoothed so that it does not click either.
+// One coin: a bright tink that flicks up a fifth as it strikes. The results
+// screen starts one every frame while it counts, so a tink has died away by the
+// next (about 20 dB down a frame later, then a faint ring): a run is a shower
+// of rising tinks, not one tone buzzing at the frame rate.
 Stereo coin_beep() {
   Mono out(frames_for(0.15));
   Oscillator body(Wave::triangle), shine(Wave::sine);
-  Decay first(0.5f), second(0.13f);
-  OnePole strike(150);
-  const int jump = at(0.035);
+  Decay strike(0.05f), ring(0.3f);
+  const int flick = at(0.012), hold = at(0.008);
   for (int n = 0; n < static_cast<int>(out.size()); ++n) {
-    bool high = n >= jump;
-    double hz = high ? 1319 : 988;
-    float level = strike.low_pass(high ? second.next() : 0.8f * first.next());
-    out[n] = (body.next(hz) + 0.12f * shine.next(2 * hz)) * level;
+    double hz = glide_hz(1175, 1760, static_cast<float>(n) / flick);
+    float level = std::min(1.0f, n / (0.001f * sample_rate));
+    if (n >= hold) level *= 0.88f * strike.next() + 0.12f * ring.next();
+    out[n] = (body.next(hz) + 0.2f * shine.next(2.76 * hz)) * level;
   }
-  return to_stereo(out);
+  return to_stereo(rounded(out));
 }
 
 // A glockenspiel tone: the second and third harmonics ring out sooner.
@@ -237,21 +256,25 @@ Stereo bonus() {
   return to_stereo(evened(out, 0.5f));
 }
 
-Stereo whistle() { return to_stereo(blast(0.42f, 2100, 0)); }
+Stereo whistle() { return to_stereo(blast(0.42f, 2100, 0, 5)); }
 
+// Full time: short, short, long.
 Stereo end_whistle() {
-  Mono out = blast(0.2f, 2100, 0);
-  add_at(out, blast(0.2f, 2100, 0), at(0.28));
-  add_at(out, blast(0.75f, 2100, 0.06f), at(0.56));
+  Mono out = blast(0.15f, 2100, 0, 6);
+  add_at(out, blast(0.15f, 2100, 0, 7), at(0.22));
+  add_at(out, blast(0.45f, 2100, 0.05f, 8), at(0.44));
   return to_stereo(out);
 }
 
+// A rubber stamp: the slap on paper and the handle's woody knock sit in the
+// mids, where a phone's speaker still plays; the thump under them is the weight.
 Stereo grade_stamp() {
-  Mono out = tone({.hz = 200, .glide_to = 70, .glide = 0.05f, .attack = 0.001f, .decay = 0.3f});
-  add_at(out, burst(Filter::low_pass, 2000, 0.7f, 0.2f, 0.1f, 0.5f, 17), 0);
-  add_at(out, tone({.hz = 520, .attack = 0.001f, .decay = 0.09f, .gain = 0.7f}), 0);
-  add_at(out, tone({.hz = 780, .attack = 0.001f, .decay = 0.06f, .gain = 0.45f}), 0);
-  return to_stereo(evened(out, 0.75f));
+  Mono out = thump(170, 60, 0.2f, 0.25f);
+  add_at(out, tone({.hz = 780, .glide_to = 720, .glide = 0.04f, .attack = 0.0008f, .decay = 0.18f, .gain = 0.8f}), 0);
+  add_at(out, tone({.hz = 1240, .attack = 0.0008f, .decay = 0.1f, .gain = 0.4f, .phase = 0.3}), 0);
+  add_at(out, burst(Filter::band_pass, 1000, 1.4f, 0.16f, 0.09f, 1.8f, 17), 0);
+  add_at(out, burst(Filter::band_pass, 2400, 1.0f, 0.05f, 0.02f, 0.7f, 21), 0);
+  return to_stereo(rounded(evened(out, 0.75f)));
 }
 
 Stereo rope_down() { return to_stereo(rounded(evened(swish(rope_down_sweep), 0.35f)), -0.3f, 0.3f); }
@@ -260,21 +283,31 @@ Stereo rope_up() { return to_stereo(rounded(evened(swish(rope_up_sweep), 0.35f))
 
 Stereo air_whoosh() { return to_stereo(rounded(evened(swish(air_sweep), 0.3f)), -0.6f, 0.6f); }
 
+// A glove on a bag: the leather's smack and the bag's slap carry the hit on a
+// phone; the low thud is what it weighs on headphones.
 Stereo punch() {
-  Mono out = tone({.hz = 190, .glide_to = 75, .glide = 0.05f, .attack = 0.0015f, .decay = 0.2f});
-  Tone knock{.wave = Wave::triangle, .hz = 260, .glide_to = 140, .glide = 0.03f, .attack = 0.0015f, .decay = 0.1f};
-  add_at(out, tone(knock), 0, 0.6f);
-  add_at(out, burst(Filter::band_pass, 1100, 0.9f, 0.12f, 0.07f, 1.3f, 8), 0);
-  return to_stereo(evened(out, 0.7f));
+  Mono out = tone({.hz = 720, .glide_to = 620, .glide = 0.03f, .attack = 0.001f, .decay = 0.18f, .gain = 0.7f});
+  add_at(out, thump(160, 70, 0.2f, 0.22f), at(0.003));
+  add_at(out, burst(Filter::band_pass, 1100, 0.9f, 0.12f, 0.09f, 2.6f, 8), 0);
+  add_at(out, burst(Filter::band_pass, 2600, 1.2f, 0.04f, 0.015f, 0.8f, 9), 0);
+  return to_stereo(rounded(evened(out, 0.7f)));
 }
 
+// A foot on the stepper's pedal: a plastic clack over the thud of the stroke.
 Stereo step() {
-  Mono out = tone({.hz = 240, .glide_to = 120, .glide = 0.03f, .attack = 0.0015f, .decay = 0.16f});
-  add_at(out, burst(Filter::band_pass, 1400, 1.5f, 0.08f, 0.04f, 0.7f, 10), 0);
-  Tone knock{.wave = Wave::triangle, .hz = 420, .glide_to = 300, .glide = 0.02f, .attack = 0.001f, .decay = 0.06f};
-  add_at(out, tone(knock), 0, 0.35f);
-  add_at(out, tone({.hz = 2200, .attack = 0.001f, .decay = 0.015f, .gain = 0.15f}), 0);
-  return to_stereo(evened(out, 0.75f));
+  Tone knock{.wave = Wave::triangle,
+             .hz = 820,
+             .glide_to = 700,
+             .glide = 0.02f,
+             .attack = 0.001f,
+             .decay = 0.13f,
+             .gain = 0.9f};
+  Mono out = tone(knock);
+  add_at(out, thump(220, 110, 0.15f, 0.24f), at(0.002));
+  add_at(out, burst(Filter::band_pass, 1900, 1.5f, 0.05f, 0.025f, 0.9f, 11), at(0.028));  // the pedal bottoms out
+  add_at(out, burst(Filter::band_pass, 1500, 1.5f, 0.08f, 0.06f, 2.5f, 10), 0);
+  add_at(out, tone({.hz = 2300, .attack = 0.0008f, .decay = 0.02f, .gain = 0.2f}), 0);
+  return to_stereo(rounded(evened(out, 0.75f)));
 }
 
 Stereo dumbbell() {

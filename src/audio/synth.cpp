@@ -32,11 +32,9 @@ std::vector<float> sliding_max(const std::vector<float>& x, int radius) {
   return out;
 }
 
-// A rational curve close to tanh, much cheaper over a whole music loop.
-float saturate(float x) {
-  x = std::clamp(x, -3.0f, 3.0f);  // where the curve reaches full scale
-  return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
-}
+// A rational curve close to tanh, much cheaper over a whole music loop; it
+// reaches full scale at 3 and must not be used beyond.
+float saturate(float x) { return x * (27.0f + x * x) / (27.0f + 9.0f * x * x); }
 
 }  // namespace
 
@@ -144,6 +142,7 @@ void compress(Mono& buffer, float amount, float smoothing_seconds) {
 void soft_clip(Mono& buffer, float drive) {
   const float peak = peak_of(buffer);
   if (peak <= 0) return;
+  drive = std::min(drive, 3.0f);  // so no sample passes the curve's top, and the loop needs no clamp
   const float into = drive / peak, out = peak / saturate(drive);
   for (float& x : buffer) x = saturate(x * into) * out;
 }
@@ -187,6 +186,19 @@ float rms_dbfs(const std::vector<float>& samples) {
   double sum = 0;
   for (float x : samples) sum += static_cast<double>(x) * x;
   return to_db(std::sqrt(sum / samples.size()));
+}
+
+float high_passed_rms_dbfs(const Stereo& stereo, float hz) {
+  if (stereo.size() < 2) return to_db(0);
+  double sum = 0;
+  for (int side = 0; side < 2; ++side) {
+    Biquad first(Filter::high_pass, hz, 0.707f), second(Filter::high_pass, hz, 0.707f);
+    for (size_t i = side; i < stereo.size(); i += 2) {
+      double y = second.process(first.process(stereo[i]));
+      sum += y * y;
+    }
+  }
+  return to_db(std::sqrt(sum / (stereo.size() / 2 * 2)));
 }
 
 void master(std::vector<float>& samples, float rms_db, float peak_ceiling_db) {

@@ -245,6 +245,11 @@ float peak_of(const std::vector<float>& samples);  // the largest magnitude
 float peak_dbfs(const std::vector<float>& samples);
 float rms_dbfs(const std::vector<float>& samples);
 
+// What a phone's small speaker lets through: interleaved stereo after two passes
+// of a two-pole high-pass at `hz` (each channel on its own), as an RMS level.
+constexpr float phone_speaker_hz = 400;
+float high_passed_rms_dbfs(const Stereo& stereo, float hz = phone_speaker_hz);
+
 // Scales to the RMS level asked for, unless that would put the peak over the ceiling.
 void master(std::vector<float>& samples, float rms_db, float peak_ceiling_db);
 

@@ -64,8 +64,9 @@ int write_sound_sheet(const Mixer& mixer, const std::string& dir) {
       failed = true;
       continue;
     }
-    std::printf("%-20s peak %6.1f dBFS  rms %6.1f dBFS  %5.2f s\n", file.c_str(), peak_dbfs(samples), rms_dbfs(samples),
-                samples.size() / 2.0 / mixer_rate);
+    const float rms = rms_dbfs(samples), high = high_passed_rms_dbfs(samples);
+    std::printf("%-20s peak %6.1f dBFS  rms %6.1f dBFS  above %.0f Hz %6.1f dBFS (%+5.1f dB)  %5.2f s\n", file.c_str(),
+                peak_dbfs(samples), rms, phone_speaker_hz, high, high - rms, samples.size() / 2.0 / mixer_rate);
     ++written;
   }
   std::fflush(stdout);

@@ -10,7 +10,8 @@ namespace quillon {
 bool write_wav(const std::string& path, const std::vector<float>& stereo, int rate = 44100);
 
 // Writes every sound of the mixer as DIR/<name>.wav (making DIR if need be) and
-// prints one line per file with its peak and RMS in dBFS. Returns the number of
+// prints one line per file with its peak and RMS in dBFS and its RMS through a
+// phone speaker's high-pass, with what that takes away. Returns the number of
 // files written, or -1 if any could not be.
 int write_sound_sheet(const Mixer& mixer, const std::string& dir);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Measurements the audio tests listen with: levels of a channel, the share of
-// energy in a band, the pitch of a stretch of voice, gaps in a loop and its tempo.
+// energy in a band, what a phone speaker leaves, the pitch of a stretch of
+// voice, the envelope of a trill, gaps in a loop and its tempo.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -38,6 +39,11 @@ inline double share_through(const Mono& x, Filter type, float hz, float q = 0.70
   return total > 0 ? energy(filtered) / total : 0.0;
 }
 
+// What a phone speaker, which passes little below 400 Hz, takes from the level (dB, 0 or less).
+inline double phone_speaker_loss_db(const Mono& x) {
+  return 10.0 * std::log10(std::max(1e-12, share_through(x, Filter::high_pass, 400)));
+}
+
 // Power of one frequency over the whole buffer (Goertzel).
 inline double power_at(const Mono& x, double hz) {
   double w = 2.0 * 3.14159265358979323846 * hz / sample_rate, c = 2.0 * std::cos(w);
@@ -48,6 +54,29 @@ inline double power_at(const Mono& x, double hz) {
     s1 = s;
   }
   return (s1 * s1 + s2 * s2 - c * s1 * s2) / (static_cast<double>(x.size()) * x.size());
+}
+
+// The power of one frequency averaged over quarter-second frames, as the ear
+// hears a key: a note counts by how long and loud it sounds, not by whether its
+// repeats happen to fall in phase across a whole loop.
+inline double mean_power_at(const Mono& x, double hz, double frame_seconds = 0.25) {
+  const size_t frame = static_cast<size_t>(frames_for(frame_seconds));
+  double sum = 0;
+  int frames = 0;
+  for (size_t at = 0; at + frame <= x.size(); at += frame, ++frames)
+    sum += power_at(Mono(x.begin() + at, x.begin() + at + frame), hz);
+  return frames > 0 ? sum / frames : 0.0;
+}
+
+// The RMS level of consecutive blocks of `block` samples.
+inline std::vector<double> envelope(const Mono& x, size_t block) {
+  std::vector<double> levels;
+  for (size_t at = 0; at + block <= x.size(); at += block) {
+    double sum = 0;
+    for (size_t i = at; i < at + block; ++i) sum += static_cast<double>(x[i]) * x[i];
+    levels.push_back(std::sqrt(sum / block));
+  }
+  return levels;
 }
 
 // The fundamental of a stretch by normalised autocorrelation; the shortest lag
@@ -107,6 +136,17 @@ inline double longest_hush_seconds(const Stereo& loop, double below_db) {
     longest = std::max(longest, run);
   }
   return static_cast<double>(std::min(longest, blocks) * block) / sample_rate;
+}
+
+// How closely a loop matches itself turned by `shift` samples (1 for a loop
+// that repeats at that shift), read on every `stride`th sample.
+inline double self_similarity(const Mono& loop, size_t shift, size_t stride = 3) {
+  double cross = 0, own = 0;
+  for (size_t i = 0; i < loop.size(); i += stride) {
+    cross += static_cast<double>(loop[i]) * loop[(i + shift) % loop.size()];
+    own += static_cast<double>(loop[i]) * loop[i];
+  }
+  return own > 0 ? cross / own : 0.0;
 }
 
 inline double median(std::vector<double> values) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -96,11 +97,18 @@ TEST_P(EverySound, KeepsLittleEnergyInTheHarshTop) {
   EXPECT_LT(measure::share_through(x, Filter::high_pass, 10000), 0.01);
 }
 
+// A phone's speaker passes little below 400 Hz: every effect must still be
+// heard through it at about its full level.
+TEST_P(EverySound, KeepsItsLevelThroughAPhoneSpeaker) {
+  if (is_music()) return;  // the music's bass may fade there; its tune and drums carry it
+  EXPECT_GT(measure::phone_speaker_loss_db(measure::mid(samples())), -4.0);
+}
+
 TEST_P(EverySound, IsShortOrALongLoop) {
   double seconds = samples().size() / 2.0 / sample_rate;
   if (is_music()) {
-    EXPECT_GE(seconds, 20.0);
-    EXPECT_LE(seconds, 30.0);
+    EXPECT_GE(seconds, 60.0) << "a minute at least, so that it does not wear thin";
+    EXPECT_LE(seconds, 70.0) << "and hardly more: every second of it is kept in memory";
   } else {
     EXPECT_GE(seconds, 0.08);
     EXPECT_LE(seconds, 1.5);
@@ -161,13 +169,120 @@ TEST(MusicLoops, AreInDifferentKeys) {
     Mono x = measure::mid(sound(name));
     double natural = 0, sharp = 0;
     for (int octave : {4, 5}) {
-      natural += measure::power_at(x, midi_to_hz(12 * (octave + 1)));
-      sharp += measure::power_at(x, midi_to_hz(12 * (octave + 1) + 1));
+      natural += measure::mean_power_at(x, midi_to_hz(12 * (octave + 1)));
+      sharp += measure::mean_power_at(x, midi_to_hz(12 * (octave + 1) + 1));
     }
     return natural / sharp;
   };
   EXPECT_GT(c_against_c_sharp("music_title"), 5.0);
   EXPECT_LT(c_against_c_sharp("music_game"), 0.2);
+}
+
+// A minute of music that is half a minute played twice wears just as thin:
+// turned by any whole number of bars, a loop must not line up with itself.
+// (Its drums, the same in every bar, keep about a third in common.)
+TEST(MusicLoops, NeverRepeatThemselvesWhole) {
+  struct Loop {
+    const char* name;
+    double bar_seconds;
+  };
+  for (Loop loop : {Loop{"music_title", 2.0}, Loop{"music_game", 240.0 / 140.0}}) {
+    Mono x = measure::mid(sound(loop.name));
+    const double bar = loop.bar_seconds * sample_rate;
+    const int bars = static_cast<int>(std::lround(x.size() / bar));
+    for (int shift = 1; shift < bars; ++shift)
+      EXPECT_LT(measure::self_similarity(x, static_cast<size_t>(std::lround(shift * bar))), 0.6)
+          << loop.name << " turned by " << shift << " bars";
+  }
+}
+
+// The stamp, the punch and the step carried all their weight low down, where
+// a phone plays nothing; now their click carries them there (above) and a
+// thump stays under it for headphones.
+TEST(Hits, KeepAThumpUnderTheirClick) {
+  for (const char* name : {"grade_stamp", "punch", "step"}) {
+    Mono x = measure::mid(sound(name));
+    EXPECT_GT(measure::share_through(x, Filter::low_pass, 200), 0.15) << name;
+    EXPECT_GT(measure::phone_speaker_loss_db(x), -3.0) << name;
+  }
+}
+
+// A pea whistle trills: the pea chops the tone deeply, and never at quite one
+// rate. Read in 1 ms blocks over the held middle of a blast, every 45 ms (more
+// than one turn of the pea) holds a dip far under its crest, and the dips come
+// unevenly apart, 25 to 50 ms on the whole.
+TEST(Whistles, TrillLikeAPeaWhistle) {
+  struct Blast {
+    const char* name;
+    double from, to;  // seconds
+  };
+  for (Blast blast : {Blast{"whistle", 0.08, 0.35}, Blast{"end_whistle", 0.52, 0.78}}) {
+    Mono x = measure::mid(sound(blast.name));
+    Mono held(x.begin() + frames_for(blast.from), x.begin() + frames_for(blast.to));
+    const std::vector<double> level = measure::envelope(held, 44);
+    std::vector<double> depths;
+    for (size_t at = 0; at + 45 <= level.size(); at += 5) {
+      auto [low, high] = std::minmax_element(level.begin() + at, level.begin() + at + 45);
+      depths.push_back(20 * std::log10(*high / *low));
+    }
+    EXPECT_GT(*std::min_element(depths.begin(), depths.end()), 6.0) << blast.name;
+    EXPECT_GT(measure::median(depths), 9.0) << blast.name;
+
+    std::vector<double> dips;  // ms
+    for (size_t k = 12; k + 12 < level.size(); ++k)
+      if (*std::min_element(level.begin() + k - 12, level.begin() + k + 13) == level[k]) dips.push_back(k);
+    ASSERT_GE(dips.size(), 5u) << blast.name;
+    std::vector<double> apart;
+    for (size_t i = 1; i < dips.size(); ++i) apart.push_back(dips[i] - dips[i - 1]);
+    const double typical = measure::median(apart);
+    EXPECT_GE(typical, 25.0) << blast.name;
+    EXPECT_LE(typical, 50.0) << blast.name;
+    auto [closest, farthest] = std::minmax_element(apart.begin(), apart.end());
+    EXPECT_GT((*farthest - *closest) / typical, 0.15) << blast.name << ": a trill at one steady rate";
+  }
+}
+
+// Full time: short, short, long, and over within a second. The blasts are the
+// stretches of 10 ms blocks within 20 dB of the loudest.
+TEST(Whistles, FullTimeIsShortShortLongWithinASecond) {
+  const Mono x = measure::mid(sound("end_whistle"));
+  EXPECT_LE(x.size() / static_cast<double>(sample_rate), 1.0);
+  const std::vector<double> level = measure::envelope(x, 441);
+  const double loudest = *std::max_element(level.begin(), level.end());
+  std::vector<int> blasts;  // in blocks
+  for (size_t k = 0; k < level.size(); ++k) {
+    bool on = level[k] > 0.1 * loudest;
+    if (on && (k == 0 || level[k - 1] <= 0.1 * loudest)) blasts.push_back(0);
+    if (on) ++blasts.back();
+  }
+  ASSERT_EQ(blasts.size(), 3u);
+  EXPECT_GT(blasts[2], 2 * blasts[0]);
+  EXPECT_GT(blasts[2], 2 * blasts[1]);
+}
+
+// The results screen starts a coin beep every frame while it counts coins.
+// Twenty in a row, through the mixer as the game plays them, must be twenty
+// coins: each dies away before the next (a held tone would buzz at the frame
+// rate), none piles onto the others, and each flicks up in pitch as it strikes.
+TEST(CoinBeep, ARunOfTwentyIsAShowerOfRisingTinksNotABuzz) {
+  constexpr int frame = 1470;  // one game frame at 30 a second
+  Mixer mixer;
+  const SoundId coin = mixer.add("coin_beep", sound("coin_beep"));
+  Stereo run(2 * frame * 24);
+  for (int f = 0; f < 24; ++f) {
+    if (f < 20) mixer.play(coin, false);
+    mixer.mix(run.data() + 2 * f * frame, frame);
+  }
+  EXPECT_LT(peak_dbfs(run), peak_dbfs(sound("coin_beep")) + 1.0f) << "the beeps pile up";
+  const Mono x = measure::mid(run);
+  for (int f = 1; f < 20; ++f) {
+    const std::vector<double> level = measure::envelope(Mono(x.begin() + f * frame, x.begin() + (f + 1) * frame), 49);
+    auto [quiet, loud] = std::minmax_element(level.begin(), level.end());
+    EXPECT_LT(20 * std::log10(*quiet / *loud), -15.0) << "coin " << f << " still rings when the next strikes";
+    const double strike = measure::pitch_of(x, f * frame + 44, 220, 800, 3000);
+    const double rung = measure::pitch_of(x, f * frame + 900, 300, 800, 3000);
+    EXPECT_GT(rung, 1.15 * strike) << "coin " << f;
+  }
 }
 
 struct VoiceCase {

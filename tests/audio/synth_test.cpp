@@ -206,6 +206,21 @@ TEST(Levels, PeakAndRmsOfKnownSignals) {
   EXPECT_LT(rms_dbfs({}), -150.0f);
 }
 
+// Two passes of a two-pole high-pass at 400 Hz: a quarter of the power at
+// 400 Hz itself, almost nothing two octaves down, all of it well above.
+TEST(Levels, APhoneSpeakerKeepsTheHighsAndDropsTheLows) {
+  auto both_sides = [](const Mono& mono) { return to_stereo(mono, 0.0f); };
+  EXPECT_NEAR(high_passed_rms_dbfs(both_sides(sine(3000, 1.0))), rms_dbfs(both_sides(sine(3000, 1.0))), 0.05);
+  EXPECT_NEAR(high_passed_rms_dbfs(both_sides(sine(400, 1.0))), rms_dbfs(both_sides(sine(400, 1.0))) - 6.02, 0.1);
+  EXPECT_LT(high_passed_rms_dbfs(both_sides(sine(100, 1.0))), rms_dbfs(both_sides(sine(100, 1.0))) - 40.0);
+
+  Stereo apart;  // each side is filtered on its own: 3 kHz on the left, 100 Hz on the right
+  Mono high = sine(3000, 1.0), low = sine(100, 1.0);
+  for (size_t i = 0; i < high.size(); ++i) apart.insert(apart.end(), {high[i], low[i]});
+  EXPECT_NEAR(high_passed_rms_dbfs(apart), -6.02, 0.05) << "half the power, in the left only";
+  EXPECT_LT(high_passed_rms_dbfs({}), -150.0f);
+}
+
 TEST(Levels, MasteringReachesTheRmsAskedForUnlessThatWouldPassThePeakCeiling) {
   Mono tone = sine(500, 0.5, 0.1f);
   master(tone, -12, -1);

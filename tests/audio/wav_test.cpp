@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +87,40 @@ TEST_F(Wav, SaysSoWhenItCannotWrite) {
   std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(written, -1) << "a folder that cannot be made";
   EXPECT_NE(printed.find("tick.wav could not be written"), std::string::npos) << printed;
+}
+
+// Beside peak and RMS, the sheet prints the RMS that a phone speaker leaves
+// (after a 400 Hz high-pass) and what that takes away.
+TEST_F(Wav, TheSoundSheetShowsWhatAPhoneSpeakerLeaves) {
+  Mixer mixer;
+  std::vector<float> high, low;
+  for (int i = 0; i < 44100; ++i) {
+    high.insert(high.end(), 2, 0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 3000 * i / 44100)));
+    low.insert(low.end(), 2, 0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 100 * i / 44100)));
+  }
+  mixer.add("high", high);
+  mixer.add("low", low);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(write_sound_sheet(mixer, (dir_ / "sheet").string()), 2);
+  std::istringstream lines(testing::internal::GetCapturedStdout());
+  struct Expected {
+    const char* file;
+    float above_400_hz, taken;  // dBFS, dB
+    float tolerance;
+  };
+  // 48 dB two octaves down, less a little for the filter's first moments.
+  const Expected expected[] = {{"high.wav", -9.0f, 0.0f, 0.05f}, {"low.wav", -57.0f, -48.0f, 1.5f}};
+  for (const Expected& e : expected) {
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind(e.file, 0), 0u) << line;
+    const size_t at = line.find("above 400 Hz");
+    ASSERT_NE(at, std::string::npos) << line;
+    float level = 0, taken = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + at, "above 400 Hz %f dBFS (%f dB)", &level, &taken), 2) << line;
+    EXPECT_NEAR(level, e.above_400_hz, e.tolerance) << line;
+    EXPECT_NEAR(taken, e.taken, e.tolerance) << line;
+  }
 }
 
 TEST_F(Wav, TheSoundSheetWritesEverySoundAndOneLineWithItsLevels) {
