@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace quillon {
 
@@ -173,19 +175,37 @@ void fade_tail(Mono& mono, double seconds) {
   for (size_t i = 0; i < ramp; ++i) mono[mono.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(ramp);
 }
 
+// Both run over whole music loops at start-up, so they are written to vectorize.
+// Without its sign bit, a larger float is a larger integer, and integer maxima
+// vectorize where float ones (with their rules for NaN) do not.
 float peak_of(const std::vector<float>& samples) {
-  float peak = 0;
-  for (float x : samples) peak = std::max(peak, std::fabs(x));
-  return peak;
+  int32_t peak = 0;
+  for (float x : samples) {
+    int32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    peak = std::max(peak, bits & 0x7FFFFFFF);
+  }
+  float out;
+  std::memcpy(&out, &peak, sizeof out);
+  return out;
 }
 
 float peak_dbfs(const std::vector<float>& samples) { return to_db(peak_of(samples)); }
 
 float rms_dbfs(const std::vector<float>& samples) {
   if (samples.empty()) return to_db(0);
-  double sum = 0;
-  for (float x : samples) sum += static_cast<double>(x) * x;
-  return to_db(std::sqrt(sum / samples.size()));
+  // Four sums side by side, so that each step need not wait for the one before.
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  const float* x = samples.data();
+  const size_t n = samples.size(), whole = n - n % 4;
+  for (size_t i = 0; i < whole; i += 4) {
+    s0 += static_cast<double>(x[i]) * x[i];
+    s1 += static_cast<double>(x[i + 1]) * x[i + 1];
+    s2 += static_cast<double>(x[i + 2]) * x[i + 2];
+    s3 += static_cast<double>(x[i + 3]) * x[i + 3];
+  }
+  for (size_t i = whole; i < n; ++i) s0 += static_cast<double>(x[i]) * x[i];
+  return to_db(std::sqrt((s0 + s1 + s2 + s3) / n));
 }
 
 float high_passed_rms_dbfs(const Stereo& stereo, float hz) {
