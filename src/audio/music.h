@@ -1,4 +1,10 @@
 #pragma once
+// The game's two music loops, written as bars of chords, bass roots and tunes
+// for the step sequencer and rendered at start-up. Each loop plays as full in
+// its last bar as in the others and leads back into the first, so it joins
+// without a breath; the rendered loop is soft-clipped with headroom left and
+// starts a hair before its downbeat, where the chords ringing over from the
+// last bar pass closest to zero, so the mixer's seam does not click.
 #include "audio/sequencer.h"
 
 namespace quillon {
@@ -8,6 +14,7 @@ Song title_song();
 // The mini-games' loop: driving, D major, 140 BPM, 36 bars (about 62 s) in two sections.
 Song game_song();
 
+// The songs rendered and finished as the mixer loops them.
 Stereo title_music();
 Stereo game_music();
 

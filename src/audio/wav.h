@@ -1,4 +1,7 @@
 #pragma once
+// Sounds written out as WAV files, for listening to what the synthesis makes
+// (`quillon --sound-sheet DIR`) and for checking its levels: the game itself
+// never reads or writes a sound file, every sound is made in memory.
 #include <string>
 #include <vector>
 

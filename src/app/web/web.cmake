@@ -10,15 +10,6 @@
 set(web_dir ${CMAKE_SOURCE_DIR}/src/app/web)
 set(site_dir ${CMAKE_BINARY_DIR}/site)
 
-# Natively the libraries find the stb headers as <stb/...> under /usr/include,
-# which a wasm build must not search as a whole: give them that one folder.
-set(web_include ${CMAKE_BINARY_DIR}/web_include)
-file(MAKE_DIRECTORY ${web_include})
-file(CREATE_LINK /usr/include/stb ${web_include}/stb SYMBOLIC)
-foreach(library quillon_render quillon_art quillon_sounds quillon_game quillon_app)
-  target_include_directories(${library} PRIVATE ${web_include})
-endforeach()
-
 # The renderer once more with wasm SIMD; -msse2 makes emscripten map the SSE2
 # intrinsics of its row loops onto wasm SIMD, with the same bits as the scalar
 # code. A program links it before the game's libraries, so the linker takes

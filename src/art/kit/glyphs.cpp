@@ -8,90 +8,53 @@
 #include <vector>
 
 #include "art/kit/kit.h"
-
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/render/font_face.h"
 
 namespace quillon {
-
-extern const unsigned char font_display_bytes[];
-extern const unsigned char font_plain_bytes[];
 
 namespace kit {
 namespace {
 
 struct Outline {
-  std::vector<stbtt_vertex> vertices;
+  int glyph = 0;
+  std::vector<GlyphVertex> vertices;
   int advance = 0;
 };
 
-// One parsed face and the outlines it has handed out, in font units.
+// One face and the outlines it has handed out, in font units. The labels of
+// pictures made on several threads share them.
 struct FontData {
-  stbtt_fontinfo info{};
-  float cap_units = 700;
+  const FontFace& face;
+  float cap_units;
   std::map<uint32_t, Outline> glyphs;
   std::mutex lock;
 
-  explicit FontData(const unsigned char* bytes) {
-    stbtt_InitFont(&info, bytes, stbtt_GetFontOffsetForIndex(bytes, 0));
-    int x0, y0, x1, y1;
-    if (stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1) && y1 > 0) cap_units = float(y1);
-  }
+  explicit FontData(const FontFace& of) : face(of), cap_units(float(of.cap_units())) {}
 
   const Outline& glyph(uint32_t cp) {
     auto found = glyphs.find(cp);
     if (found != glyphs.end()) return found->second;
     Outline out;
-    stbtt_vertex* v = nullptr;
-    int n = stbtt_GetCodepointShape(&info, int(cp), &v);
-    out.vertices.assign(v, v + n);
-    stbtt_FreeShape(&info, v);
-    int lsb;
-    stbtt_GetCodepointHMetrics(&info, int(cp), &out.advance, &lsb);
+    out.glyph = face.glyph(cp);
+    out.vertices = face.outline(out.glyph);
+    out.advance = face.advance(out.glyph);
     return glyphs.emplace(cp, std::move(out)).first->second;
   }
+
+  float kern(uint32_t left, uint32_t right) { return float(face.kern(glyph(left).glyph, glyph(right).glyph)); }
 };
 
 FontData& font(Face face) {
-  static FontData display(font_display_bytes);
-  static FontData plain(font_plain_bytes);
+  static FontData display(font_face(Face::display));
+  static FontData plain(font_face(Face::plain));
   return face == Face::display ? display : plain;
-}
-
-std::vector<uint32_t> code_points(std::string_view s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    uint8_t b = uint8_t(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + size_t(extra) >= s.size()) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (uint8_t(s[i + size_t(k)]) & 0x3F);
-    out.push_back(cp);
-    i += size_t(extra) + 1;
-  }
-  return out;
 }
 
 float units_width(FontData& f, const std::vector<uint32_t>& cps) {
   float w = 0;
   for (size_t i = 0; i < cps.size(); ++i) {
     w += float(f.glyph(cps[i]).advance);
-    if (i + 1 < cps.size()) w += float(stbtt_GetCodepointKernAdvance(&f.info, int(cps[i]), int(cps[i + 1])));
+    if (i + 1 < cps.size()) w += f.kern(cps[i], cps[i + 1]);
   }
   return w;
 }
@@ -100,23 +63,21 @@ void add_outline(Path& path, const Outline& g, float pen, float baseline, float 
   auto px = [&](float u) { return pen + u * k; };
   auto py = [&](float u) { return baseline - u * k; };
   bool open = false;
-  for (const stbtt_vertex& v : g.vertices) {
-    switch (v.type) {
-      case STBTT_vmove:
+  for (const GlyphVertex& v : g.vertices) {
+    switch (v.kind) {
+      case GlyphVertex::Kind::move:
         if (open) path.close();
         path.move_to(px(v.x), py(v.y));
         open = true;
         break;
-      case STBTT_vline:
+      case GlyphVertex::Kind::line:
         path.line_to(px(v.x), py(v.y));
         break;
-      case STBTT_vcurve:
+      case GlyphVertex::Kind::quad:
         path.quad_to(px(v.cx), py(v.cy), px(v.x), py(v.y));
         break;
-      case STBTT_vcubic:
+      case GlyphVertex::Kind::cubic:
         path.cubic_to(px(v.cx), py(v.cy), px(v.cx1), py(v.cy1), px(v.x), py(v.y));
-        break;
-      default:
         break;
     }
   }
@@ -128,13 +89,13 @@ void add_outline(Path& path, const Outline& g, float pen, float baseline, float 
 float text_width(Face face, std::string_view utf8, float cap_height) {
   FontData& f = font(face);
   std::lock_guard<std::mutex> hold(f.lock);
-  return units_width(f, code_points(utf8)) * cap_height / f.cap_units;
+  return units_width(f, decode_utf8(utf8)) * cap_height / f.cap_units;
 }
 
 Path text_path(Face face, std::string_view utf8, float cap_height, float x, float y, Align align) {
   FontData& f = font(face);
   std::lock_guard<std::mutex> hold(f.lock);
-  std::vector<uint32_t> cps = code_points(utf8);
+  std::vector<uint32_t> cps = decode_utf8(utf8);
   float k = cap_height / f.cap_units;
   float width = units_width(f, cps) * k;
   float pen = align == Align::left ? x : align == Align::center ? x - width / 2 : x - width;
@@ -144,7 +105,7 @@ Path text_path(Face face, std::string_view utf8, float cap_height, float x, floa
     const Outline& g = f.glyph(cps[i]);
     add_outline(path, g, pen, baseline, k);
     pen += float(g.advance) * k;
-    if (i + 1 < cps.size()) pen += float(stbtt_GetCodepointKernAdvance(&f.info, int(cps[i]), int(cps[i + 1]))) * k;
+    if (i + 1 < cps.size()) pen += f.kern(cps[i], cps[i + 1]) * k;
   }
   return path;
 }

@@ -106,11 +106,11 @@ public:
     void remove(SpriteId id);
     size_t size() const { return by_name_.size(); }
 
-    // "Draw it once so it is loaded": builds it if needed. Counted.
     // Moves every picture of `other` into this bank, after its own (a bank
     // built on another thread). Throws std::invalid_argument on a name taken.
     void absorb(SpriteBank&& other);
 
+    // "Draw it once so it is loaded": builds it if needed. Counted.
     void preload(SpriteId id);
     int preload_count() const { return preload_count_; }
     // Frees nothing here (sprites live in memory); counted for the game's bookkeeping.

@@ -1,6 +1,6 @@
 #pragma once
-// Text in the two embedded faces. stb_truetype reads outlines, metrics and
-// kerning; the glyphs go through our own rasterizer into per-glyph images,
+// Text in the two embedded faces. font_face.h reads their outlines, metrics
+// and kerning; the glyphs go through our own rasterizer into per-glyph images,
 // made once per size and drawn through the renderer.
 //
 // Sizes are given by the height of a capital H in pixels. A line's box is
@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "platform/render/color.h"
+#include "platform/render/font_face.h"
 #include "platform/render/renderer.h"
 
 namespace quillon {
 
-enum class Face { display, plain };  // Dosis ExtraBold, Lato Bold
 using FontId = int;
 
 struct TextStyle {

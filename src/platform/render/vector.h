@@ -102,7 +102,6 @@ public:
     void scale(double s) { scale(s, s); }
     void rotate(double degrees);
     void concat(const Affine& m);
-    void set_transform(const Affine& m) { state_.transform = m; }
     const Affine& transform() const { return state_.transform; }
     // Multiplies every later fill and stroke (saved and restored with the transform).
     void set_alpha(double alpha);

@@ -123,7 +123,6 @@ class Engine {
   LinkOpener& links() { return *links_; }
   OsKind os() const { return os_; }
   void set_os(OsKind os) { os_ = os; }
-  void set_ads(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
   void set_links(std::unique_ptr<LinkOpener> links) { links_ = std::move(links); }
 
   // Long scenario tests may skip drawing; a frame's rules never depend on it.

@@ -1,4 +1,8 @@
 #pragma once
+// The queue of the engine's asynchronous events (a rewarded video's reward, a
+// social reward): posted at any time, taken out in the order they came before
+// the next frame's timers, so every instance sees them at the same point of a
+// frame and a replay sees them in the same order.
 #include <deque>
 #include <optional>
 

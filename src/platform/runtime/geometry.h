@@ -1,4 +1,8 @@
 #pragma once
+// Plane geometry in room pixels, where y grows downward: distances and
+// directions between points, with directions in degrees counter-clockwise
+// from the positive x axis as they appear on screen. The angles go through
+// our own trigonometry (trig.h), so they come out the same on every build.
 #include <cmath>
 
 #include "platform/render/trig.h"
@@ -14,8 +18,5 @@ inline double point_direction(double x1, double y1, double x2, double y2) {
   double degrees = atan2_deg(y1 - y2, x2 - x1);
   return degrees < 0 ? degrees + 360 : degrees;
 }
-
-inline double lengthdir_x(double length, double direction) { return length * cos_deg(direction); }
-inline double lengthdir_y(double length, double direction) { return -length * sin_deg(direction); }
 
 }  // namespace quillon

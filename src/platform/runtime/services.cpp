@@ -64,7 +64,7 @@ void LocalRewardedVideo::init(const std::string& app_id, const std::string& inte
 
 void LocalRewardedVideo::show(const std::string& zone) {
   record_.add("video.show " + zone);
-  if (frames_left_ == 0) frames_left_ = card_frames_;
+  if (frames_left_ == 0) frames_left_ = card_frames;
 }
 
 void LocalRewardedVideo::advance_frame() {
@@ -77,8 +77,8 @@ void LocalRewardedVideo::advance_frame() {
 }
 
 double LocalRewardedVideo::progress() const {
-  if (card_frames_ <= 0 || frames_left_ <= 0) return 1;
-  return 1.0 - static_cast<double>(frames_left_) / card_frames_;
+  if (frames_left_ <= 0) return 1;
+  return 1.0 - static_cast<double>(frames_left_) / card_frames;
 }
 
 void RecordingLinks::open(const std::string& address) {

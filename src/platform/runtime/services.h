@@ -95,7 +95,6 @@ class LocalRewardedVideo : public RewardedVideo {
   void show(const std::string& zone) override;
 
   void set_reward(double amount, std::string currency) { amount_ = amount; currency_ = std::move(currency); }
-  void set_card_frames(int frames) { card_frames_ = frames; }
   void advance_frame();
   bool showing() const { return frames_left_ > 0; }
   double progress() const;  // 0 at the start of the card, 1 at its end
@@ -105,7 +104,7 @@ class LocalRewardedVideo : public RewardedVideo {
   std::function<void(AsyncEvent)> deliver_;
   double amount_ = 25;
   std::string currency_ = "coins";
-  int card_frames_ = 90;
+  static constexpr int card_frames = 90;
   int frames_left_ = 0;
 };
 
