@@ -1,5 +1,6 @@
 #include "core/game.h"
 
+#include <stdexcept>
 #include <thread>
 
 #include "art/pictures.h"
@@ -24,12 +25,14 @@ Game::Game(GameOptions options)
     : settings_(options.settings),
       engine_(clock_or_default(std::move(options.clock)), options.seed),
       save_(backend_or_memory(std::move(options.save_backend)), [this](const std::string& line) { engine_.log().line(line); }) {
+  // A game with no rooms would run nothing, silently; fail before the assets are made.
+  if (!options.rooms) throw std::invalid_argument("a game needs its rooms (GameOptions::rooms, app/rooms.h)");
   engine_.set_context(this);
   engine_.set_os(options.os);
   if (LocalRewardedVideo* video = engine_.local_video()) video->set_reward(settings_.reward_amount, settings_.reward_currency);
   if (options.build_assets) options.build_assets(engine_.sprites(), engine_.mixer());
   else build_all_assets(engine_.sprites(), engine_.mixer());
-  if (options.rooms) options.rooms(engine_);
+  options.rooms(engine_);
   engine_.start(options.first_room);
 }
 

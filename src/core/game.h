@@ -23,7 +23,8 @@ struct GameOptions {
   // pass one that copies a set made once per test program.
   std::function<void(SpriteBank&, Mixer&)> build_assets;
   // Adds the game's rooms to the engine: app/rooms.h has them all (core cannot
-  // name the rooms of the layers above it). Without them the game stays in no room.
+  // name the rooms of the layers above it). A game without them throws
+  // std::invalid_argument.
   std::function<void(Engine&)> rooms;
   std::string first_room = "splash";
 };

@@ -1,6 +1,8 @@
 // Start-up, the full load of the save file and the routes between rooms.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/start_up.h"
 #include "harness.h"
 #include "hub/front_screen.h"
@@ -8,6 +10,14 @@
 
 namespace quillon::testing {
 namespace {
+
+TEST(StartUp, AGameWithoutItsRoomsFailsAtOnce) {
+  bool built_assets = false;
+  GameOptions options;
+  options.build_assets = [&built_assets](SpriteBank&, Mixer&) { built_assets = true; };
+  EXPECT_THROW(Game{std::move(options)}, std::invalid_argument);
+  EXPECT_FALSE(built_assets) << "nothing is made for a game that cannot run";
+}
 
 TEST(StartUp, SplashReachesTheHubAtFrameThreeHundred) {
   HarnessOptions options;
