@@ -143,7 +143,9 @@ TEST(Barbell, TheFingerKeepsItsGripOffset) {
     EXPECT_EQ(handle_of(game)->y, 535) << "the grab does not make it jump " << c.offset;
     drag_to(game, 535 + c.offset + 100);
     EXPECT_EQ(handle_of(game)->y, c.grabbed ? 635 : 535) << c.offset;
-    if (c.grabbed) EXPECT_EQ(handle_of(game)->diffy, c.offset);
+    if (c.grabbed) {
+      EXPECT_EQ(handle_of(game)->diffy, c.offset);
+    }
   }
 }
 
