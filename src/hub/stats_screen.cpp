@@ -94,7 +94,10 @@ void energy_bar::energy_display() {
   counted_seconds_ = count;
   minutes_ = 5;
   seconds_ = 0;
-  for (double second = 0; second < count; ++second) {
+  // A catch-up may leave a fraction of a second in the count: the display counts whole
+  // seconds, or 120.5 counted seconds would show a second less than 120.
+  double whole = std::floor(count);
+  for (double second = 0; second < whole; ++second) {
     if (seconds_ > 0) --seconds_;
     else if (minutes_ > 0) {
       --minutes_;

@@ -35,6 +35,17 @@ TEST(EnergyBar, ShowsEnergyTheCountdownOrTheUnlimitedSign) {
       {"out, 299 seconds counted",
        save_text({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 299}, {"energy", "date", now}}),
        "0/6", "00:01", false},
+      // A catch-up can leave a fraction in the count; the display counts whole seconds.
+      {"out, 220.5 seconds counted",
+       save_text({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 220.5}, {"energy", "date", now}}),
+       "0/6", "01:20", false},
+      {"out, 299.5 seconds counted",
+       save_text({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 299.5}, {"energy", "date", now}}),
+       "0/6", "00:01", false},
+      {"out, 100 seconds counted and 120.5 seconds away",
+       save_text({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 100},
+                  {"energy", "date", now - 120.5 / 86400}}),
+       "0/6", "01:20", false},
       {"a power bar runs",
        save_text({{"sec1", "energy", 0}, {"powerbar", "use", 1}, {"powerbar", "time", 100}}), "", "", true},
   };
@@ -49,6 +60,24 @@ TEST(EnergyBar, ShowsEnergyTheCountdownOrTheUnlimitedSign) {
     EXPECT_EQ(bar->countdown_text(), c.countdown) << c.name;
     EXPECT_EQ(bar->unlimited_shown(), c.unlimited) << c.name;
   }
+}
+
+TEST(EnergyBar, ACatchUpsFractionIsKeptInTheSaveWhileTheDisplayCountsWholeSeconds) {
+  constexpr double now = 20445.5;
+  HarnessOptions options = hub_options(save_text(
+      {{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 100}, {"energy", "date", now - 120.5 / 86400}}));
+  options.now = now;
+  Harness game(options);
+  pick(game, 0);
+  EXPECT_EQ(game.saved("energy", "seconds"), 220.5);
+  auto* bar = the<energy_bar>(game);
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> seen{bar->countdown_text()};
+  for (int frame = 0; frame < 65; ++frame) {
+    game.frames(1);
+    if (bar->countdown_text() != seen.back()) seen.push_back(bar->countdown_text());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"01:20", "01:19", "01:18"}));
 }
 
 TEST(EnergyBar, TheCountdownFollowsTheRefillSecondBySecond) {
