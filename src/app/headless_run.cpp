@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,10 +17,14 @@ namespace quillon {
 namespace {
 
 std::optional<std::string> read_file(const std::string& path) {
+  // A folder opens as a stream that reads as empty: it would replay as no input at all.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return std::nullopt;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   std::ostringstream text;
   text << file.rdbuf();
+  if (file.bad()) return std::nullopt;
   return text.str();
 }
 
@@ -31,11 +36,16 @@ std::string hex(uint64_t value) {
 
 }  // namespace
 
-std::optional<GameOptions> game_options(const CommandLine& line, std::string* error) {
+std::optional<GameOptions> game_options(const CommandLine& line, std::string* error, const std::string& program) {
   GameOptions options;
   if (line.settings_file && !options.settings.load_file(*line.settings_file, error)) return std::nullopt;
   options.seed = line.seed;
   options.rooms = add_game_rooms;
+  // One line, the first time; the store keeps trying and the window shows a note meanwhile.
+  options.save_problem = [program](const std::string& why) {
+    std::string line = program + ": progress is not being saved: " + why + "\n";
+    std::fputs(line.c_str(), stderr);
+  };
   return options;
 }
 
@@ -45,7 +55,7 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
     return 2;
   };
   std::string error;
-  std::optional<GameOptions> options = game_options(line, &error);
+  std::optional<GameOptions> options = game_options(line, &error, report.program);
   if (!options) return fail(error);
   std::optional<InputScript> script;
   if (line.input_file) {

@@ -15,9 +15,12 @@
 
 namespace quillon {
 
-// What every run of the command line shares: the settings file, the seed and the rooms.
-// Nothing, and a one-line message in `error`, when the settings file cannot be read.
-std::optional<GameOptions> game_options(const CommandLine& line, std::string* error);
+// What every run of the command line shares: the settings file, the seed, the rooms
+// and the line on standard error, `<program>: progress is not being saved: <why>`, at
+// the first store that fails. Nothing, and a one-line message in `error`, when the
+// settings file cannot be read.
+std::optional<GameOptions> game_options(const CommandLine& line, std::string* error,
+                                        const std::string& program = "quillon");
 
 struct HeadlessReport {
   std::string program;     // names the program in error lines: "quillon: cannot read ..."

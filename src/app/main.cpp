@@ -31,6 +31,15 @@ int make_art_sheet(const std::string& path) {
   return 0;
 }
 
+// Neither XDG_DATA_HOME nor HOME names a folder: the game is played, and says it is not kept.
+class NoSaveFolder : public SaveBackend {
+ public:
+  std::optional<std::string> load() override { return std::nullopt; }
+  bool store(const std::string&) override { return false; }
+  std::string describe() const override { return "no save folder"; }
+  std::string last_error() const override { return "neither XDG_DATA_HOME nor HOME names a folder for the save file"; }
+};
+
 int make_sound_sheet(const std::string& dir) {
   Mixer mixer;
   build_all_sounds(mixer);
@@ -57,11 +66,12 @@ int main(int argc, char** argv) {
   if (!line->seed_given) options->seed = static_cast<uint64_t>(SystemClock().milliseconds());
   options->clock = std::make_unique<SystemClock>();
   std::string dir = line->save_dir ? *line->save_dir : default_save_dir();
-  if (dir.empty()) std::cerr << "quillon: no folder for the save file; progress is kept in memory only\n";
+  if (dir.empty()) options->save_backend = std::make_unique<NoSaveFolder>();
   else options->save_backend = std::make_unique<FileSaveBackend>(dir + "/quillon.ini");
   Game game(std::move(*options));
   WindowOptions window;
   window.max_frames = line->frames;
   if (line->screenshot) window.screenshot = *line->screenshot;
+  window.note = [&game] { return game.save().problem(); };
   return run_window(game.engine(), window);
 }

@@ -19,14 +19,25 @@ std::unique_ptr<SaveBackend> backend_or_memory(std::unique_ptr<SaveBackend> back
   return backend ? std::move(backend) : std::make_unique<MemorySaveBackend>();
 }
 
+SaveStore::Writer writer_for(bool thread) {
+#ifdef __EMSCRIPTEN__
+  (void)thread;
+  return SaveStore::Writer::caller;
+#else
+  return thread ? SaveStore::Writer::thread : SaveStore::Writer::caller;
+#endif
+}
+
 }  // namespace
 
 Game::Game(GameOptions options)
     : settings_(options.settings),
       engine_(clock_or_default(std::move(options.clock)), options.seed),
-      save_(backend_or_memory(std::move(options.save_backend)), [this](const std::string& line) { engine_.log().line(line); }) {
+      save_(backend_or_memory(std::move(options.save_backend)), [this](const std::string& line) { engine_.log().line(line); },
+            writer_for(options.save_writer_thread)) {
   // A game with no rooms would run nothing, silently; fail before the assets are made.
   if (!options.rooms) throw std::invalid_argument("a game needs its rooms (GameOptions::rooms, app/rooms.h)");
+  if (options.save_problem) save_.set_problem_listener(std::move(options.save_problem));
   engine_.set_context(this);
   engine_.set_os(options.os);
   if (LocalRewardedVideo* video = engine_.local_video()) video->set_reward(settings_.reward_amount, settings_.reward_currency);

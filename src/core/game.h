@@ -15,6 +15,12 @@ namespace quillon {
 
 struct GameOptions {
   std::unique_ptr<SaveBackend> save_backend;  // where quillon.ini lives
+  // Natively the disk is written on a thread of its own, so no frame waits for it; the
+  // browser's storage is written at once.
+  bool save_writer_thread = true;
+  // Told once, at the first store that fails, why progress is not being saved; it may
+  // be called from the save's writer thread.
+  std::function<void(const std::string&)> save_problem;
   std::unique_ptr<Clock> clock;               // a FrameClock when none is given
   Settings settings;
   uint64_t seed = 1;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,7 +128,8 @@ TEST(SaveStore, FailedStoresKeepProgressInMemoryLogOnceAndRetry) {
     EXPECT_EQ(memory.backend->store_attempts(), 4);
     EXPECT_EQ(*memory.backend->text(), "[sec1]\ncoins=1\n");
     ASSERT_EQ(memory.log.size(), 1u);
-    EXPECT_EQ(memory.log[0], "save: cannot write memory: storage refused; progress is kept in memory only");
+    EXPECT_EQ(memory.log[0], "save: progress is not being saved: storage refused; it is kept in memory");
+    EXPECT_EQ(memory.store->problem(), "storage refused");
 
     // A close with no new write still owes the disk the pending changes.
     memory.backend->fail_stores(false);
@@ -132,10 +137,12 @@ TEST(SaveStore, FailedStoresKeepProgressInMemoryLogOnceAndRetry) {
     memory.store->close();
     EXPECT_EQ(memory.store->stores(), 1);
     EXPECT_EQ(*memory.backend->text(), "[sec1]\ncoins=5\n");
+    EXPECT_EQ(memory.store->problem(), "") << "a store that succeeds again clears the problem";
 
     memory.backend->fail_stores(true);
     memory.write_once("sec1", "coins", 6);
     EXPECT_EQ(memory.log.size(), 1u);
+    EXPECT_EQ(memory.store->problem(), "storage refused");
 }
 
 TEST(SaveStore, WithoutALogCallbackFailuresAreSilent) {
@@ -177,6 +184,119 @@ TEST(SaveStore, ReplaceWithDefaultsBeforeTheFirstOpenNeverReadsTheOldText) {
     memory.store->close();
     EXPECT_EQ(memory.backend->loads(), 0);
     EXPECT_EQ(*memory.backend->text(), "[sec1]\nenergy=6\n");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// What a disk stored, in order; it outlives the store that owns the disk.
+struct DiskLog {
+    std::mutex mutex;
+    std::vector<std::string> stored;
+};
+
+// A disk that takes its time, and remembers every text it stored, in order.
+class SlowBackend : public SaveBackend {
+public:
+    explicit SlowBackend(std::chrono::milliseconds pause, std::shared_ptr<DiskLog> log = std::make_shared<DiskLog>())
+        : pause_(pause), log_(std::move(log)) {}
+    std::optional<std::string> load() override { return std::nullopt; }
+    bool store(const std::string& text) override {
+        std::this_thread::sleep_for(pause_);
+        if (failing_) return false;
+        std::lock_guard lock(log_->mutex);
+        log_->stored.push_back(text);
+        return true;
+    }
+    std::string describe() const override { return "slow disk"; }
+    std::string last_error() const override { return "the slow disk refused it"; }
+    std::vector<std::string> stored() const {
+        std::lock_guard lock(log_->mutex);
+        return log_->stored;
+    }
+    void fail(bool failing) { failing_ = failing; }
+
+private:
+    std::chrono::milliseconds pause_;
+    std::shared_ptr<DiskLog> log_;
+    std::atomic<bool> failing_{false};
+};
+
+std::string coins_text(int coins) { return "[sec1]\ncoins=" + std::to_string(coins) + "\n"; }
+
+TEST(SaveWriterThread, ACloseReturnsBeforeTheDiskIsDoneAndStoresKeepTheirOrder) {
+    auto log = std::make_shared<DiskLog>();
+    auto owned = std::make_unique<SlowBackend>(std::chrono::milliseconds(20), log);
+    SlowBackend* disk = owned.get();
+    {
+        SaveStore store(std::move(owned), {}, SaveStore::Writer::thread);
+        auto start = std::chrono::steady_clock::now();
+        for (int coins = 1; coins <= 50; ++coins) {
+            store.open();
+            store.write("sec1", "coins", coins);
+            store.close();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
+            << "fifty closes waited for a disk that takes 20 ms a store";
+        EXPECT_LT(disk->stored().size(), 50u);
+        // Destroying the store waits for the last document.
+    }
+    std::vector<std::string> stored = log->stored;
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.back(), coins_text(50));
+    int last = 0;
+    for (const std::string& text : stored) {
+        int coins = static_cast<int>(*IniDocument::parse(text).get("sec1", "coins"));
+        EXPECT_GT(coins, last) << "an older document was written after a newer one";
+        last = coins;
+    }
+    EXPECT_LT(stored.size(), 50u) << "documents still waiting are replaced by newer ones";
+}
+
+TEST(SaveWriterThread, FlushWaitsForTheLastStoreAndAnUnchangedCloseStoresNothing) {
+    auto owned = std::make_unique<SlowBackend>(std::chrono::milliseconds(5));
+    SlowBackend* disk = owned.get();
+    SaveStore store(std::move(owned), {}, SaveStore::Writer::thread);
+    store.open();
+    store.write("sec1", "coins", 3);
+    store.close();
+    store.flush();
+    EXPECT_EQ(disk->stored(), std::vector<std::string>{coins_text(3)});
+    EXPECT_EQ(store.stores(), 1);
+    store.open();
+    store.write("sec1", "coins", 3);
+    store.close();
+    store.flush();
+    EXPECT_EQ(store.stores(), 1);
+}
+
+TEST(SaveWriterThread, AFailedStoreIsSaidOnceAndRetriedAtTheNextClose) {
+    auto owned = std::make_unique<SlowBackend>(std::chrono::milliseconds(1));
+    SlowBackend* disk = owned.get();
+    std::vector<std::string> log;
+    std::atomic<int> told{0};
+    SaveStore store(std::move(owned), [&log](const std::string& line) { log.push_back(line); }, SaveStore::Writer::thread);
+    store.set_problem_listener([&told](const std::string&) { ++told; });
+    disk->fail(true);
+    for (int coins = 1; coins <= 3; ++coins) {
+        store.open();
+        store.write("sec1", "coins", coins);
+        store.close();
+        store.flush();
+    }
+    EXPECT_EQ(store.problem(), "the slow disk refused it");
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "save: progress is not being saved: the slow disk refused it; it is kept in memory");
+    disk->fail(false);
+    store.open();
+    store.close();
+    store.flush();
+    EXPECT_EQ(store.problem(), "");
+    EXPECT_EQ(disk->stored(), std::vector<std::string>{coins_text(3)});
 }
 
 }  // namespace

@@ -194,3 +194,40 @@ TEST(DesktopInput, LosingTheWindowInterruptsTheNextFrameOnce) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The save note's strip sits above the game, so the game's own buttons stay uncovered
+// and a click still lands where it points.
+TEST(WindowLayout, TheNoteStripPushesTheGameDownAndClicksFollowIt) {
+  struct Case {
+    const char* label;
+    int window_w, window_h, drawable_w, drawable_h, top;
+    SDL_Rect expected;
+  } cases[] = {
+      {"no note", 640, 960, 640, 960, 0, {0, 0, 640, 960}},
+      {"a note", 640, 960, 640, 960, 44, {14, 44, 611, 916}},
+      {"a note, HiDPI", 640, 960, 1280, 1920, 44, {29, 88, 1221, 1832}},
+      {"a note in a wide window", 1000, 960, 1000, 960, 44, {194, 44, 611, 916}},
+  };
+  for (const Case& c : cases) {
+    WindowView view = letterbox_view(c.window_w, c.window_h, c.drawable_w, c.drawable_h, c.top);
+    EXPECT_EQ(view.destination.x, c.expected.x) << c.label;
+    EXPECT_EQ(view.destination.y, c.expected.y) << c.label;
+    EXPECT_EQ(view.destination.w, c.expected.w) << c.label;
+    EXPECT_EQ(view.destination.h, c.expected.h) << c.label;
+    DesktopInput input;
+    input.set_view(view);
+    // The window point at the top-left corner of the game's picture is the room's (0, 0).
+    double to_points = 1 / view.window_to_drawable;
+    input.handle(button(SDL_MOUSEBUTTONDOWN, static_cast<int>(view.destination.x * to_points),
+                        static_cast<int>(view.destination.y * to_points)));
+    FrameInput frame = input.take();
+    EXPECT_NEAR(frame.fingers[0].x, 0, 1.1) << c.label;
+    EXPECT_NEAR(frame.fingers[0].y, 0, 1.1) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace quillon

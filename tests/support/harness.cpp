@@ -141,13 +141,18 @@ void Harness::relaunch(std::optional<double> now) {
 }
 
 std::string Harness::save_file_text() const {
+  // The disk is written on the save's own thread: what the game closed is there once it is done.
+  game_->save().flush();
   std::ifstream file(save_path(), std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
 }
 
-bool Harness::save_file_exists() const { return std::filesystem::exists(save_path()); }
+bool Harness::save_file_exists() const {
+  game_->save().flush();
+  return std::filesystem::exists(save_path());
+}
 
 double Harness::saved(const std::string& section, const std::string& key, double fallback) const {
   auto value = IniDocument::parse(save_file_text()).get(section, key);

@@ -91,7 +91,7 @@ std::string debug_state_json(Game& game) {
 
 int main() {
   bool storage = LocalStorageSave::available();
-  if (!storage) show_unsaved_note();
+  if (!storage) show_unsaved_note(true);
 
   GameOptions options;
   options.settings = page_settings();
@@ -99,6 +99,9 @@ int main() {
   options.save_backend = std::make_unique<LocalStorageSave>();
   options.os = OsKind::web;
   options.rooms = add_game_rooms;
+  options.save_problem = [](const std::string& why) {
+    std::fprintf(stderr, "quillon: progress is not being saved: %s\n", why.c_str());
+  };
   // Each visit plays differently; replays and tests seed the headless builds themselves.
   options.seed = static_cast<uint64_t>(SystemClock().now() * seconds_per_day * 1000) ^
                  static_cast<uint64_t>(page_milliseconds() * 1000);
@@ -109,6 +112,14 @@ int main() {
   engine.log().set_echo([](const std::string& line) { console_line(line); });
 
   auto* page = new WebPage(engine);
+  // The note stays while stores fail, and from the start where the probe found no storage
+  // until a store goes through after all.
+  page->set_after_frames([game, storage, shown = !storage]() mutable {
+    SaveStore& save = game->save();
+    bool unsaved = !save.problem().empty() || (!storage && save.stores() == 0);
+    if (unsaved != shown) show_unsaved_note(unsaved);
+    shown = unsaved;
+  });
   install_debug_hooks({[game] { return debug_state_json(*game); },
                        [game] { return game->save().document().serialize(); },
                        [&engine](const std::string& address) { engine.links().open(address); }});

@@ -2,6 +2,7 @@
 // The desktop window: presents the framebuffer, turns mouse, touch and keys
 // into frame input and runs 30 Hz game frames from real time. Returns the
 // process's exit status; without a display it says so in one line and fails.
+#include <functional>
 #include <string>
 
 #include "platform/runtime/engine.h"
@@ -12,6 +13,13 @@ struct WindowOptions {
   std::string title = "Quillon";
   int64_t max_frames = -1;                         // stop after this many game frames (tests)
   std::string screenshot;                          // after the last frame: what the window shows, as a PNG
+  // A note for the player, asked for at every presented frame: shown in a strip
+  // above the game while not empty, so it never covers the game's buttons.
+  std::function<std::string()> note;
+  // Each frame's input, just before the frame runs (recording a play).
+  std::function<void(int64_t frame, const FrameInput& input)> on_input;
+  // After the last frame, before the window closes.
+  std::function<void()> on_end;
 };
 
 int run_window(Engine& engine, const WindowOptions& options);

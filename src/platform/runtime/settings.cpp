@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -46,8 +47,11 @@ void Settings::apply_text(const std::string& text) {
 }
 
 bool Settings::load_file(const std::string& path, std::string* error) {
+  // A folder would open and read as empty, which is the defaults without a word.
+  std::error_code ignored;
+  bool folder = std::filesystem::is_directory(path, ignored);
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  if (folder || !file) {
     if (error) *error = "cannot read settings file " + path;
     return false;
   }

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,11 +35,27 @@ std::string parent_of(const std::string& path) {
 
 }  // namespace
 
-FileSaveBackend::FileSaveBackend(std::string path) : path_(std::move(path)), directory_(parent_of(path_)) {}
+FileSaveBackend::FileSaveBackend(std::string path)
+    : path_(std::move(path)), temporary_(path_ + ".tmp"), directory_(parent_of(path_)) {}
 
 std::optional<std::string> FileSaveBackend::load() {
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    kept_.clear();
+    // A killed game may leave its temporary file; only ours goes, and only a plain file.
+    struct stat left {};
+    if (::lstat(temporary_.c_str(), &left) == 0 && S_ISREG(left.st_mode)) ::unlink(temporary_.c_str());
+
+    // Without O_NONBLOCK a pipe named like the save file would hold the game forever.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) kept_ = "cannot read " + path_ + ": " + std::system_category().message(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        kept_ = path_ + (S_ISDIR(info.st_mode) ? " is a folder" : " is not a regular file");
+        ::close(fd);
+        return std::nullopt;
+    }
     // A read error halfway keeps what was read: the parser takes any prefix, and a
     // partial save is worth more than a new game.
     std::string text;
@@ -53,18 +70,58 @@ std::optional<std::string> FileSaveBackend::load() {
     return text;
 }
 
+// What stands at the path may be replaced: nothing, or a regular file that was read
+// (or made since) and that its owner has not made read-only.
+bool FileSaveBackend::may_replace() {
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            kept_.clear();
+            return true;
+        }
+        if (errno == ENOTDIR) return true;  // the folder is in the way: said when it is made
+        return fail_errno("cannot look at " + path_);
+    }
+    if (!kept_.empty()) return fail(kept_ + "; it is left as it is");
+    if (S_ISLNK(info.st_mode) && ::stat(path_.c_str(), &info) != 0) return true;  // a dangling link
+    if (S_ISDIR(info.st_mode)) return fail(path_ + " is a folder");
+    if (!S_ISREG(info.st_mode)) return fail(path_ + " is not a regular file; it is left as it is");
+    if ((info.st_mode & 0222) == 0) return fail(path_ + " is read-only");
+    return true;
+}
+
+bool FileSaveBackend::make_folder() {
+    struct stat info {};
+    if (::stat(directory_.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        return fail(directory_ + " is not a folder");
+    }
+    std::error_code error;
+    std::filesystem::create_directories(directory_, error);
+    if (!error) return true;
+    return fail("cannot make the folder " + directory_ + ": " + error.message());
+}
+
 bool FileSaveBackend::store(const std::string& text) {
-    const std::string temporary = path_ + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("create " + temporary);
+    if (!make_folder() || !may_replace()) return false;
+    // O_NOFOLLOW and O_NONBLOCK: a link or a pipe put where the temporary file goes is
+    // neither followed nor waited on.
+    int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return fail_errno("cannot create " + temporary_);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(temporary_ + " is not a regular file");
+    }
     bool stored = write_all(fd, text) && ::fsync(fd) == 0;
-    if (!stored) fail("write " + temporary);
-    if (::close(fd) != 0 && stored) stored = fail("write " + temporary);
-    if (stored && ::rename(temporary.c_str(), path_.c_str()) != 0) stored = fail("rename");
+    if (!stored) fail_errno("cannot write " + temporary_);
+    if (::close(fd) != 0 && stored) stored = fail_errno("cannot write " + temporary_);
+    if (stored && ::rename(temporary_.c_str(), path_.c_str()) != 0) stored = fail_errno("cannot replace " + path_);
     if (!stored) {
-        ::unlink(temporary.c_str());
+        ::unlink(temporary_.c_str());
         return false;
     }
+    last_error_.clear();
     sync_directory();
     return true;
 }
@@ -78,9 +135,13 @@ void FileSaveBackend::sync_directory() const {
     ::close(fd);
 }
 
-bool FileSaveBackend::fail(const std::string& step) {
-    last_error_ = step + ": " + std::system_category().message(errno);
+bool FileSaveBackend::fail(std::string why) {
+    last_error_ = std::move(why);
     return false;
+}
+
+bool FileSaveBackend::fail_errno(const std::string& what) {
+    return fail(what + ": " + std::system_category().message(errno));
 }
 
 std::string FileSaveBackend::describe() const { return path_; }
@@ -98,10 +159,7 @@ std::string default_save_dir() {
     } else {
         return {};
     }
-    std::filesystem::path folder = base / "quillon";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder.string();
+    return (base / "quillon").string();
 }
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "platform/save/store.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillon {
@@ -28,10 +29,23 @@ std::string MemorySaveBackend::last_error() const {
     return failing_ ? "storage refused" : std::string();
 }
 
-SaveStore::SaveStore(std::unique_ptr<SaveBackend> backend, std::function<void(const std::string&)> log)
+SaveStore::SaveStore(std::unique_ptr<SaveBackend> backend, std::function<void(const std::string&)> log,
+                     Writer writer)
     : backend_(std::move(backend)), log_(std::move(log)) {
     // Without a backend the game still runs; it just saves nowhere that lasts.
     if (!backend_) backend_ = std::make_unique<MemorySaveBackend>();
+    if (writer == Writer::thread) writer_ = std::thread([this] { write_loop(); });
+}
+
+SaveStore::~SaveStore() {
+    if (!writer_.joinable()) return;
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return !busy_ && !waiting_; });
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
 }
 
 void SaveStore::load_once() {
@@ -42,6 +56,7 @@ void SaveStore::load_once() {
 
 void SaveStore::open() {
     load_once();
+    report_pending();
     ++depth_;
 }
 
@@ -52,32 +67,112 @@ double SaveStore::read(std::string_view section, std::string_view key, double fa
 
 void SaveStore::write(std::string_view section, std::string_view key, double value) {
     load_once();
-    if (document_.set(section, key, value)) changed_ = true;
+    if (document_.set(section, key, value)) ++version_;
 }
 
 void SaveStore::close() {
     if (depth_ == 0) return;
-    if (--depth_ == 0 && changed_) store_changes();
+    if (--depth_ == 0) store_changes();
+    report_pending();
 }
 
 void SaveStore::replace_with_defaults() {
     loaded_ = true;
     document_ = IniDocument{};
-    changed_ = true;
+    ++version_;
+}
+
+int SaveStore::stores() const {
+    std::lock_guard lock(mutex_);
+    return stores_;
+}
+
+std::string SaveStore::problem() const {
+    std::lock_guard lock(mutex_);
+    return problem_;
+}
+
+void SaveStore::set_problem_listener(std::function<void(const std::string&)> listener) {
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+}
+
+void SaveStore::flush() {
+    if (writer_.joinable()) {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return !busy_ && !waiting_; });
+    }
+    report_pending();
 }
 
 void SaveStore::store_changes() {
-    if (backend_->store(document_.serialize())) {
-        changed_ = false;
-        ++stores_;
+    std::unique_lock lock(mutex_);
+    if (version_ <= stored_) return;
+    if (!writer_.joinable()) {
+        lock.unlock();
+        record(version_, backend_->store(document_.serialize()));
         return;
     }
-    if (failure_reported_) return;
-    failure_reported_ = true;
-    if (!log_) return;
-    std::string reason = backend_->last_error();
-    log_("save: cannot write " + backend_->describe() + (reason.empty() ? "" : ": " + reason) +
-         "; progress is kept in memory only");
+    // A document already handed over is not handed over again, unless its store failed:
+    // a close is then a retry, as it is without the thread.
+    bool retry = version_ == submitted_ && last_failed_ && !busy_ && !waiting_;
+    if (version_ == submitted_ && !retry) return;
+    lock.unlock();
+    std::string text = document_.serialize();
+    lock.lock();
+    waiting_ = Job{version_, std::move(text)};
+    submitted_ = version_;
+    lock.unlock();
+    wake_.notify_one();
+}
+
+void SaveStore::write_loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || waiting_; });
+        if (!waiting_) return;
+        Job job = std::move(*waiting_);
+        waiting_.reset();
+        busy_ = true;
+        lock.unlock();
+        bool stored = backend_->store(job.text);
+        record(job.version, stored);
+        lock.lock();
+        busy_ = false;
+        done_.notify_all();
+    }
+}
+
+void SaveStore::record(uint64_t version, bool stored) {
+    std::function<void(const std::string&)> listener;
+    std::string why;
+    {
+        std::lock_guard lock(mutex_);
+        last_failed_ = !stored;
+        if (stored) {
+            stored_ = std::max(stored_, version);
+            ++stores_;
+            problem_.clear();
+            return;
+        }
+        std::string reason = backend_->last_error();
+        problem_ = reason.empty() ? "cannot write " + backend_->describe() : reason;
+        if (reported_) return;
+        reported_ = true;
+        pending_log_ = "save: progress is not being saved: " + problem_ + "; it is kept in memory";
+        listener = listener_;
+        why = problem_;
+    }
+    if (listener) listener(why);
+}
+
+void SaveStore::report_pending() {
+    std::string line;
+    {
+        std::lock_guard lock(mutex_);
+        line.swap(pending_log_);
+    }
+    if (!line.empty() && log_) log_(line);
 }
 
 }  // namespace quillon

@@ -7,16 +7,27 @@
 // really changed since the last store. The game writes through at every change (up
 // to three small rewrites a second), so a close that changed nothing costs nothing.
 //
-// Storage never stops the game: when a store fails, the store says so once through the
-// log callback, keeps the progress in memory and tries again at later closes. Opening
-// twice before closing, or closing more often than opening, is a caller's mistake that
-// is tolerated: opens nest, and a close without an open does nothing.
+// Storage never stops the game: when a store fails, the store says so once (through the
+// log callback and the problem listener), keeps the progress in memory and tries again
+// at later closes; problem() says why for as long as stores fail. Opening twice before
+// closing, or closing more often than opening, is a caller's mistake that is tolerated:
+// opens nest, and a close without an open does nothing.
+//
+// With a writer thread, a close hands the document to that thread and returns: a store
+// (write, flush to the disk, rename) costs milliseconds, with spikes far longer than a
+// frame. Stores are done in order, and a newer document replaces one still waiting, so
+// an older document is never written after a newer one. Destroying the store waits for
+// the last one.
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/save/ini.h"
 
@@ -42,6 +53,14 @@ public:
 // A file replaced atomically: the new text goes to `<path>.tmp`, is flushed to the
 // disk and renamed over the old file, so a crash at any moment leaves either the old
 // file or the new one, never a torn one.
+//
+// Nothing here can block the game: the file is opened without waiting (a pipe or a
+// device named like the save file is not read), and only a regular file is read. What
+// stands at the path and cannot be read (a folder, a pipe, a file without read
+// permission) is never replaced, since it may hold progress: stores fail until it is
+// moved away. A read-only file is left alone as well, until it is made writable. The
+// folder is made, with its parents, at the first store that finds it missing. The first
+// load removes a temporary file that a killed game left behind.
 class FileSaveBackend : public SaveBackend {
 public:
     explicit FileSaveBackend(std::string path);
@@ -54,12 +73,18 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    bool fail(const std::string& step);
+    bool fail(std::string why);
+    bool fail_errno(const std::string& what);
+    bool may_replace();
+    bool make_folder();
     void sync_directory() const;
 
     std::string path_;
+    std::string temporary_;
     std::string directory_;
     std::string last_error_;
+    // Why the file at the path may not be replaced, from the load; empty when it may.
+    std::string kept_;
 };
 
 // Keeps the text in memory: for tests, and for a browser without storage.
@@ -88,8 +113,15 @@ private:
 
 class SaveStore {
 public:
+    enum class Writer { caller, thread };
+
+    // `log` gets one line at the first failed store, on the game's thread (at the
+    // next open, close or flush when a writer thread found it).
     explicit SaveStore(std::unique_ptr<SaveBackend> backend,
-                       std::function<void(const std::string&)> log = {});
+                       std::function<void(const std::string&)> log = {}, Writer writer = Writer::caller);
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
 
     void open();
     // Reads and writes outside an open work on the memory copy as well; such a write
@@ -102,28 +134,60 @@ public:
     const IniDocument& document() const { return document_; }
 
     // How many times a close really stored the document.
-    int stores() const { return stores_; }
+    int stores() const;
 
     // A new game: the document is emptied and stored at the next outermost close.
     void replace_with_defaults();
 
+    // Waits until the writer thread has stored (or failed to store) every closed change.
+    void flush();
+
+    // Why progress is not being saved, while stores fail; empty once a store succeeds.
+    // Any thread may ask.
+    std::string problem() const;
+
+    // Called once, at the first failed store, with why; on the thread that stored, so
+    // it must be safe to call from another thread than the game's.
+    void set_problem_listener(std::function<void(const std::string&)> listener);
+
 private:
+    struct Job {
+        uint64_t version;
+        std::string text;
+    };
+
     void load_once();
     void store_changes();
+    void record(uint64_t version, bool stored);
+    void report_pending();
+    void write_loop();
 
     std::unique_ptr<SaveBackend> backend_;
     std::function<void(const std::string&)> log_;
     IniDocument document_;
     bool loaded_ = false;
-    bool changed_ = false;
-    bool failure_reported_ = false;
     int depth_ = 0;
+    uint64_t version_ = 0;    // counts the changes of the document
+    uint64_t submitted_ = 0;  // the version last handed to the writer thread
+
+    // Shared with the writer thread.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::optional<Job> waiting_;
+    bool busy_ = false, stopping_ = false;
+    bool last_failed_ = false;
+    uint64_t stored_ = 0;  // the newest version known to be on the disk
     int stores_ = 0;
+    std::string problem_;
+    bool reported_ = false;
+    std::string pending_log_;
+    std::function<void(const std::string&)> listener_;
+    std::thread writer_;
 };
 
 // The folder of the desktop save file: $XDG_DATA_HOME/quillon, else
-// $HOME/.local/share/quillon, created when missing. Creating it may fail; the store
-// then just does not persist. Empty when neither variable gives an absolute path.
+// $HOME/.local/share/quillon; the store makes it at its first store. Empty when
+// neither variable gives an absolute path.
 std::string default_save_dir();
 
 }  // namespace quillon

@@ -1,6 +1,22 @@
 #include "platform/backend/sdl/desktop_input.h"
 
+#include <algorithm>
+
 namespace quillon {
+
+WindowView letterbox_view(int window_w, int window_h, int drawable_w, int drawable_h, int top_points) {
+  WindowView view;
+  view.window_width = window_w;
+  view.window_height = window_h;
+  view.window_to_drawable = window_w > 0 ? static_cast<double>(drawable_w) / window_w : 1;
+  int top = std::min(drawable_h / 2, static_cast<int>(top_points * view.window_to_drawable + 0.5));
+  int free_h = drawable_h - top;
+  double scale = std::min(static_cast<double>(drawable_w) / room_width, static_cast<double>(free_h) / room_height);
+  int w = std::max(1, static_cast<int>(room_width * scale + 0.5));
+  int h = std::max(1, static_cast<int>(room_height * scale + 0.5));
+  view.destination = {(drawable_w - w) / 2, top + (free_h - h) / 2, w, h};
+  return view;
+}
 
 RoomPoint DesktopInput::from_window(double window_x, double window_y) const {
   const SDL_Rect& shown = view_.destination;

@@ -17,6 +17,10 @@ struct WindowView {
   int window_width = room_width, window_height = room_height;  // in window points
 };
 
+// The room's picture as large as fits below a strip of `top_points` window points
+// (the note), centred in what is left.
+WindowView letterbox_view(int window_w, int window_h, int drawable_w, int drawable_h, int top_points);
+
 class DesktopInput {
  public:
   void set_view(const WindowView& view) { view_ = view; }

@@ -7,28 +7,44 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/sdl/desktop_input.h"
+#include "platform/render/text.h"
 #include "platform/runtime/frame_pacer.h"
 
 namespace quillon {
 
 namespace {
 
-WindowView letterbox(SDL_Window* window, SDL_Renderer* renderer) {
+// The note's strip, in window points; the game is letterboxed into what is left below it.
+constexpr int note_points = 44;
+
+WindowView letterbox(SDL_Window* window, SDL_Renderer* renderer, int top_points) {
   int window_w = 0, window_h = 0, drawable_w = 0, drawable_h = 0;
   SDL_GetWindowSize(window, &window_w, &window_h);
   SDL_GetRendererOutputSize(renderer, &drawable_w, &drawable_h);
-  WindowView view;
-  view.window_width = window_w;
-  view.window_height = window_h;
-  view.window_to_drawable = window_w > 0 ? static_cast<double>(drawable_w) / window_w : 1;
-  double scale = std::min(static_cast<double>(drawable_w) / room_width, static_cast<double>(drawable_h) / room_height);
-  int w = std::max(1, static_cast<int>(room_width * scale + 0.5));
-  int h = std::max(1, static_cast<int>(room_height * scale + 0.5));
-  view.destination = {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
-  return view;
+  return letterbox_view(window_w, window_h, drawable_w, drawable_h, top_points);
+}
+
+// The first line says what, the second why; a why too long for the strip loses its start.
+Image note_picture(Text& text, const std::string& why, int width, int height) {
+  Renderer canvas(width, height);
+  canvas.clear(rgb(0xFFF6E6));
+  double unit = height / 44.0;
+  canvas.fill_rect(0, height - 3 * unit, width, height, rgb(0x5B3A29));
+  FontId bold = text.add_font(Face::plain, 11 * unit);
+  FontId small = text.add_font(Face::plain, 8 * unit);
+  TextStyle style;
+  style.halign = TextStyle::Align::center;
+  style.valign = TextStyle::VAlign::middle;
+  style.color = rgb(0x6B4226);
+  text.draw_text(canvas, bold, width / 2.0, 13 * unit, "Progress is not being saved", style);
+  std::string shown = why;
+  while (shown.size() > 8 && text.text_width(small, shown) > width - 16 * unit) shown = "…" + shown.substr(std::min<size_t>(shown.size(), 6));
+  text.draw_text(canvas, small, width / 2.0, 30 * unit, shown, style);
+  return std::move(canvas.framebuffer());
 }
 
 class Desktop {
@@ -42,12 +58,17 @@ class Desktop {
   void open_audio();
   void handle(const SDL_Event& event);
   void present();
+  void update_note(const WindowOptions& options);
   bool write_window_png(const std::string& path);
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* note_texture_ = nullptr;
+  std::string note_;
+  SDL_Rect note_rect_{};
+  std::unique_ptr<Text> note_text_;
   SDL_AudioDeviceID audio_ = 0;
   DesktopInput input_;
   FramePacer pacer_;
@@ -56,6 +77,7 @@ class Desktop {
 
 Desktop::~Desktop() {
   if (audio_) SDL_CloseAudioDevice(audio_);
+  if (note_texture_) SDL_DestroyTexture(note_texture_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -107,7 +129,7 @@ bool Desktop::open(const WindowOptions& options) {
     }
   }
   open_audio();
-  input_.set_view(letterbox(window_, renderer_));
+  input_.set_view(letterbox(window_, renderer_, 0));
   return true;
 }
 
@@ -128,7 +150,11 @@ void Desktop::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: quit_ = true; return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) input_.set_view(letterbox(window_, renderer_));
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        input_.set_view(letterbox(window_, renderer_, note_.empty() ? 0 : note_points));
+        if (note_texture_) SDL_DestroyTexture(note_texture_);
+        note_texture_ = nullptr;  // made again at the new size
+      }
       break;
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11) {
@@ -142,12 +168,35 @@ void Desktop::handle(const SDL_Event& event) {
   input_.handle(event);
 }
 
+void Desktop::update_note(const WindowOptions& options) {
+  std::string note = options.note ? options.note() : std::string();
+  if (note != note_) {
+    bool strip_changed = note.empty() != note_.empty();
+    note_ = note;
+    if (note_texture_) SDL_DestroyTexture(note_texture_);
+    note_texture_ = nullptr;
+    if (strip_changed) input_.set_view(letterbox(window_, renderer_, note_.empty() ? 0 : note_points));
+  }
+  if (note_.empty() || note_texture_) return;
+  int drawable_w = 0, drawable_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &drawable_w, &drawable_h);
+  int height = std::min(drawable_h / 2, static_cast<int>(note_points * input_.view().window_to_drawable + 0.5));
+  if (drawable_w <= 0 || height <= 0) return;
+  if (!note_text_) note_text_ = std::make_unique<Text>();
+  Image picture = note_picture(*note_text_, note_, drawable_w, height);
+  note_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+  if (!note_texture_) return;
+  SDL_UpdateTexture(note_texture_, nullptr, picture.pixels.data(), picture.width * 4);
+  note_rect_ = {0, 0, picture.width, picture.height};
+}
+
 void Desktop::present() {
   const Image& frame = engine_.renderer().framebuffer();
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
   SDL_SetRenderDrawColor(renderer_, 0x3B, 0x24, 0x18, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &input_.view().destination);
+  if (note_texture_ && !note_.empty()) SDL_RenderCopy(renderer_, note_texture_, nullptr, &note_rect_);
 }
 
 bool Desktop::write_window_png(const std::string& path) {
@@ -171,13 +220,19 @@ int Desktop::run(const WindowOptions& options) {
     int frames = counted ? 1 : pacer_.advance((now - last) / frequency);
     last = now;
     for (int f = 0; f < frames; ++f) {
-      engine_.frame(input_.take());
+      FrameInput input = input_.take();
+      if (options.on_input) options.on_input(engine_.frame_count(), input);
+      engine_.frame(input);
       // Without a sound device one-shots must still end on time.
       if (!audio_) drain_audio(engine_.mixer());
       if (counted && engine_.frame_count() >= options.max_frames) break;
     }
-    if (frames > 0) present();
+    if (frames > 0) {
+      update_note(options);
+      present();
+    }
     if (counted && engine_.frame_count() >= options.max_frames) {
+      if (options.on_end) options.on_end();
       SDL_RenderPresent(renderer_);
       if (!options.screenshot.empty() && !write_window_png(options.screenshot)) {
         std::fprintf(stderr, "quillon: cannot write %s\n", options.screenshot.c_str());
@@ -188,6 +243,7 @@ int Desktop::run(const WindowOptions& options) {
     SDL_RenderPresent(renderer_);
     if (frames == 0) SDL_Delay(1);
   }
+  if (options.on_end) options.on_end();
   return 0;
 }
 

@@ -49,9 +49,9 @@ EM_JS(int, storage_probe, (), {
   }
 });
 
-EM_JS(void, note_unsaved, (), {
+EM_JS(void, note_unsaved, (int shown), {
   var note = document.getElementById("unsaved-note");
-  if (note) note.hidden = false;
+  if (note) note.hidden = !shown;
 });
 
 std::string take(char* text) {
@@ -76,8 +76,7 @@ bool LocalStorageSave::store(const std::string& text) {
     last_error_.clear();
     return true;
   }
-  last_error_ = take(failure);
-  show_unsaved_note();
+  last_error_ = "the browser refused to store it (" + take(failure) + ")";
   return false;
 }
 
@@ -87,6 +86,6 @@ std::string LocalStorageSave::last_error() const { return last_error_; }
 
 bool LocalStorageSave::available() { return storage_probe() == 1; }
 
-void show_unsaved_note() { note_unsaved(); }
+void show_unsaved_note(bool shown) { note_unsaved(shown ? 1 : 0); }
 
 }  // namespace quillon

@@ -2,7 +2,7 @@
 // The save text in the browser's localStorage, under one key. A browser can
 // refuse storage (private windows, storage switched off, a full quota): then
 // loads find nothing, stores fail, the save store keeps the progress in memory
-// and the page shows that progress will not be saved.
+// and the page shows that progress will not be saved, until a store succeeds.
 #include <string>
 
 #include "platform/save/store.h"
@@ -26,7 +26,7 @@ class LocalStorageSave : public SaveBackend {
   std::string last_error_;
 };
 
-// Shows the page's "progress will not be saved" note.
-void show_unsaved_note();
+// Shows or hides the page's "progress will not be saved" note.
+void show_unsaved_note(bool shown = true);
 
 }  // namespace quillon

@@ -230,10 +230,15 @@ void WebPage::animation_frame() {
   bool silent = !audio_running();
   if (turned_on_its_side()) latch_.interrupt();
   for (int f = 0; f < frames; ++f) {
-    engine_.frame(latch_.take());
+    FrameInput input = latch_.take();
+    if (on_input_) on_input_(engine_.frame_count(), input);
+    engine_.frame(input);
     if (silent) drain_audio(engine_.mixer());
   }
-  if (frames > 0) present();
+  if (frames > 0) {
+    if (after_frames_) after_frames_();
+    present();
+  }
 }
 
 void WebPage::present() {

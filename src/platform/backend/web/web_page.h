@@ -14,6 +14,7 @@
 // mix so that one-shot sounds end in game time as they do elsewhere. The
 // letterbox bars take the colours of the frame's top and bottom edges.
 #include <array>
+#include <functional>
 
 #include "platform/runtime/frame_pacer.h"
 #include "platform/backend/web/resampler.h"
@@ -39,12 +40,19 @@ class WebPage {
   void let_go();
   void fill_audio(float* out, int frames, double rate);
 
+  // Each frame's input, just before the frame runs (recording a play).
+  void set_on_input(std::function<void(int64_t frame, const FrameInput& input)> hook) { on_input_ = std::move(hook); }
+  // After the frames of each animation frame (the save note follows the store).
+  void set_after_frames(std::function<void()> hook) { after_frames_ = std::move(hook); }
+
  private:
   void present();
   void paint_bars_like(const Image& frame);
   RoomPoint room_point(double page_x, double page_y) const;
 
   Engine& engine_;
+  std::function<void(int64_t, const FrameInput&)> on_input_;
+  std::function<void()> after_frames_;
   FramePacer pacer_;
   TouchLatch latch_;
   FingerSlots slots_;
