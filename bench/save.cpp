@@ -1,12 +1,16 @@
 // The save file's costs as the game pays them: the full load at every start of the hub,
-// and a write-through (open, write, close) up to three times a second.
+// and a write-through (open, write, close) up to three times a second, on the game's
+// thread and, natively, with the disk written on the store's writer thread.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/save/store.h"
@@ -134,6 +138,68 @@ void BM_WriteThroughToFile(benchmark::State& state) {
     if (store.stores() != static_cast<int>(state.iterations())) state.SkipWithError("a close did not store");
 }
 BENCHMARK(BM_WriteThroughToFile)->Unit(benchmark::kMicrosecond);
+
+// What a tick costs the game's thread when the disk is written on the store's writer
+// thread, as the game does natively: the time of open, write and close alone, at the
+// clocks' pace (the disk has finished the last store before the next tick comes), with
+// the 50th and 99th percentiles and the worst close among them.
+void BM_WriteThroughOnWriterThread(benchmark::State& state) {
+    TempFolder folder;
+    const std::string path = folder.file("quillon.ini");
+    FileSaveBackend(path).store(full_save_text());
+    SaveStore store(std::make_unique<FileSaveBackend>(path), {}, SaveStore::Writer::thread);
+    std::vector<double> microseconds;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        store.open();
+        store.write("powerbar", "time", ++seconds);
+        store.close();
+        auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        microseconds.push_back(took * 1e6);
+        // Ticks come a third of a second apart at the most: the writer is asleep again by then.
+        store.flush();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    std::sort(microseconds.begin(), microseconds.end());
+    auto at = [&microseconds](double fraction) {
+        return microseconds[std::min(microseconds.size() - 1, static_cast<size_t>(fraction * microseconds.size()))];
+    };
+    if (!microseconds.empty()) {
+        state.counters["p50_us"] = at(0.50);
+        state.counters["p99_us"] = at(0.99);
+        state.counters["max_us"] = microseconds.back();
+    }
+    if (store.stores() != static_cast<int>(state.iterations())) state.SkipWithError("a close did not store");
+}
+BENCHMARK(BM_WriteThroughOnWriterThread)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The same, the store done on the game's thread, as the browser does: each close waits for the disk.
+void BM_WriteThroughOnTheGameThread(benchmark::State& state) {
+    TempFolder folder;
+    const std::string path = folder.file("quillon.ini");
+    FileSaveBackend(path).store(full_save_text());
+    SaveStore store(std::make_unique<FileSaveBackend>(path));
+    std::vector<double> microseconds;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        store.open();
+        store.write("powerbar", "time", ++seconds);
+        store.close();
+        auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        microseconds.push_back(took * 1e6);
+    }
+    std::sort(microseconds.begin(), microseconds.end());
+    if (!microseconds.empty()) {
+        state.counters["p50_us"] = microseconds[microseconds.size() / 2];
+        state.counters["p99_us"] = microseconds[std::min(microseconds.size() - 1, microseconds.size() * 99 / 100)];
+        state.counters["max_us"] = microseconds.back();
+    }
+}
+BENCHMARK(BM_WriteThroughOnTheGameThread)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // The same tick when the value did not change: nothing may reach the disk.
 void BM_WriteThroughUnchanged(benchmark::State& state) {

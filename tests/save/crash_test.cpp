@@ -28,8 +28,8 @@ std::string expected_text(double iteration) {
     return document.serialize();
 }
 
-[[noreturn]] void write_until_killed(const std::string& path) {
-    SaveStore store(std::make_unique<FileSaveBackend>(path));
+[[noreturn]] void write_until_killed(const std::string& path, SaveStore::Writer writer) {
+    SaveStore store(std::make_unique<FileSaveBackend>(path), {}, writer);
     store.open();
     double iteration = store.read("progress", "iteration", 0);
     store.close();
@@ -42,7 +42,7 @@ std::string expected_text(double iteration) {
     }
 }
 
-TEST(SaveCrash, KilledWriterAlwaysLeavesACompleteOldOrNewFile) {
+void kill_writers(SaveStore::Writer writer) {
     testing::TempFolder folder;
     const std::string path = folder / "quillon.ini";
     testing::write_file(path, expected_text(0));
@@ -53,7 +53,7 @@ TEST(SaveCrash, KilledWriterAlwaysLeavesACompleteOldOrNewFile) {
     for (int kill = 0; kill < 200; ++kill) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) write_until_killed(path);
+        if (child == 0) write_until_killed(path, writer);
         ::usleep(pause_microseconds(random));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
@@ -68,6 +68,13 @@ TEST(SaveCrash, KilledWriterAlwaysLeavesACompleteOldOrNewFile) {
         last = *iteration;
     }
     EXPECT_GT(last, 0) << "no writer ever stored, so the kills proved nothing";
+}
+
+TEST(SaveCrash, KilledWriterAlwaysLeavesACompleteOldOrNewFile) { kill_writers(SaveStore::Writer::caller); }
+
+// The same with the game's own writer thread, killed with the game.
+TEST(SaveCrash, KilledGameWithAWriterThreadAlwaysLeavesACompleteOldOrNewFile) {
+    kill_writers(SaveStore::Writer::thread);
 }
 
 }  // namespace

@@ -118,9 +118,9 @@ void SaveStore::store_changes() {
     bool retry = version_ == submitted_ && last_failed_ && !busy_ && !waiting_;
     if (version_ == submitted_ && !retry) return;
     lock.unlock();
-    std::string text = document_.serialize();
+    Job job{version_, document_};
     lock.lock();
-    waiting_ = Job{version_, std::move(text)};
+    waiting_ = std::move(job);
     submitted_ = version_;
     lock.unlock();
     wake_.notify_one();
@@ -135,7 +135,7 @@ void SaveStore::write_loop() {
         waiting_.reset();
         busy_ = true;
         lock.unlock();
-        bool stored = backend_->store(job.text);
+        bool stored = backend_->store(job.document.serialize());
         record(job.version, stored);
         lock.lock();
         busy_ = false;

@@ -153,7 +153,7 @@ public:
 private:
     struct Job {
         uint64_t version;
-        std::string text;
+        IniDocument document;  // turned into text on the writer thread
     };
 
     void load_once();
