@@ -9,6 +9,7 @@
 #include "minigames/instructions/instructions.h"
 #include "minigames/jump_rope/jump_rope.h"
 #include "minigames/punching_bag/punching_bag.h"
+#include "minigames/stepper/stepper.h"
 
 namespace quillon {
 
@@ -111,8 +112,8 @@ std::span<const MinigameRow> minigame_rows() {
           .room = 7,
           .room_name = "Stepper",
           .title = "Stepper",
-          .build = nullptr,
-          .main_object = nullptr,
+          .build = build_stepper,
+          .main_object = [](const Engine& e) -> MainObject* { return e.first<stepper>(); },
           .measure = Measure::score,
           .clock = clock_counts_down_from_11_to_the_end,
           .record_key = "4",
@@ -123,7 +124,7 @@ std::span<const MinigameRow> minigame_rows() {
           .unlock_grade = grade_s,
           .score_circle_limit = no_score_limit,
           .picture_group = "Stepper",
-          .first_pictures = {"left_pedal", "char2_step_up", "char1_step_up"},
+          .first_pictures = {"left_pedal", "step_up_c2_s0", "step_up_c1_s0"},
           .lesson_frame = 4,
           .pro_gear_lesson_frame = no_lesson,
           .overlay_removes_banner = true,

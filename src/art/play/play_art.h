@@ -15,6 +15,7 @@ void declare_balance_pictures(SpriteBank& bank);
 void declare_barbell_pictures(SpriteBank& bank);
 void declare_punching_bag_pictures(SpriteBank& bank);
 void declare_dumbbell_pictures(SpriteBank& bank);
+void declare_stepper_pictures(SpriteBank& bank);
 
 // A small scene of each mini-game (0 to 5; 6 is the barbell with pro gear),
 // centred at (cx, cy) in a box about 300 by 190: the lesson and strip pictures share them.

@@ -57,6 +57,7 @@ void declare_play_pictures(SpriteBank& bank) {
   play_art::declare_barbell_pictures(bank);
   play_art::declare_punching_bag_pictures(bank);
   play_art::declare_dumbbell_pictures(bank);
+  play_art::declare_stepper_pictures(bank);
 }
 
 }  // namespace quillon

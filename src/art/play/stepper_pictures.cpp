@@ -1,0 +1,274 @@
+// Stepper: each character standing, stepping up and stepping down on the
+// machine at every body state, the machine's base, and the two pedal buttons.
+//
+// The figure's ground point is the top of a pedal pressed all the way down.
+// Standing, both pedals are level, half way up; stepping up presses the left
+// pedal and lifts the right knee; stepping down presses the right pedal on
+// the way back to level. The foot plates and their pistons move with the
+// feet, so they are drawn in the figure's pictures; the base stands still.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "art/characters/figure.h"
+#include "art/characters/rig.h"
+#include "art/play/play_art.h"
+#include "art/play/stepper_art.h"
+#include "platform/render/trig.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr double level_rise = 46;                   // both pedals level: the feet this far above a pressed pedal
+constexpr double plate_half_width = 74, plate_thickness = 26;
+constexpr double base_top = 96, base_bottom = 150;  // the base, below the ground point
+constexpr double cylinder_top = 62;                 // where the piston rods leave their cylinders
+constexpr double base_half_width = 230;
+
+Pose level_pose(double phase) {
+  Pose pose = poses::idle(phase);
+  pose.rise = level_rise;
+  return pose;
+}
+
+// One pedal pressed, the other knee lifted with it; the arms swing against the legs.
+Pose pressing_pose(Side pressed) {
+  Side lifted = pressed == Side::left ? Side::right : Side::left;
+  Pose pose = poses::step_up(lifted);
+  int l = int(lifted);
+  pose.knee_raise[l] = 0.5;
+  pose.knee[l] = -16;
+  pose.breath = 0.4;
+  pose.rise = 0;
+  return pose;
+}
+
+struct FrameLook {
+  Pose pose;
+  Expression expression = Expression::neutral;
+};
+
+double eased(double t) { return ease_in_out(std::clamp(t, 0.0, 1.0)); }
+
+// Frame 9 is the top of a step: a step-up waits there, a step-down ends there.
+FrameLook look_of(StepAnimation animation, int frame) {
+  const double top = stepper_top_frame;
+  switch (animation) {
+    case StepAnimation::step_up:
+      return {blend(level_pose(0), pressing_pose(Side::left), eased(frame / top)),
+              frame >= 4 ? Expression::effort : Expression::neutral};
+    case StepAnimation::step_down: {
+      // Over to the other pedal, then back up to level.
+      const double crossing = 5;
+      if (frame <= crossing)
+        return {blend(pressing_pose(Side::left), pressing_pose(Side::right), eased(frame / crossing)),
+                Expression::effort};
+      return {blend(pressing_pose(Side::right), level_pose(0), eased((frame - crossing) / (top - crossing))),
+              frame >= 8 ? Expression::happy : Expression::effort};
+    }
+    default:
+      return {level_pose(double(frame) / stepper_frames), Expression::neutral};
+  }
+}
+
+// The height of a foot's sole above the ground point (negative is up).
+double sole_y(const figure::Build& b, int side) {
+  Point2 ankle = b.leg[side].end;
+  return figure::to_origin(b, {ankle.x, ankle.y + figure::shoe_drop + figure::shoe_half_height}).y;
+}
+double shoe_x(const figure::Build& b, int side) {
+  Point2 ankle = b.leg[side].end;
+  return figure::to_origin(b, {ankle.x + (side == 0 ? -10 : 10), ankle.y}).x;
+}
+
+Path bar(double x0, double y0, double x1, double y1) {
+  Path path;
+  path.add_rect(float(std::min(x0, x1)), float(std::min(y0, y1)), float(std::fabs(x1 - x0)), float(std::fabs(y1 - y0)));
+  return path;
+}
+
+// A piston rod from its cylinder up to the plate, then the plate under the sole.
+void foot_plate(VectorCanvas& canvas, double cx, double top) {
+  double rod_top = top + plate_thickness - 4;
+  canvas.fill(bar(cx - 12, rod_top, cx + 12, cylinder_top + 2), palette::outline);
+  canvas.fill(bar(cx - 7, rod_top, cx + 7, cylinder_top + 2),
+              Paint::linear(float(cx - 7), 0, float(cx + 7), 0,
+                            {{0, palette::iron_light}, {0.45f, white}, {1, palette::steel}}));
+  float left = float(cx - plate_half_width), width = float(2 * plate_half_width);
+  kit::blob(canvas, kit::rounded_rect(left, float(top) + 6, width, float(plate_thickness) - 6, 8),
+            kit::tone(palette::iron), 5);
+  kit::blob(canvas, kit::rounded_rect(left, float(top), width, 16, 8), kit::tone(palette::primary), 5);
+  for (int groove = -2; groove <= 2; ++groove)
+    canvas.fill(kit::rounded_rect(float(cx + groove * 26 - 9), float(top) + 5, 18, 5, 2.5f),
+                faded(palette::primary_dark, 0.7));
+}
+
+void draw_stepping(VectorCanvas& canvas, int character, double body, StepAnimation animation, int frame) {
+  FrameLook look = look_of(animation, frame);
+  figure::Build b = figure::build(character, body, look.pose);
+  for (int side = 0; side < 2; ++side) foot_plate(canvas, shoe_x(b, side), sole_y(b, side));
+  draw_character(canvas, character, body, look.pose, look.expression);
+}
+
+// Edges on this grid land on whole pixels at the figure's size.
+constexpr double pixel_grid = 5;
+
+// One box for every frame of the three animations, so the origin never moves.
+FigureBounds stepping_bounds(int character, double body) {
+  FigureBounds box{-base_half_width, 0, base_half_width, cylinder_top + 4};
+  for (StepAnimation animation : {StepAnimation::idle, StepAnimation::step_up, StepAnimation::step_down})
+    for (int frame = 0; frame < stepper_frames; ++frame) {
+      FigureBounds b = figure_bounds(character, body, look_of(animation, frame).pose);
+      box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
+             std::max(box.bottom, b.bottom)};
+    }
+  const double margin = 6;
+  auto down = [](double v) { return std::floor(v / pixel_grid) * pixel_grid; };
+  auto up = [](double v) { return std::ceil(v / pixel_grid) * pixel_grid; };
+  return {down(box.left - margin), down(box.top - margin), up(box.right + margin), up(box.bottom + margin)};
+}
+
+PictureDecl stepping_picture(StepAnimation animation, int character, int state) {
+  FigureBounds box = stepping_bounds(character, state);
+  PictureDecl decl;
+  decl.name = figure_picture_name(step_animation_name(animation), character, state);
+  decl.frames = stepper_frames;
+  decl.width = float(box.right - box.left);
+  decl.height = float(box.bottom - box.top);
+  decl.origin_x = float(-box.left);
+  decl.origin_y = float(-box.top);
+  decl.raster_scale = stepper_scale;
+  decl.draw = [=](VectorCanvas& canvas, int frame) {
+    canvas.save();
+    canvas.translate(-box.left, -box.top);
+    draw_stepping(canvas, character, state, animation, frame);
+    canvas.restore();
+  };
+  return decl;
+}
+
+// The base in design units of the figure, origin at the figure's ground point.
+void machine(VectorCanvas& canvas, int) {
+  canvas.save();
+  canvas.translate(base_half_width + 20, 20);
+  kit::soft_shadow(canvas, 0, float(base_bottom) + 4, float(base_half_width) + 10, 22, 0.3);
+  // Rubber feet, the frame, and the two cylinders the pistons slide in.
+  for (int side = -1; side <= 1; side += 2)
+    kit::blob(canvas, kit::rounded_rect(float(side * 170 - 34), float(base_bottom) - 18, 68, 26, 10),
+              kit::tone(palette::outline), 0, false);
+  Path frame = kit::rounded_rect(float(-base_half_width), float(base_top), float(2 * base_half_width),
+                                 float(base_bottom - base_top), 26);
+  kit::blob(canvas, frame, kit::tone(palette::iron), 6);
+  canvas.fill(kit::rounded_rect(float(-base_half_width) + 16, float(base_top) + 8, float(2 * base_half_width) - 32, 12,
+                                6),
+              faded(palette::iron_light, 0.8));
+  for (int side = -1; side <= 1; side += 2) {
+    float cx = float(side * 84);
+    kit::blob(canvas, kit::rounded_rect(cx - 26, float(cylinder_top), 52, float(base_top - cylinder_top) + 14, 12),
+              kit::tone(palette::iron_light), 5);
+    canvas.fill(kit::rounded_rect(cx - 18, float(cylinder_top) + 8, 8, float(base_top - cylinder_top) - 6, 4),
+                faded(white, 0.45));
+  }
+  // A display in the middle of the frame, and the maker's orange stripe.
+  kit::blob(canvas, kit::rounded_rect(-44, float(base_top) + 14, 88, 30, 10), kit::tone(palette::outline), 0, false);
+  canvas.fill(kit::rounded_rect(-36, float(base_top) + 20, 72, 18, 6), palette::secondary_light);
+  for (int bar_index = 0; bar_index < 4; ++bar_index)
+    canvas.fill(kit::rounded_rect(-28 + bar_index * 16.0f, float(base_top) + 33 - bar_index * 3.0f, 10,
+                                  3 + bar_index * 3.0f, 1.5f),
+                palette::secondary_dark);
+  for (int side = -1; side <= 1; side += 2)
+    canvas.fill(kit::rounded_rect(side < 0 ? -200.0f : 64.0f, float(base_bottom) - 20, 136, 8, 4), palette::primary);
+  canvas.restore();
+}
+
+PictureDecl machine_picture() {
+  PictureDecl decl;
+  decl.name = stepper_machine_picture;
+  decl.width = float(2 * base_half_width + 40);
+  decl.height = float(base_bottom + 40);
+  decl.origin_x = float(base_half_width + 20);
+  decl.origin_y = 20;
+  decl.raster_scale = stepper_scale;
+  decl.draw = machine;
+  return decl;
+}
+
+// A left or right footprint, toes up, centred at (cx, cy).
+void footprint(VectorCanvas& canvas, float cx, float cy, bool right, Rgba color) {
+  float flip = right ? 1.0f : -1.0f;
+  Path sole;
+  sole.move_to(cx - flip * 4, cy + 44);
+  sole.cubic_to(cx - flip * 26, cy + 44, cx - flip * 28, cy + 14, cx - flip * 22, cy - 6);
+  sole.cubic_to(cx - flip * 16, cy - 28, cx - flip * 12, cy - 34, cx + flip * 6, cy - 34);
+  sole.cubic_to(cx + flip * 26, cy - 34, cx + flip * 28, cy - 12, cx + flip * 20, cy + 8);
+  sole.cubic_to(cx + flip * 14, cy + 24, cx + flip * 18, cy + 44, cx - flip * 4, cy + 44);
+  sole.close();
+  canvas.fill(sole, color);
+  const float toes[5][3] = {{-14, -46, 9}, {0, -50, 7}, {12, -48, 6}, {22, -43, 5}, {29, -35, 4.5f}};
+  for (const auto& toe : toes) canvas.fill(kit::circle(cx + flip * toe[0], cy + toe[1], toe[2]), color);
+}
+
+// A pedal button: a chunky orange pad on a dark plinth, its footprint on top.
+// Frame 1 is pressed: the pad sinks into its plinth.
+void pedal(VectorCanvas& canvas, int frame, bool right) {
+  const float w = float(pedal_width), h = float(pedal_height);
+  const float depth_up = 18, depth_pressed = 6;
+  float sink = frame == 1 ? depth_up - depth_pressed : 0;
+  kit::soft_shadow(canvas, w / 2, h - 6, w / 2 - 8, 12, 0.3);
+  kit::blob(canvas, kit::rounded_rect(6, 22, w - 12, h - 30, 30), kit::tone(palette::outline), 0, false);
+  Path pad = kit::rounded_rect(10, 10 + sink, w - 20, h - 30 - depth_up, 28);
+  kit::blob(canvas, kit::rounded_rect(10, 10 + sink + 10, w - 20, h - 30 - depth_up, 28),
+            kit::tone(palette::primary_dark), kit::button_outline, false);
+  kit::blob(canvas, pad, kit::tone(frame == 1 ? palette::primary_dark : palette::primary, palette::primary_dark,
+                                   palette::primary_light),
+            kit::button_outline);
+  float cy = 10 + sink + (h - 30 - depth_up) / 2;
+  for (int groove = -1; groove <= 1; groove += 2)
+    canvas.fill(kit::rounded_rect(26, cy + groove * 30 - 3, 34, 6, 3), faded(palette::primary_dark, 0.8));
+  for (int groove = -1; groove <= 1; groove += 2)
+    canvas.fill(kit::rounded_rect(w - 60, cy + groove * 30 - 3, 34, 6, 3), faded(palette::primary_dark, 0.8));
+  canvas.save();
+  canvas.translate(w / 2, cy + 4);
+  canvas.scale(0.82);
+  footprint(canvas, 0, 4, right, faded(palette::primary_dark, 0.55));
+  footprint(canvas, 0, 0, right, white);
+  canvas.restore();
+}
+
+PictureDecl pedal_picture(bool right) {
+  return play_art::centred(right ? right_pedal_picture : left_pedal_picture, 2, float(pedal_width),
+                           float(pedal_height), [right](VectorCanvas& canvas, int frame) { pedal(canvas, frame, right); });
+}
+
+}  // namespace
+
+const char* step_animation_name(StepAnimation animation) {
+  switch (animation) {
+    case StepAnimation::step_up:
+      return "step_up";
+    case StepAnimation::step_down:
+      return "step_down";
+    default:
+      return "step_idle";
+  }
+}
+
+namespace play_art {
+
+void declare_stepper_pictures(SpriteBank& bank) {
+  const std::string group = "Stepper";
+  for (StepAnimation animation : {StepAnimation::idle, StepAnimation::step_up, StepAnimation::step_down})
+    declare_figure_pictures(bank, group, [animation](int character, int state) {
+      return stepping_picture(animation, character, state);
+    });
+  for (PictureDecl decl : {machine_picture(), pedal_picture(false), pedal_picture(true)}) {
+    decl.group = group;
+    bank.declare(std::move(decl));
+  }
+}
+
+}  // namespace play_art
+
+}  // namespace quillon
