@@ -21,7 +21,7 @@ namespace quillon {
 
 namespace {
 
-constexpr double level_rise = 46;                   // both pedals level: the feet this far above a pressed pedal
+constexpr double level_rise = 52;                   // both pedals level: the feet this far above a pressed pedal
 constexpr double plate_half_width = 74, plate_thickness = 26;
 constexpr double base_top = 96, base_bottom = 150;  // the base, below the ground point
 constexpr double cylinder_top = 62;                 // where the piston rods leave their cylinders
@@ -38,8 +38,8 @@ Pose pressing_pose(Side pressed) {
   Side lifted = pressed == Side::left ? Side::right : Side::left;
   Pose pose = poses::step_up(lifted);
   int l = int(lifted);
-  pose.knee_raise[l] = 0.5;
-  pose.knee[l] = -16;
+  pose.knee_raise[l] = 0.62;
+  pose.knee[l] = -18;
   pose.breath = 0.4;
   pose.rise = 0;
   return pose;
@@ -149,47 +149,66 @@ PictureDecl stepping_picture(StepAnimation animation, int character, int state) 
   return decl;
 }
 
-// The base in design units of the figure, origin at the figure's ground point.
+// The machine in design units of the figure, origin at the figure's ground
+// point: the base with its cylinders, and a rail on each side rising to
+// padded grips at hip height behind the figure.
+constexpr double rail_x = 236, grip_y = -372, machine_top = -420;
+
+void rail(VectorCanvas& canvas, float side) {
+  float x = float(side * rail_x);
+  kit::blob(canvas, kit::rounded_rect(x - 14, float(grip_y), 28, float(base_top - grip_y) + 10, 14),
+            kit::tone(palette::iron_light), 6);
+  canvas.fill(kit::rounded_rect(x - 7, float(grip_y) + 20, 6, float(base_top - grip_y) - 30, 3), faded(white, 0.4));
+  // The grip, padded in black foam with an orange end cap.
+  kit::blob(canvas, kit::rounded_rect(x - 30, float(grip_y) - 24, 60, 46, 23), kit::tone(rgb(0x2F3640)), 6);
+  canvas.fill(kit::rounded_rect(x - 20, float(grip_y) - 18, 22, 10, 5), faded(white, 0.25));
+  kit::blob(canvas, kit::circle(x + side * 30, float(grip_y) - 1, 15), kit::tone(palette::primary), 5);
+}
+
 void machine(VectorCanvas& canvas, int) {
   canvas.save();
-  canvas.translate(base_half_width + 20, 20);
-  kit::soft_shadow(canvas, 0, float(base_bottom) + 4, float(base_half_width) + 10, 22, 0.3);
+  canvas.translate(base_half_width + 30, -machine_top);
+  kit::soft_shadow(canvas, 0, float(base_bottom) + 4, float(base_half_width) + 16, 24, 0.32);
+  // A bar behind the figure joins the two rails.
+  kit::blob(canvas, kit::rounded_rect(float(-rail_x), float(grip_y) + 40, float(2 * rail_x), 26, 13),
+            kit::tone(palette::iron), 6);
+  for (float side : {-1.0f, 1.0f}) rail(canvas, side);
   // Rubber feet, the frame, and the two cylinders the pistons slide in.
-  for (int side = -1; side <= 1; side += 2)
-    kit::blob(canvas, kit::rounded_rect(float(side * 170 - 34), float(base_bottom) - 18, 68, 26, 10),
-              kit::tone(palette::outline), 0, false);
+  for (float side : {-1.0f, 1.0f})
+    kit::blob(canvas, kit::rounded_rect(side * 170 - 36, float(base_bottom) - 18, 72, 28, 12),
+              kit::tone(rgb(0x2F3640)), 6, false);
   Path frame = kit::rounded_rect(float(-base_half_width), float(base_top), float(2 * base_half_width),
-                                 float(base_bottom - base_top), 26);
+                                 float(base_bottom - base_top), 27);
   kit::blob(canvas, frame, kit::tone(palette::iron), 6);
-  canvas.fill(kit::rounded_rect(float(-base_half_width) + 16, float(base_top) + 8, float(2 * base_half_width) - 32, 12,
-                                6),
+  canvas.fill(kit::rounded_rect(float(-base_half_width) + 18, float(base_top) + 8, float(2 * base_half_width) - 36, 11,
+                                5.5f),
               faded(palette::iron_light, 0.8));
-  for (int side = -1; side <= 1; side += 2) {
-    float cx = float(side * 84);
-    kit::blob(canvas, kit::rounded_rect(cx - 26, float(cylinder_top), 52, float(base_top - cylinder_top) + 14, 12),
-              kit::tone(palette::iron_light), 5);
-    canvas.fill(kit::rounded_rect(cx - 18, float(cylinder_top) + 8, 8, float(base_top - cylinder_top) - 6, 4),
+  for (float side : {-1.0f, 1.0f}) {
+    float cx = side * 84;
+    kit::blob(canvas, kit::rounded_rect(cx - 27, float(cylinder_top), 54, float(base_top - cylinder_top) + 16, 12),
+              kit::tone(palette::iron_light), 6);
+    canvas.fill(kit::rounded_rect(cx - 19, float(cylinder_top) + 8, 8, float(base_top - cylinder_top) - 4, 4),
                 faded(white, 0.45));
   }
-  // A display in the middle of the frame, and the maker's orange stripe.
-  kit::blob(canvas, kit::rounded_rect(-44, float(base_top) + 14, 88, 30, 10), kit::tone(palette::outline), 0, false);
-  canvas.fill(kit::rounded_rect(-36, float(base_top) + 20, 72, 18, 6), palette::secondary_light);
+  // A display in the middle of the frame, and the maker's orange stripes.
+  kit::blob(canvas, kit::rounded_rect(-46, float(base_top) + 13, 92, 32, 10), kit::tone(palette::outline), 0, false);
+  canvas.fill(kit::rounded_rect(-38, float(base_top) + 19, 76, 20, 6), palette::secondary_light);
   for (int bar_index = 0; bar_index < 4; ++bar_index)
-    canvas.fill(kit::rounded_rect(-28 + bar_index * 16.0f, float(base_top) + 33 - bar_index * 3.0f, 10,
-                                  3 + bar_index * 3.0f, 1.5f),
+    canvas.fill(kit::rounded_rect(-30 + bar_index * 16.0f, float(base_top) + 34 - bar_index * 3.5f, 10,
+                                  3 + bar_index * 3.5f, 1.5f),
                 palette::secondary_dark);
-  for (int side = -1; side <= 1; side += 2)
-    canvas.fill(kit::rounded_rect(side < 0 ? -200.0f : 64.0f, float(base_bottom) - 20, 136, 8, 4), palette::primary);
+  for (float side : {-1.0f, 1.0f})
+    canvas.fill(kit::rounded_rect(side < 0 ? -206.0f : 66.0f, float(base_bottom) - 21, 140, 8, 4), palette::primary);
   canvas.restore();
 }
 
 PictureDecl machine_picture() {
   PictureDecl decl;
   decl.name = stepper_machine_picture;
-  decl.width = float(2 * base_half_width + 40);
-  decl.height = float(base_bottom + 40);
-  decl.origin_x = float(base_half_width + 20);
-  decl.origin_y = 20;
+  decl.width = float(2 * base_half_width + 60);
+  decl.height = float(base_bottom + 36 - machine_top);
+  decl.origin_x = float(base_half_width + 30);
+  decl.origin_y = float(-machine_top);
   decl.raster_scale = stepper_scale;
   decl.draw = machine;
   return decl;
@@ -211,7 +230,8 @@ void footprint(VectorCanvas& canvas, float cx, float cy, bool right, Rgba color)
 }
 
 // A pedal button: a chunky orange pad on a dark plinth, its footprint on top.
-// Frame 1 is pressed: the pad sinks into its plinth.
+// Frame 1 is pressed: the pad sinks into its plinth. Frame 2 is the pedal
+// whose turn it is: a warm rim light runs round its face.
 void pedal(VectorCanvas& canvas, int frame, bool right) {
   const float w = float(pedal_width), h = float(pedal_height);
   const float depth_up = 18, depth_pressed = 6;
@@ -221,9 +241,10 @@ void pedal(VectorCanvas& canvas, int frame, bool right) {
   Path pad = kit::rounded_rect(10, 10 + sink, w - 20, h - 30 - depth_up, 28);
   kit::blob(canvas, kit::rounded_rect(10, 10 + sink + 10, w - 20, h - 30 - depth_up, 28),
             kit::tone(palette::primary_dark), kit::button_outline, false);
-  kit::blob(canvas, pad, kit::tone(frame == 1 ? palette::primary_dark : palette::primary, palette::primary_dark,
-                                   palette::primary_light),
-            kit::button_outline);
+  Rgba face = frame == 1 ? kit::darker(palette::primary, 0.12) : palette::primary;
+  kit::blob(canvas, pad, kit::tone(face, palette::primary_dark, palette::primary_light), kit::button_outline);
+  if (frame == 2)
+    canvas.stroke(kit::rounded_rect(17, 17 + sink, w - 34, h - 44 - depth_up, 22), 6, faded(palette::coin_shine, 0.9));
   float cy = 10 + sink + (h - 30 - depth_up) / 2;
   for (int groove = -1; groove <= 1; groove += 2)
     canvas.fill(kit::rounded_rect(26, cy + groove * 30 - 3, 34, 6, 3), faded(palette::primary_dark, 0.8));
@@ -238,7 +259,7 @@ void pedal(VectorCanvas& canvas, int frame, bool right) {
 }
 
 PictureDecl pedal_picture(bool right) {
-  return play_art::centred(right ? right_pedal_picture : left_pedal_picture, 2, float(pedal_width),
+  return play_art::centred(right ? right_pedal_picture : left_pedal_picture, 3, float(pedal_width),
                            float(pedal_height), [right](VectorCanvas& canvas, int frame) { pedal(canvas, frame, right); });
 }
 

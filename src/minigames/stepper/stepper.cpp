@@ -14,6 +14,7 @@ constexpr double step_speed = 2, idle_speed = 0.5;
 // Until the play begins the pedals do not answer, and look it.
 constexpr Rgba waiting_tint{190, 190, 190, 255};
 constexpr double faded_pedal_alpha = 0.75;
+constexpr int pressed_frame = 1, turn_frame = 2;
 
 }  // namespace
 
@@ -150,13 +151,21 @@ void stepper_pedal::on_draw() {
   DrawParams look;
   bool live = play_has_started(engine());
   if (!live) look.tint = waiting_tint;
-  renderer().draw_sprite(own, live && pressed_look_ ? 1 : 0, x, y, look);
+  renderer().draw_sprite(own, live ? shown_look() : 0, x, y, look);
   if (other_pedal_exists()) return;
   // A room with one pedal still shows both; the missing one, faded, answers nothing.
   SpriteId other = sprite_named(index == 0 ? right_pedal_picture : left_pedal_picture);
   if (other == no_sprite) return;
   look.alpha = faded_pedal_alpha;
   renderer().draw_sprite(engine().sprites().get(other), 0, index == 0 ? right_pedal_x : left_pedal_x, y, look);
+}
+
+// Pressed under a finger; else lit while it is this pedal's turn.
+int stepper_pedal::shown_look() const {
+  if (pressed_look_) return pressed_frame;
+  stepper* character = engine().first<stepper>();
+  bool its_turn = character && (character->what_button == -1 || character->what_button == index);
+  return its_turn ? turn_frame : 0;
 }
 
 bool left_stepper::takes(int finger) const { return engine().input().held(finger) && lies_on(finger); }

@@ -50,6 +50,7 @@ class stepper_pedal : public Object {
   void on_step() override;
   void on_draw() override;
   Box box() const override;
+  int shown_look() const;  // the pedal picture's frame
 
   int index = 0;
 
