@@ -30,6 +30,7 @@ LessonLayout lesson_layout(int lesson) {
 
 void lesson(VectorCanvas& canvas, int frame) {
   if (frame % 7 == 1 || frame % 7 == 6) return barbell_lesson(canvas, lesson_lines[frame % 7], frame % 7 == 6);
+  if (frame % 7 == 4) return stepper_lesson(canvas, lesson_lines[4]);
   LessonLayout layout = lesson_layout(frame % 7);
   canvas.fill(kit::rounded_rect(20, layout.card_top, 420, 262, 22), palette::panel_shadow);
   canvas.fill(kit::rounded_rect(20, layout.card_top + 6, 420, 256, 22), rgb(0xFFFDF7));

@@ -23,6 +23,9 @@ void minigame_scene(VectorCanvas& canvas, int minigame, float cx, float cy);
 
 // The barbell's lesson (with pro gear, its variant), under its two lines of words.
 void barbell_lesson(VectorCanvas& canvas, const char* const lines[2], bool pro_gear);
+// The stepper's lesson: its words on top, then the machine and the two pedal
+// buttons where the overlay's hand presses them.
+void stepper_lesson(VectorCanvas& canvas, const char* const lines[2]);
 
 // A round grade badge with its letter, centred at (cx, cy).
 void grade_badge(VectorCanvas& canvas, int grade, float cx, float cy, float radius);

@@ -263,7 +263,64 @@ PictureDecl pedal_picture(bool right) {
                            float(pedal_height), [right](VectorCanvas& canvas, int frame) { pedal(canvas, frame, right); });
 }
 
+// The lesson's little machine, centred on x = cx with its base at y = base:
+// legs in leggings and sneakers, the left pedal down and the right one up.
+void lesson_machine(VectorCanvas& canvas, float cx, float base) {
+  for (float side : {-1.0f, 1.0f}) {
+    float x = cx + side * 128;
+    kit::blob(canvas, kit::rounded_rect(x - 7, base - 86, 14, 96, 7), kit::tone(palette::iron_light), 4);
+    kit::blob(canvas, kit::rounded_rect(x - 16, base - 98, 32, 24, 12), kit::tone(rgb(0x2F3640)), 4);
+  }
+  kit::blob(canvas, kit::rounded_rect(cx - 128, base - 78, 256, 12, 6), kit::tone(palette::iron), 4);
+  const float plate_y[2] = {base - 22, base - 50};
+  for (int side = 0; side < 2; ++side) {
+    float x = cx + (side == 0 ? -48.0f : 48.0f), top = plate_y[side];
+    canvas.fill(kit::rounded_rect(x - 6, top + 8, 12, base - top - 4, 3), palette::outline);
+    canvas.fill(kit::rounded_rect(x - 3, top + 8, 6, base - top - 4, 2), palette::steel);
+    Path leg = kit::capsule(x - 4, top - 62 + side * 14, 17, x, top - 16, 13);
+    kit::blob(canvas, leg, kit::tone(palette::girl_leggings), 4);
+    Path shoe = kit::rounded_rect(x - 24, top - 24, 48, 22, 10);
+    kit::blob(canvas, shoe, kit::tone(palette::sneaker, palette::sneaker_sole, white), 4);
+    kit::blob(canvas, kit::rounded_rect(x - 36, top, 72, 11, 5), kit::tone(palette::primary), 4);
+  }
+  kit::blob(canvas, kit::rounded_rect(cx - 120, base, 240, 24, 11), kit::tone(palette::iron), 4);
+  canvas.fill(kit::rounded_rect(cx - 22, base + 6, 44, 12, 4), palette::secondary_light);
+}
+
 }  // namespace
+
+namespace play_art {
+
+// The hand presses at (260, 585) and (390, 585) in the room: 170 and 300
+// across and 300 down in the lesson picture.
+void stepper_lesson(VectorCanvas& canvas, const char* const lines[2]) {
+  kit::LabelStyle words;
+  words.face = Face::plain;
+  words.fill = palette::brown_text;
+  words.outline_width = 0;
+  words.shadow_dy = 0;
+  for (int line = 0; line < 2; ++line) {
+    float cap = 22, width = kit::text_width(Face::plain, lines[line], cap);
+    words.xscale = width > 430 ? 430 / width : 1;
+    kit::label(canvas, lines[line], 230, 28 + line * 40.0f, cap, words);
+  }
+  canvas.fill(kit::rounded_rect(20, 100, 420, 296, 22), palette::panel_shadow);
+  canvas.fill(kit::rounded_rect(20, 106, 420, 290, 22), rgb(0xFFFDF7));
+  const float left_x = 170, right_x = 300, pedal_cy = 300;
+  lesson_machine(canvas, (left_x + right_x) / 2, pedal_cy - 70);
+  // The pedal buttons as the room shows them, the left one lit for its turn.
+  const float size = 0.46f;
+  for (int side = 0; side < 2; ++side) {
+    canvas.save();
+    canvas.translate(side == 0 ? left_x : right_x, pedal_cy);
+    canvas.scale(size);
+    canvas.translate(-float(pedal_width) / 2, -float(pedal_height) / 2);
+    pedal(canvas, side == 0 ? 2 : 0, side == 1);
+    canvas.restore();
+  }
+}
+
+}  // namespace play_art
 
 const char* step_animation_name(StepAnimation animation) {
   switch (animation) {
