@@ -76,6 +76,8 @@ std::vector<Item> collect(const SpriteBank& bank) {
   for (SpriteId id = 0; found < bank.size(); ++id) {
     if (!bank.exists(id)) continue;
     ++found;
+    // Skipped by name, so that the figures between the ends are not made for the sheet.
+    if (figure_between_ends(bank.name_of(id))) continue;
     const Sprite& s = bank.get(id);
     if (!s.built()) continue;
     int character, state;
@@ -91,7 +93,6 @@ std::vector<Item> collect(const SpriteBank& bank) {
       items.push_back(std::move(item));
       continue;
     }
-    if (figure_between_ends(s.name)) continue;
     Item item{s.name, {}};
     if (s.frames.size() > 1) item.caption += "  (" + std::to_string(s.frames.size()) + " frames)";
     for (int f : frames_to_show(int(s.frames.size()))) item.shots.push_back({&s.frames[size_t(f)], fit(s.frames[size_t(f)])});

@@ -163,6 +163,11 @@ bool SpriteBank::exists(SpriteId id) const {
     return id >= 0 && size_t(id) < entries_.size() && entries_[size_t(id)].alive;
 }
 
+const std::string& SpriteBank::name_of(SpriteId id) const {
+    if (!exists(id)) throw std::out_of_range("no sprite " + std::to_string(id));
+    return entries_[size_t(id)].sprite.name;
+}
+
 const Sprite& SpriteBank::get(SpriteId id) const {
     if (!exists(id)) throw std::out_of_range("no sprite " + std::to_string(id));
     Entry& e = entries_[size_t(id)];

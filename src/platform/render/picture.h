@@ -101,6 +101,8 @@ public:
     // A picture not made yet is made on the spot: nothing is ever drawn missing.
     const Sprite& get(SpriteId id) const;
     bool exists(SpriteId id) const;
+    // The name of a declared picture, without making it.
+    const std::string& name_of(SpriteId id) const;
     // One frame, origin in pixels (raster_scale 1).
     SpriteId add_image(std::string name, Image image, float origin_x, float origin_y);
     void remove(SpriteId id);
