@@ -141,7 +141,7 @@ void stepper_pedal::on_step() {
   pressed_look_ = false;
   for (int finger = 0; finger < finger_count; ++finger) {
     if (engine().input().held(finger) && lies_on(finger)) pressed_look_ = true;
-    if (takes(finger)) stepper_click(*this);
+    if (takes(finger)) click();
   }
 }
 
@@ -170,9 +170,11 @@ int stepper_pedal::shown_look() const {
 
 bool left_stepper::takes(int finger) const { return engine().input().held(finger) && lies_on(finger); }
 bool left_stepper::other_pedal_exists() const { return engine().exists<right_stepper>(); }
+void left_stepper::click() const { stepper_click(*this); }
 
 bool right_stepper::takes(int finger) const { return engine().input().pressed(finger) && lies_on(finger); }
 bool right_stepper::other_pedal_exists() const { return engine().exists<left_stepper>(); }
+void right_stepper::click() const { right_stepper_click(*this); }
 
 void stepper_machine::on_create() {
   depth = machine_depth;

@@ -58,6 +58,7 @@ class stepper_pedal : public Object {
   virtual const char* own_picture() const = 0;
   virtual bool takes(int finger) const = 0;
   virtual bool other_pedal_exists() const = 0;
+  virtual void click() const = 0;  // the step routine, under this pedal's name for it
   bool lies_on(int finger) const;
 
  private:
@@ -72,6 +73,7 @@ class left_stepper : public stepper_pedal {
   const char* own_picture() const override { return left_pedal_picture; }
   bool takes(int finger) const override;
   bool other_pedal_exists() const override;
+  void click() const override;
 };
 
 class right_stepper : public stepper_pedal {
@@ -82,6 +84,7 @@ class right_stepper : public stepper_pedal {
   const char* own_picture() const override { return right_pedal_picture; }
   bool takes(int finger) const override;
   bool other_pedal_exists() const override;
+  void click() const override;
 };
 
 // The machine the character stands on; the pedals under its feet move with
