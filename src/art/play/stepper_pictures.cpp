@@ -277,7 +277,7 @@ void lesson_machine(VectorCanvas& canvas, float cx, float base) {
     float x = cx + (side == 0 ? -48.0f : 48.0f), top = plate_y[side];
     canvas.fill(kit::rounded_rect(x - 6, top + 8, 12, base - top - 4, 3), palette::outline);
     canvas.fill(kit::rounded_rect(x - 3, top + 8, 6, base - top - 4, 2), palette::steel);
-    Path leg = kit::capsule(x - 4, top - 62 + side * 14, 17, x, top - 16, 13);
+    Path leg = kit::capsule(x - 4, top - 56 + side * 14, 17, x, top - 16, 13);
     kit::blob(canvas, leg, kit::tone(palette::girl_leggings), 4);
     Path shoe = kit::rounded_rect(x - 24, top - 24, 48, 22, 10);
     kit::blob(canvas, shoe, kit::tone(palette::sneaker, palette::sneaker_sole, white), 4);
@@ -307,7 +307,7 @@ void stepper_lesson(VectorCanvas& canvas, const char* const lines[2]) {
   canvas.fill(kit::rounded_rect(20, 100, 420, 296, 22), palette::panel_shadow);
   canvas.fill(kit::rounded_rect(20, 106, 420, 290, 22), rgb(0xFFFDF7));
   const float left_x = 170, right_x = 300, pedal_cy = 300;
-  lesson_machine(canvas, (left_x + right_x) / 2, pedal_cy - 70);
+  lesson_machine(canvas, (left_x + right_x) / 2, pedal_cy - 66);
   // The pedal buttons as the room shows them, the left one lit for its turn.
   const float size = 0.46f;
   for (int side = 0; side < 2; ++side) {
