@@ -4,6 +4,7 @@
 // pictures, which the loader does before the room starts.
 #include <benchmark/benchmark.h>
 
+#include "app/rooms.h"
 #include "art/characters/rig.h"
 #include "art/pictures.h"
 #include "core/game.h"
@@ -39,6 +40,7 @@ std::unique_ptr<Game> stepper_in_play() {
   GameOptions options;
   options.clock = std::make_unique<FrameClock>(20445.5);
   options.build_assets = shared_assets;
+  options.rooms = add_game_rooms;
   options.first_room = "Stepper";
   auto game = std::make_unique<Game>(std::move(options));
   FrameInput none{}, got_it{};
@@ -53,6 +55,7 @@ std::unique_ptr<Game> stepper_in_play() {
 
 void stepper_frame(benchmark::State& bench) {
   auto game = stepper_in_play();
+  if (!game->engine().exists<stepper>()) bench.SkipWithError("no stepper room");
   int frame = 0;
   for (auto _ : bench) {
     game->frame(pedal_press(frame++ % 2));
