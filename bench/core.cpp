@@ -25,7 +25,7 @@ GameOptions hub_options(const std::filesystem::path& file) {
   GameOptions options;
   options.save_backend = std::make_unique<FileSaveBackend>(file.string());
   options.clock = std::make_unique<FrameClock>(20445.5);
-  options.build_assets = [](SpriteBank&, Mixer&) {};
+  options.declare_assets = [](SpriteBank&, Mixer&) {};
   options.rooms = add_game_rooms;
   options.first_room = "main";
   return options;

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "made_assets.h"
+
 #include "app/rooms.h"
 #include "core/game.h"
 #include "minigames/instructions/instructions.h"
@@ -13,19 +15,6 @@
 using namespace quillon;
 
 namespace {
-
-void shared_assets(SpriteBank& sprites, Mixer& mixer) {
-  static SpriteBank made_sprites;
-  static Mixer made_mixer;
-  static bool made = false;
-  if (!made) {
-    Game::build_all_assets(made_sprites, made_mixer);
-    made = true;
-  }
-  sprites = made_sprites;
-  for (size_t id = 0; id < made_mixer.sound_count(); ++id)
-    mixer.add(made_mixer.name(static_cast<SoundId>(id)), made_mixer.samples(static_cast<SoundId>(id)));
-}
 
 // Presses on each live arrow, moves the way it points in the next frame and
 // lifts in the one after; stays off the screen near a rest sign.
@@ -65,7 +54,7 @@ class Player {
 std::unique_ptr<Game> dumbbell_in_play() {
   GameOptions options;
   options.clock = std::make_unique<FrameClock>(20445.5);
-  options.build_assets = shared_assets;
+  options.declare_assets = shared_assets;
   options.rooms = add_game_rooms;
   options.first_room = "Dumbbell";
   auto game = std::make_unique<Game>(std::move(options));

@@ -3,7 +3,11 @@
 // character's stats screen and with the settings panel open over the front.
 #include <benchmark/benchmark.h>
 
+#include "made_assets.h"
+
 #include "app/rooms.h"
+#include "art/pictures.h"
+#include "audio/sounds.h"
 #include "core/game.h"
 #include "hub/settings_panel.h"
 #include "platform/save/ini.h"
@@ -13,25 +17,11 @@ using namespace quillon;
 
 namespace {
 
-// The pictures and sounds are made once for every benchmark of the program.
-void shared_assets(SpriteBank& sprites, Mixer& mixer) {
-  static SpriteBank made_sprites;
-  static Mixer made_mixer;
-  static bool made = false;
-  if (!made) {
-    Game::build_all_assets(made_sprites, made_mixer);
-    made = true;
-  }
-  sprites = made_sprites;
-  for (size_t id = 0; id < made_mixer.sound_count(); ++id)
-    mixer.add(made_mixer.name(static_cast<SoundId>(id)), made_mixer.samples(static_cast<SoundId>(id)));
-}
-
 std::unique_ptr<Game> hub_game(IniDocument save) {
   GameOptions options;
   options.save_backend = std::make_unique<MemorySaveBackend>(save.serialize());
   options.clock = std::make_unique<FrameClock>(20445.5);
-  options.build_assets = shared_assets;
+  options.declare_assets = shared_assets;
   options.rooms = add_game_rooms;
   options.first_room = "main";
   return std::make_unique<Game>(std::move(options));

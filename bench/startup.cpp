@@ -1,25 +1,111 @@
-// What the game makes before its first frame: every picture, the glyphs of
-// the sizes the screens use, and every sound. Goal: 400 ms or less in a
-// Release build, and a peak resident size of 150 MB or less. The peak is
-// printed after the runs (it is the whole process's, so it includes one full
-// set of pictures and sounds alive at a time).
+// What the game makes before its first frame, and what behind it.
+//   BM_FirstFrame: a new game, up to its first frame drawn (only the splash's
+//     pictures are made first). Goal: 100 ms or less in a Release build.
+//   BM_HubReady: from the start until the hub's pictures and the sounds are
+//     made by the worker threads, beside frames paced at 30 a second as the
+//     window runs them. Goal: well inside the splash's 300 frames (10 s).
+//   BM_Group: each room's group made on one thread, as the loader would find
+//     it with nothing held. Goal: each under the loader's 30 frames (1 s).
+// The peak resident size is printed after the runs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/rooms.h"
 #include "art/characters/rig.h"
+#include "art/groups.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
 #include "core/game.h"
+#include "core/start_up.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text.h"
+#include "play/minigame_table.h"
 
 namespace quillon {
 namespace {
+
+constexpr int worker_threads = 2;  // as the desktop window runs
+
+std::unique_ptr<Game> new_game(bool threads) {
+  GameOptions options;
+  options.clock = std::make_unique<FrameClock>(20445.5);
+  options.rooms = add_game_rooms;
+  auto game = std::make_unique<Game>(std::move(options));
+  game->engine().make_behind_frames(true);
+  if (threads) game->engine().workshop().start_threads(worker_threads);
+  return game;
+}
+
+bool sounds_made(Mixer& mixer) {
+  for (const SoundInfo& info : sound_table())
+    if (info.name != game_music && !mixer.made(mixer.find(info.name))) return false;
+  return true;
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    auto game = new_game(false);
+    game->frame({});
+    benchmark::DoNotOptimize(game->engine().renderer().framebuffer().pixels.data());
+    state.PauseTiming();
+    game.reset();  // its work behind the frames is dropped, unmade
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HubReady(benchmark::State& state) {
+  int64_t frames = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    auto game = new_game(true);
+    std::vector<PictureGroup> hub = game->engine().room_pictures(main_room);
+    int frame = 0;
+    do {
+      game->frame({});
+      ++frames;
+      std::this_thread::sleep_until(start + ++frame * std::chrono::microseconds(33333));
+    } while (!(game->engine().sprites().ready(hub) && sounds_made(game->engine().mixer())));
+  }
+  state.counters["frames"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_HubReady)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A room's groups as the loader makes them: the play frame's, and the
+// mini-game's for the heaviest figure (character 2 at body state 0).
+std::vector<std::pair<std::string, std::vector<PictureGroup>>> room_groups() {
+  std::vector<std::pair<std::string, std::vector<PictureGroup>>> rooms = {
+      {"splash", {{picture_groups::splash}}},
+      {"hub", {{picture_groups::hub}, {picture_groups::hub, Figure{2, 0}}}},
+      {"play", {{picture_groups::play}}},
+  };
+  for (const MinigameRow& row : minigame_rows()) rooms.push_back({row.room_name, {{row.picture_group, Figure{2, 0}}}});
+  return rooms;
+}
+
+void BM_Group(benchmark::State& state) {
+  auto rooms = room_groups();
+  const auto& [name, groups] = rooms[size_t(state.range(0))];
+  state.SetLabel(name);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SpriteBank bank;
+    declare_all_pictures(bank);
+    state.ResumeTiming();
+    for (const PictureGroup& group : groups) bank.build_group(group.name, group.figure);
+    bytes = bank.made_bytes();
+  }
+  state.counters["MiB"] = double(bytes) / (1 << 20);
+}
+BENCHMARK(BM_Group)->DenseRange(0, 2 + minigame_count)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The faces and cap heights the hub, the play frame and the results use.
 const std::vector<std::pair<Face, double>> game_fonts = {
@@ -27,75 +113,10 @@ const std::vector<std::pair<Face, double>> game_fonts = {
     {Face::display, 32}, {Face::display, 44}, {Face::display, 64}, {Face::plain, 17},   {Face::plain, 20},
     {Face::plain, 24}};
 
-std::string printable() {
-  std::string s;
-  for (char c = ' '; c <= '~'; ++c) s += c;
-  return s;
-}
-
-void make_glyphs(Text& text, Renderer& renderer) {
-  static const std::string all = printable();
-  for (const auto& [face, size] : game_fonts) {
-    FontId font = text.add_font(face, size);
-    text.draw_text(renderer, font, 10, 100, all);
-    ShadedStyle shaded;
-    text.draw_text_shaded(renderer, font, 320, 300, "0123456789 lbs", shaded);
-  }
-}
-
-// As the game starts: pictures and sounds by Game::build_all_assets, then the glyphs.
-void make_everything() {
-  SpriteBank bank;
-  Mixer mixer;
-  Game::build_all_assets(bank, mixer);
-  Renderer renderer;
-  Text text;
-  make_glyphs(text, renderer);
-  benchmark::DoNotOptimize(bank.size());
-}
-
-double peak_megabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
-
-void BM_StartUp(benchmark::State& state) {
-  for (auto _ : state) make_everything();
-  state.counters["peak_MB"] = peak_megabytes();
-}
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_AllPictures(benchmark::State& state) {
-  for (auto _ : state) {
-    SpriteBank bank;
-    declare_all_pictures(bank);
-    bank.build();
-    benchmark::DoNotOptimize(bank.size());
-  }
-}
-BENCHMARK(BM_AllPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// By area, to see who spends the time.
-void BM_PicturesOf(benchmark::State& state) {
-  static void (*const areas[])(SpriteBank&) = {declare_shared_pictures, declare_character_pictures,
-                                               declare_hub_pictures, declare_play_pictures};
-  static const char* const names[] = {"shared", "characters", "hub", "play"};
-  state.SetLabel(names[state.range(0)]);
-  for (auto _ : state) {
-    SpriteBank bank;
-    areas[state.range(0)](bank);
-    bank.build();
-    benchmark::DoNotOptimize(bank.size());
-  }
-}
-BENCHMARK(BM_PicturesOf)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 void BM_Glyphs(benchmark::State& state) {
   for (auto _ : state) {
-    Renderer renderer;
     Text text;
-    make_glyphs(text, renderer);
+    for (const auto& [face, size] : game_fonts) benchmark::DoNotOptimize(text.add_font(face, size));
   }
 }
 BENCHMARK(BM_Glyphs)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -122,6 +143,12 @@ void BM_OneFigure(benchmark::State& state) {
 }
 BENCHMARK(BM_OneFigure)->Unit(benchmark::kMicrosecond);
 
+double peak_megabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
 }  // namespace
 }  // namespace quillon
 
@@ -130,7 +157,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("peak resident size: %.0f MB (goal 150 MB); start-up goal: BM_StartUp 400 ms\n",
-              quillon::peak_megabytes());
+  std::printf("goals: BM_FirstFrame 100 ms, BM_HubReady well under 10 s (300 frames), each BM_Group under 1 s\n");
+  std::printf("peak resident size of these runs: %.0f MB\n", quillon::peak_megabytes());
   return 0;
 }

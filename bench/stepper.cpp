@@ -4,6 +4,8 @@
 // pictures, which the loader does before the room starts.
 #include <benchmark/benchmark.h>
 
+#include "made_assets.h"
+
 #include "app/rooms.h"
 #include "art/characters/rig.h"
 #include "art/pictures.h"
@@ -16,19 +18,6 @@ using namespace quillon;
 
 namespace {
 
-void shared_assets(SpriteBank& sprites, Mixer& mixer) {
-  static SpriteBank made_sprites;
-  static Mixer made_mixer;
-  static bool made = false;
-  if (!made) {
-    Game::build_all_assets(made_sprites, made_mixer);
-    made = true;
-  }
-  sprites = made_sprites;
-  for (size_t id = 0; id < made_mixer.sound_count(); ++id)
-    mixer.add(made_mixer.name(static_cast<SoundId>(id)), made_mixer.samples(static_cast<SoundId>(id)));
-}
-
 FrameInput pedal_press(int side) {
   FrameInput input;
   input.fingers[size_t(side)] = {true, side == 0 ? 166.0 : 471.0, 860};
@@ -39,7 +28,7 @@ FrameInput pedal_press(int side) {
 std::unique_ptr<Game> stepper_in_play() {
   GameOptions options;
   options.clock = std::make_unique<FrameClock>(20445.5);
-  options.build_assets = shared_assets;
+  options.declare_assets = shared_assets;
   options.rooms = add_game_rooms;
   options.first_room = "Stepper";
   auto game = std::make_unique<Game>(std::move(options));

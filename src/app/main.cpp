@@ -16,6 +16,8 @@ using namespace quillon;
 
 namespace {
 
+constexpr int picture_threads = 2;
+
 int fail(const std::string& message) {
   std::cerr << "quillon: " << message << "\n";
   return 2;
@@ -69,6 +71,9 @@ int main(int argc, char** argv) {
   if (dir.empty()) options->save_backend = std::make_unique<NoSaveFolder>();
   else options->save_backend = std::make_unique<FileSaveBackend>(dir + "/quillon.ini");
   Game game(std::move(*options));
+  // The hub's pictures and the sounds are made beside the splash's frames.
+  game.engine().make_behind_frames(true);
+  game.engine().workshop().start_threads(picture_threads);
   WindowOptions window;
   window.max_frames = line->frames;
   if (line->screenshot) window.screenshot = *line->screenshot;

@@ -1,20 +1,35 @@
 #include "app/rooms.h"
 
 #include "app/minigame_rooms.h"
+#include "art/groups.h"
+#include "core/game.h"
 #include "core/start_up.h"
 #include "hub/front_screen.h"
 #include "play/minigame_table.h"
 
 namespace quillon {
 
+namespace {
+
+std::function<std::vector<PictureGroup>(Engine&)> only(const char* group) {
+  return [group](Engine&) { return std::vector<PictureGroup>{{group}}; };
+}
+
+}  // namespace
+
 void add_game_rooms(Engine& engine) {
-  engine.add_room({"splash", 100, [](Engine& e) { e.create<splash>(0, 0); }});
-  engine.add_room({"main", main_room, build_main_room});
-  engine.add_room({"loader", 101, [](Engine& e) { e.create<loader>(0, 0); }});
+  engine.add_room({"splash", 100, [](Engine& e) { e.create<splash>(0, 0); }, only(picture_groups::splash)});
+  engine.add_room({"main", main_room, build_main_room, only(picture_groups::hub)});
+  engine.add_room({"loader", 101, [](Engine& e) { e.create<loader>(0, 0); }, only(picture_groups::splash)});
   install_minigame_table();
   for (const MinigameRow& row : minigame_rows()) {
     int minigame = row.number;
-    engine.add_room({row.room_name, row.room, [minigame](Engine& e) { build_minigame_room(e, minigame); }});
+    // The play frame's and results' pictures, and the room's own of the chosen character as it is now.
+    auto pictures = [group = row.picture_group](Engine& e) {
+      const State& state = static_cast<Game*>(e.context())->state();
+      return std::vector<PictureGroup>{{picture_groups::play}, {group, state.chosen_figure()}};
+    };
+    engine.add_room({row.room_name, row.room, [minigame](Engine& e) { build_minigame_room(e, minigame); }, pictures});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "art/groups.h"
 #include "platform/render/picture.h"
 
 namespace quillon {

@@ -176,15 +176,6 @@ std::vector<Note> arpeggio(const char* chord, int first_step, int steps, float v
   return notes;
 }
 
-// Rounding off the few drum peaks that pile up lets the loop reach its level
-// with headroom left. The loop starts a hair before its downbeat, where the
-// chords ringing over from the last bar pass closest to zero.
-Stereo finished(Stereo loop) {
-  soft_clip(loop, 1.5f);
-  start_at_rest(loop, 0.02, 0.004);
-  return loop;
-}
-
 Song drum_song(double bpm, int bars, float kick, float snare, float hat) {
   Song song;
   song.bpm = bpm;
@@ -255,7 +246,16 @@ Song game_song() {
   return song;
 }
 
-Stereo title_music() { return finished(render_song(title_song())); }
-Stereo game_music() { return finished(render_song(game_song())); }
+// Rounding off the few drum peaks that pile up lets the loop reach its level
+// with headroom left. The loop starts a hair before its downbeat, where the
+// chords ringing over from the last bar pass closest to zero.
+Stereo finished_loop(Stereo loop) {
+  soft_clip(loop, 1.5f);
+  start_at_rest(loop, 0.02, 0.004);
+  return loop;
+}
+
+Stereo title_music() { return finished_loop(render_song(title_song())); }
+Stereo game_music() { return finished_loop(render_song(game_song())); }
 
 }  // namespace quillon

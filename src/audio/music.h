@@ -1,6 +1,6 @@
 #pragma once
 // The game's two music loops, written as bars of chords, bass roots and tunes
-// for the step sequencer and rendered at start-up. Each loop plays as full in
+// for the step sequencer and rendered when first needed. Each loop plays as full in
 // its last bar as in the others and leads back into the first, so it joins
 // without a breath; the rendered loop is soft-clipped with headroom left and
 // starts a hair before its downbeat, where the chords ringing over from the
@@ -13,6 +13,9 @@ namespace quillon {
 Song title_song();
 // The mini-games' loop: driving, D major, 140 BPM, 36 bars (about 62 s) in two sections.
 Song game_song();
+
+// A rendered song as a loop: its rare peaks rounded off, starting at rest.
+Stereo finished_loop(Stereo loop);
 
 // The songs rendered and finished as the mixer loops them.
 Stereo title_music();

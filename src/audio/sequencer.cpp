@@ -1,6 +1,7 @@
 #include "audio/sequencer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -226,29 +227,44 @@ int song_frames(const Song& song) {
 }
 
 Stereo render_song(const Song& song) {
-  const double step_frames = frames_per_step(song.bpm);
-  Stereo out(2 * static_cast<size_t>(song_frames(song)), 0.0f);
-  if (out.empty()) return out;
-  std::map<std::tuple<Instrument, int, int>, Mono> rendered;
-  for (const Track& track : song.tracks) {
+  SongRender render(song);
+  while (!render.step(1e9)) {
+  }
+  return render.take();
+}
+
+SongRender::SongRender(Song song)
+    : song_(std::move(song)),
+      step_frames_(frames_per_step(song_.bpm)),
+      out_(2 * static_cast<size_t>(song_frames(song_)), 0.0f) {}
+
+bool SongRender::step(double milliseconds) {
+  using clock = std::chrono::steady_clock;
+  const auto end = clock::now() + std::chrono::duration<double, std::milli>(milliseconds);
+  if (out_.empty()) return true;
+  for (; track_ < song_.tracks.size(); ++track_, note_ = 0) {
+    const Track& track = song_.tracks[track_];
     const Pan side = pan_gains(track.pan), echo_side = pan_gains(-track.pan);
-    for (const Note& note : track.notes) {
+    for (; note_ < track.notes.size(); ++note_) {
+      if (clock::now() >= end) return false;
+      const Note& note = track.notes[note_];
       auto key = std::make_tuple(track.instrument, note.midi, note.length);
-      auto found = rendered.find(key);
-      if (found == rendered.end())
-        found = rendered.emplace(key, render_note(track.instrument, note.midi, note.length * step_frames / sample_rate))
+      auto found = rendered_.find(key);
+      if (found == rendered_.end())
+        found = rendered_.emplace(key, render_note(track.instrument, note.midi, note.length * step_frames_ / sample_rate))
                     .first;
-      long start = std::lround(note.step * step_frames);
+      long start = std::lround(note.step * step_frames_);
       float gain = track.gain * note.velocity;
-      add_wrapped(out, found->second, start, side.left * gain, side.right * gain);
+      add_wrapped(out_, found->second, start, side.left * gain, side.right * gain);
       if (track.echo_steps > 0) {
         float echo = gain * track.echo_gain;
-        add_wrapped(out, found->second, start + std::lround(track.echo_steps * step_frames), echo_side.left * echo,
+        add_wrapped(out_, found->second, start + std::lround(track.echo_steps * step_frames_), echo_side.left * echo,
                     echo_side.right * echo);
       }
     }
   }
-  return out;
+  rendered_.clear();
+  return true;
 }
 
 int start_at_rest(Stereo& loop, double search_seconds, double smoothing_seconds) {

@@ -4,7 +4,9 @@
 // as one seamless loop: whatever rings past the last step (a release, an echo)
 // is mixed back onto the first, so the loop joins without a step. Identical
 // notes are rendered once and copied, which keeps start-up fast.
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "audio/synth.h"
@@ -57,6 +59,23 @@ Mono render_note(Instrument instrument, int midi, double gate_seconds);
 double frames_per_step(double bpm);
 int song_frames(const Song& song);
 Stereo render_song(const Song& song);
+
+// The same rendering a piece at a time, so that a song can be made between
+// frames; the notes go in in the same order, so the samples are the same.
+class SongRender {
+ public:
+  explicit SongRender(Song song);
+  // Renders notes for about this long; true once every note is in.
+  bool step(double milliseconds);
+  Stereo take() { return std::move(out_); }
+
+ private:
+  Song song_;
+  double step_frames_;
+  Stereo out_;
+  std::map<std::tuple<Instrument, int, int>, Mono> rendered_;
+  size_t track_ = 0, note_ = 0;
+};
 
 // A loop that rings across its seam does not start at rest, and its first play
 // would click. This turns it to start on the quietest pair of neighbouring

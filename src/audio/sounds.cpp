@@ -405,8 +405,8 @@ const std::vector<SoundInfo>& sound_table() {
       {"groan1_male", SoundKind::effect, effect_db, groan1_male},
       {"groan2_male", SoundKind::effect, effect_db, groan2_male},
       {"ouch_male", SoundKind::effect, effect_db, ouch_male},
-      {"music_title", SoundKind::music, music_db, title_music},
-      {"music_game", SoundKind::music, music_db, game_music},
+      {"music_title", SoundKind::music, music_db, title_music, title_song},
+      {"music_game", SoundKind::music, music_db, game_music, game_song},
   };
   return table;
 }
@@ -421,8 +421,51 @@ Stereo make_sound(const SoundInfo& info) {
   return sound;
 }
 
+SoundSamples kept_samples(const SoundInfo& info) {
+  SoundSamples kept;
+  if (info.kind == SoundKind::music) kept.pcm16 = to_pcm16(make_sound(info));
+  else kept.floats = make_sound(info);
+  return kept;
+}
+
+Mixer::Maker sound_maker(const SoundInfo& info, double slice_ms) {
+  if (info.kind != SoundKind::music || !info.song)
+    return [&info] { return std::make_shared<const SoundSamples>(kept_samples(info)); };
+  // The same steps as make_sound and kept_samples, each short enough for a browser's frame.
+  struct Making {
+    std::optional<SongRender> render;
+    Stereo loop;
+    int stage = 0;
+  };
+  auto making = std::make_shared<Making>();
+  return [&info, slice_ms, making]() -> std::shared_ptr<const SoundSamples> {
+    Making& m = *making;
+    switch (m.stage) {
+      case 0:
+        if (!m.render) m.render.emplace(info.song());
+        if (!m.render->step(slice_ms)) return nullptr;
+        m.loop = m.render->take();
+        m.render.reset();
+        break;
+      case 1: m.loop = finished_loop(std::move(m.loop)); break;
+      case 2: master(m.loop, info.rms_db, sound_peak_ceiling_db); break;
+      default: {
+        auto kept = std::make_shared<SoundSamples>();
+        kept->pcm16 = to_pcm16(m.loop);
+        return kept;
+      }
+    }
+    ++m.stage;
+    return nullptr;
+  };
+}
+
+void declare_all_sounds(Mixer& mixer) {
+  for (const SoundInfo& info : sound_table()) mixer.declare(std::string(info.name), sound_maker(info));
+}
+
 void build_all_sounds(Mixer& mixer) {
-  for (const SoundInfo& info : sound_table()) mixer.add(std::string(info.name), make_sound(info));
+  for (const SoundInfo& info : sound_table()) mixer.add(std::string(info.name), kept_samples(info));
 }
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/sequencer.h"
 #include "audio/synth.h"
 #include "platform/audio/mixer.h"
 
@@ -16,13 +17,22 @@ struct SoundInfo {
   SoundKind kind;
   float rms_db;  // the level it is mastered to
   Stereo (*synthesize)();
+  Song (*song)() = nullptr;  // music: its score, so that it can be made a piece at a time
 };
 
 const std::vector<SoundInfo>& sound_table();
 
 // Synthesized, faded at its edges (effects only: a loop must not dip) and mastered.
 Stereo make_sound(const SoundInfo& info);
+// What the mixer keeps of it: effects as they are made, music in 16 bits (the
+// two loops would be 17 MiB as floats).
+SoundSamples kept_samples(const SoundInfo& info);
+// Makes kept_samples(info) in steps of about `slice_ms`.
+Mixer::Maker sound_maker(const SoundInfo& info, double slice_ms = 2);
 
+// Every sound declared with the mixer, made later in steps or when first played.
+void declare_all_sounds(Mixer& mixer);
+// Every sound made at once.
 void build_all_sounds(Mixer& mixer);
 
 constexpr float sound_peak_ceiling_db = -1.5f;  // below -1 dBFS even after 16-bit rounding

@@ -58,7 +58,7 @@ int write_sound_sheet(const Mixer& mixer, const std::string& dir) {
   bool failed = false;
   for (SoundId id = 0; id < static_cast<SoundId>(mixer.sound_count()); ++id) {
     const std::string file = mixer.name(id) + ".wav";
-    const std::vector<float>& samples = mixer.samples(id);
+    const std::vector<float> samples = as_floats(*mixer.sound(id));
     if (!write_wav((std::filesystem::path(dir) / file).string(), samples)) {
       std::printf("%s could not be written\n", file.c_str());
       failed = true;

@@ -1,11 +1,11 @@
 #include "core/game.h"
 
 #include <stdexcept>
-#include <thread>
 
+#include "art/groups.h"
 #include "art/pictures.h"
-#include "art/rewards/rewards_art.h"
 #include "audio/sounds.h"
+#include "core/start_up.h"
 
 namespace quillon {
 
@@ -41,36 +41,29 @@ Game::Game(GameOptions options)
   engine_.set_context(this);
   engine_.set_os(options.os);
   if (LocalRewardedVideo* video = engine_.local_video()) video->set_reward(settings_.reward_amount, settings_.reward_currency);
-  if (options.build_assets) options.build_assets(engine_.sprites(), engine_.mixer());
-  else build_all_assets(engine_.sprites(), engine_.mixer());
+  if (options.declare_assets) options.declare_assets(engine_.sprites(), engine_.mixer());
+  else declare_all_assets(engine_.sprites(), engine_.mixer());
+  engine_.sprites().set_budget(options.picture_budget);
   options.rooms(engine_);
+  // Only what the splash shows is made before the first frame; the splash
+  // itself asks for the hub's pictures.
+  engine_.sprites().build_group(picture_groups::splash);
   engine_.start(options.first_room);
+  make_assets_at_start();
 }
 
 Game::~Game() = default;
 
-void Game::build_all_assets(SpriteBank& sprites, Mixer& mixer) {
-#ifdef __EMSCRIPTEN__
+void Game::declare_all_assets(SpriteBank& sprites, Mixer& mixer) {
   declare_all_pictures(sprites);
-  sprites.build();
-  build_all_sounds(mixer);
-#else
-  // Sounds, the characters and the other pictures share nothing (the figures
-  // draw no text, the only drawing code with a cache of its own), so they are
-  // made side by side.
-  std::jthread sounds([&mixer] { build_all_sounds(mixer); });
-  SpriteBank characters;
-  declare_character_pictures(characters);
-  std::jthread figures([&characters] { characters.build(); });
-  declare_shared_pictures(sprites);
-  declare_hub_pictures(sprites);
-  declare_play_pictures(sprites);
-  rewards_art::declare_achievement_pictures(sprites);
-  rewards_art::declare_daily_gift_pictures(sprites);
-  sprites.build();
-  figures.join();
-  sprites.absorb(std::move(characters));
-#endif
+  declare_all_sounds(mixer);
+}
+
+// The hub's and the effects' sounds are made behind the splash; the in-game
+// music waits for the first play (the loader asks for it).
+void Game::make_assets_at_start() {
+  for (const SoundInfo& info : sound_table())
+    if (info.name != game_music) engine_.make_sound_soon(info.name);
 }
 
 void Game::frame(const FrameInput& input) { engine_.frame(input); }

@@ -25,14 +25,18 @@ struct GameOptions {
   Settings settings;
   uint64_t seed = 1;
   OsKind os = OsKind::desktop;
-  // Makes the pictures and sounds; by default every one of the game's. Tests
-  // pass one that copies a set made once per test program.
-  std::function<void(SpriteBank&, Mixer&)> build_assets;
+  // Declares the pictures and sounds; by default every one of the game's.
+  // Tests pass one that shares what it makes with every game of the program.
+  std::function<void(SpriteBank&, Mixer&)> declare_assets;
   // Adds the game's rooms to the engine: app/rooms.h has them all (core cannot
   // name the rooms of the layers above it). A game without them throws
   // std::invalid_argument.
   std::function<void(Engine&)> rooms;
   std::string first_room = "splash";
+  // Made pictures that no room wants are kept while all made ones fit, so
+  // that a room visited again finds its pictures made.
+  size_t picture_budget = default_picture_budget;
+  static constexpr size_t default_picture_budget = size_t(64) << 20;
 };
 
 class Game {
@@ -47,12 +51,15 @@ class Game {
   SaveStore& save() { return save_; }
   const Settings& settings() const { return settings_; }
 
-  static void build_all_assets(SpriteBank& sprites, Mixer& mixer);
+  // Declares every picture and sound of the game; none is made yet.
+  static void declare_all_assets(SpriteBank& sprites, Mixer& mixer);
 
   // A new game: the save file replaced by defaults and the hub started afresh.
   void reset_progress();
 
  private:
+  void make_assets_at_start();
+
   Settings settings_;
   Engine engine_;
   SaveStore save_;

@@ -27,6 +27,8 @@ void splash::on_create() {
   }
   alarm[leave_timer] = splash_frames;
   depth = 0;
+  // Made behind the splash's ten seconds.
+  engine().prefetch_pictures(engine().room_pictures(main_room), preload_table(main_room));
 }
 
 void splash::on_draw() {
@@ -56,15 +58,15 @@ std::vector<std::string> preload_table(int room) {
   return pictures;
 }
 
+// The loader shows only the splash picture: the pictures that the target
+// room does not show go as the loader's room starts, and the target's are
+// made during its 30 frames, for the chosen character as it is now.
 void loader::on_create() {
-  engine().sprites().release_textures();
   save().open();
   target_ = loader_target(save().read("loader", "goto", main_room));
   save().close();
-  for (const std::string& name : preload_table(target_)) {
-    SpriteId picture = sprite_named(name);
-    if (picture != no_sprite) engine().sprites().preload(picture);
-  }
+  engine().prefetch_pictures(engine().room_pictures(target_), preload_table(target_));
+  if (target_ != main_room) engine().make_sound_soon(game_music);
   alarm[leave_timer] = loader_frames;
 }
 

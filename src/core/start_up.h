@@ -9,6 +9,8 @@ constexpr int main_room = 1;
 constexpr int first_minigame_room = 3;
 constexpr int splash_frames = 300;
 constexpr int loader_frames = 30;
+// A play's music, made when the first play needs it.
+inline constexpr const char* game_music = "music_game";
 
 class splash : public Object {
  public:
@@ -30,7 +32,8 @@ class loader : public Object {
   int target_ = main_room;
 };
 
-// The pictures that the loader draws once so that a room's first frames are ready.
+// The pictures of a room's groups that the loader makes first, so that the
+// room's first frames are ready.
 std::vector<std::string> preload_table(int room);
 // A mini-game room's own first pictures are the mini-game table's; the table
 // lies above core and hands them down through this hook.

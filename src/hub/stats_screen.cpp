@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "art/characters/rig.h"
+#include "art/groups.h"
 #include "art/kit/palette.h"
 #include "core/number_text.h"
 #include "core/weight.h"
@@ -215,6 +216,8 @@ void stat_mats::take_character() {
   body_state_ = shown_body_state(s.body_state_of(character_));
   weight_ = s.weight_of(character_);
   picture_ = mat_picture(character_, body_state_);
+  // Of the eighteen, the one picture the mat shows is made, as the screen opens.
+  engine().show_pictures_also({picture_groups::hub, Figure{character_, body_state_}});
 }
 
 void stat_mats::on_step() {

@@ -32,7 +32,7 @@ std::span<const MinigameRow> minigame_rows() {
           .unlock_grade = no_grade,
           .score_circle_limit = no_score_limit,
           .picture_group = "Jump_Rope",
-          .first_pictures = {"hit_mark", "char0_rope_jump"},
+          .first_pictures = {"hit_mark", "rope_jump_c0_s0"},
           .lesson_frame = 0,
           .pro_gear_lesson_frame = no_lesson,
           .overlay_removes_banner = false,

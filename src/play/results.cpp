@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/groups.h"
 #include "core/clocks.h"
 #include "core/start_up.h"
 #include "play/minigame_table.h"
@@ -63,6 +64,12 @@ void results::on_create() {
     measure.time = play_clock->time();
   }
   play = settle_play(state(), save(), my_room_index, measure);
+  // The ways on are home and the loader: the hub's pictures, the stats mat
+  // as this play left it and the splash are kept or made while the results count.
+  std::vector<PictureGroup> next = engine().room_pictures(main_room);
+  next.push_back({picture_groups::hub, state().chosen_figure()});
+  next.push_back({picture_groups::splash});
+  engine().prefetch_pictures(next);
 
   spr_surf = renderer().snapshot(engine().sprites(), "results_snapshot_" + std::to_string(id()));
   engine().deactivate_all(this);

@@ -234,3 +234,65 @@ TEST(Mixer, TheGameThreadCanPlayWhileTheAudioThreadMixes) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// A maker that takes `steps` calls and counts them.
+Mixer::Maker counted_maker(int steps, int& calls, std::vector<float> samples) {
+  return [steps, &calls, samples, done = 0]() mutable -> std::shared_ptr<const SoundSamples> {
+    ++calls;
+    if (++done < steps) return nullptr;
+    auto made = std::make_shared<SoundSamples>();
+    made->floats = samples;
+    return made;
+  };
+}
+
+TEST(DeclaredSounds, AreMadeInStepsByAJob) {
+  Mixer mixer;
+  int calls = 0;
+  SoundId beep = mixer.declare("beep", counted_maker(3, calls, counting(4)));
+  EXPECT_FALSE(mixer.made(beep));
+  EXPECT_TRUE(mixer.samples(beep).empty());
+  auto job = mixer.making(beep);
+  EXPECT_FALSE(job());
+  EXPECT_FALSE(job());
+  EXPECT_TRUE(job());
+  EXPECT_TRUE(mixer.made(beep));
+  EXPECT_EQ(mixer.samples(beep), counting(4));
+  EXPECT_TRUE(job());
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(mixer.made_on_the_spot(), 0);
+}
+
+TEST(DeclaredSounds, ASoundPlayedBeforeItIsMadeIsMadeOnTheSpotAndHeard) {
+  Mixer mixer;
+  int calls = 0;
+  SoundId beep = mixer.declare("beep", counted_maker(5, calls, counting(3)));
+  mixer.making(beep)();  // a job got one step in
+  mixer.play(beep, false);
+  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(mixer.made_on_the_spot(), 1);
+  EXPECT_EQ(frames_heard(pull(mixer, 4)), (std::vector<int>{0, 1, 2, -1}));
+}
+
+TEST(DeclaredSounds, SixteenBitSamplesPlayAsTheFloatsTheyStandFor) {
+  Mixer mixer;
+  std::vector<float> floats = {0.5f, -0.25f, 1.0f, -1.0f, 0.001f, 0.0f};
+  SoundSamples samples;
+  samples.pcm16 = to_pcm16(floats);
+  EXPECT_EQ(samples.pcm16, (std::vector<int16_t>{16384, -8192, 32767, -32767, 33, 0}));
+  SoundId id = mixer.add("music", samples);
+  EXPECT_TRUE(mixer.samples(id).empty()) << "no float copy is kept";
+  EXPECT_EQ(mixer.sound(id)->bytes(), 6 * sizeof(int16_t));
+  mixer.play(id, false);
+  std::vector<float> out = pull(mixer, 3);
+  EXPECT_NEAR(out[0], 0.5f, 1.0f / 32767);
+  EXPECT_NEAR(out[1], -0.25f, 1.0f / 32767);
+  EXPECT_NEAR(out[4], 0.001f, 1.0f / 32767);
+  EXPECT_EQ(as_floats(samples)[2], 1.0f);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -12,15 +13,31 @@
 namespace quillon {
 namespace {
 
-// Built once for the whole program: every test here listens to the same set.
-const Mixer& game_sounds() {
+// Made once for the whole program, as the game makes them (declared, then
+// made in steps): every test here listens to the same set.
+Mixer& game_sounds() {
   static Mixer mixer;
-  static bool built = (build_all_sounds(mixer), true);
-  (void)built;
+  static bool made = [] {
+    declare_all_sounds(mixer);
+    for (SoundId id = 0; id < static_cast<SoundId>(mixer.sound_count()); ++id) {
+      auto job = mixer.making(id);
+      while (!job()) {
+      }
+    }
+    return true;
+  }();
+  (void)made;
   return mixer;
 }
 
-const Stereo& sound(std::string_view name) { return game_sounds().samples(game_sounds().find(name)); }
+// As the mixer plays it.
+const Stereo& sound(std::string_view name) {
+  static std::map<std::string, Stereo, std::less<>> heard;
+  auto found = heard.find(name);
+  if (found == heard.end())
+    found = heard.emplace(std::string(name), as_floats(*game_sounds().sound(game_sounds().find(name)))).first;
+  return found->second;
+}
 
 TEST(SoundTable, NamesEverySoundTheGamePlaysOnce) {
   const std::set<std::string> effects = {"menu_open",   "menu_close",    "buy",           "bonus",       "coin_beep",
@@ -115,7 +132,20 @@ TEST_P(EverySound, IsShortOrALongLoop) {
   }
 }
 
-TEST_P(EverySound, IsTheSameEveryTimeItIsMade) { EXPECT_EQ(make_sound(GetParam()), samples()); }
+TEST_P(EverySound, IsTheSameEveryTimeItIsMade) {
+  SoundSamples again = kept_samples(GetParam());
+  std::shared_ptr<const SoundSamples> kept = game_sounds().sound(game_sounds().find(GetParam().name));
+  EXPECT_EQ(again.floats, kept->floats);
+  EXPECT_EQ(again.pcm16, kept->pcm16);
+}
+
+// The loops are the bulk of the sound memory: kept in 16 bits, at half of
+// what floats take; the effects are short and stay as they are made.
+TEST_P(EverySound, MusicIsKeptIn16Bits) {
+  std::shared_ptr<const SoundSamples> kept = game_sounds().sound(game_sounds().find(GetParam().name));
+  EXPECT_EQ(kept->pcm16.empty(), !is_music());
+  EXPECT_EQ(kept->floats.empty(), is_music());
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, EverySound, testing::ValuesIn(sound_table()),
                          [](const testing::TestParamInfo<SoundInfo>& info) { return std::string(info.param.name); });

@@ -12,11 +12,11 @@ namespace quillon::testing {
 namespace {
 
 TEST(StartUp, AGameWithoutItsRoomsFailsAtOnce) {
-  bool built_assets = false;
+  bool declared_assets = false;
   GameOptions options;
-  options.build_assets = [&built_assets](SpriteBank&, Mixer&) { built_assets = true; };
+  options.declare_assets = [&declared_assets](SpriteBank&, Mixer&) { declared_assets = true; };
   EXPECT_THROW(Game{std::move(options)}, std::invalid_argument);
-  EXPECT_FALSE(built_assets) << "nothing is made for a game that cannot run";
+  EXPECT_FALSE(declared_assets) << "nothing is made for a game that cannot run";
 }
 
 TEST(StartUp, SplashReachesTheHubAtFrameThreeHundred) {

@@ -311,13 +311,14 @@ TEST(JumpRope, SoundsOffMeansNoSwishAndNoCry) {
 // same whole number of pixels, or the rope leaves the grips.
 TEST(JumpRopeArt, TheGripsRiseExactlyAsFarAsTheLiftedPicture) {
   for (int character = 0; character < 3; ++character)
+    for (int body : {0, 5})
     for (int frame = 0; frame < rope_jump_frames; ++frame) {
       double lift = rope_jump_lift(frame);
       EXPECT_EQ(lift, std::round(lift)) << frame;
       Pose on_mat = rope_jump_pose(frame);
       on_mat.rise = 0;
-      HandPositions standing = hands_of(character, rope_jump_body, on_mat);
-      HandPositions lifted = hands_of(character, rope_jump_body, rope_jump_pose(frame));
+      HandPositions standing = hands_of(character, body, on_mat);
+      HandPositions lifted = hands_of(character, body, rope_jump_pose(frame));
       EXPECT_NEAR(lifted.left.y * rope_jump_scale, standing.left.y * rope_jump_scale - lift, 1e-6) << frame;
       EXPECT_NEAR(lifted.right.x, standing.right.x, 1e-9) << frame;
     }
@@ -337,7 +338,7 @@ TEST(JumpRopeArt, TheRopeLeavesFromTheGripOnScreen) {
   ropes* jumper = game.engine().first<ropes>();
   ASSERT_TRUE(jumper->jump);
   ASSERT_EQ(jumper->reps, 1) << "the rope is under the feet, behind the jumper";
-  RopeEnds ends = rope_jump_ends(jumper->character, jumper->sprindex);
+  RopeEnds ends = rope_jump_ends(jumper->character, jumper->body_state, jumper->sprindex);
   const Image& screen = game.engine().renderer().framebuffer();
   for (int up = 2; up <= 8; up += 2) {
     Rgba pixel = screen.color_at(int(jumper->x + ends.left_x), int(jumper->y + ends.left_y) - up);

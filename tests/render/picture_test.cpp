@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/render/picture.h"
 
@@ -74,25 +76,200 @@ TEST(SpriteBank, GroupPicturesWaitForTheirGroupOrTheirFirstDraw) {
     EXPECT_EQ(draws, 3);
 }
 
-TEST(SpriteBank, PreloadBuildsOnceAndCounts) {
-    SpriteBank bank;
+// Counts the frames its pictures draw.
+struct Counting {
     int draws = 0;
-    PictureDecl d = box_picture("counted");
-    auto inner = d.draw;
-    d.draw = [&draws, inner](VectorCanvas& c, int f) {
-        ++draws;
-        inner(c, f);
-    };
-    SpriteId id = bank.declare(d);
-    bank.preload(id);
-    bank.preload(id);
+    PictureDecl picture(std::string name, std::string group, int frames = 1) {
+        PictureDecl d = box_picture(std::move(name), frames);
+        d.group = std::move(group);
+        auto inner = d.draw;
+        d.draw = [this, inner](VectorCanvas& c, int f) {
+            ++draws;
+            inner(c, f);
+        };
+        return d;
+    }
+};
+
+TEST(SpriteBank, FigurePicturesAreMadeForTheFigureShownOnly) {
+    SpriteBank bank;
+    Counting count;
+    SpriteId mat = bank.declare(count.picture("mat", "room"));
+    std::vector<SpriteId> jumpers;
+    for (int c = 0; c < 3; ++c)
+        for (int s = 0; s < 6; ++s) {
+            PictureDecl d = count.picture("jump_c" + std::to_string(c) + "_s" + std::to_string(s), "room");
+            d.figure = Figure{c, s};
+            jumpers.push_back(bank.declare(d));
+        }
+    SpriteId wanted = jumpers[1 * 6 + 5];
+    PictureGroup room{"room", Figure{1, 5}};
+    EXPECT_EQ(bank.unmade({room}), (std::vector<SpriteId>{mat, wanted}));
+    bank.build_group("room", Figure{1, 5});
+    EXPECT_EQ(count.draws, 2);
+    EXPECT_TRUE(bank.ready({room}));
+    EXPECT_FALSE(bank.ready({{"room", Figure{1, 4}}}));
+    bank.build_group("room");
+    EXPECT_EQ(count.draws, 2) << "the group without a figure is its other pictures";
+}
+
+TEST(SpriteBank, AJobMakesOneFrameACallAndTheSamePixelsAsMakingAtOnce) {
+    SpriteBank bank;
+    Counting count;
+    SpriteId bar = bank.declare(count.picture("bar", "room", 3));
+    SpriteId other = bank.declare(count.picture("other", "room"));
+    bank.show({{"room"}});
+    auto job = bank.making(bank.unmade({{"room"}}));
+    EXPECT_FALSE(job());
+    EXPECT_FALSE(job());
+    EXPECT_EQ(count.draws, 2);
+    EXPECT_FALSE(bank.made(bar));
+    EXPECT_FALSE(job());
+    EXPECT_TRUE(bank.made(bar));
+    EXPECT_TRUE(job()) << "the last picture";
+    EXPECT_TRUE(bank.made(other));
+    EXPECT_TRUE(job());
+    EXPECT_EQ(count.draws, 4);
+    Sprite at_once = rasterize_picture(box_picture("bar", 3));
+    const Sprite& stepped = bank.get(bar);
+    ASSERT_EQ(stepped.frames.size(), 3u);
+    for (size_t f = 0; f < 3; ++f) EXPECT_EQ(stepped.frames[f].pixels, at_once.frames[f].pixels) << f;
+    EXPECT_EQ(stepped.box_right, at_once.box_right);
+    EXPECT_EQ(bank.made_on_the_spot(), 0);
+}
+
+TEST(SpriteBank, APictureDrawnHalfMadeIsFinishedOnTheSpot) {
+    SpriteBank bank;
+    Counting count;
+    SpriteId bar = bank.declare(count.picture("bar", "room", 3));
+    bank.show({{"room"}});
+    auto job = bank.making({bar});
+    job();
+    EXPECT_EQ(bank.get(bar).frames.size(), 3u);
+    EXPECT_EQ(count.draws, 3) << "no frame twice";
+    EXPECT_EQ(bank.made_on_the_spot(), 1);
+    EXPECT_TRUE(job()) << "nothing left for the job";
+    EXPECT_EQ(count.draws, 3);
+    EXPECT_TRUE(bank.strays().empty());
+}
+
+TEST(SpriteBank, AJobSkipsPicturesNoLongerWanted) {
+    SpriteBank bank;
+    Counting count;
+    SpriteId a = bank.declare(count.picture("a", "next"));
+    bank.prefetch({"next"});
+    auto job = bank.making({a});
+    bank.show({{"elsewhere"}});
+    EXPECT_TRUE(job());
+    EXPECT_EQ(count.draws, 0);
+}
+
+TEST(SpriteBank, PicturesDrawnOutsideTheGroupsShownAreNotedOnce) {
+    SpriteBank bank;
+    SpriteId in_room = bank.declare(box_picture("in_room"));
+    PictureDecl other = box_picture("other");
+    other.group = "other";
+    SpriteId elsewhere = bank.declare(other);
+    PictureDecl mine = box_picture("mine");
+    mine.group = "room";
+    SpriteId shown = bank.declare(mine);
+    bank.show({{"room"}});
+    bank.get(in_room);  // of no group: anywhere
+    bank.get(shown);
+    bank.get(elsewhere);
+    bank.get(elsewhere);
+    EXPECT_EQ(bank.strays(), (std::vector<std::string>{"other"}));
+    EXPECT_TRUE(bank.get(elsewhere).built()) << "still drawn, never missing";
+}
+
+// Pictures no room wants go, those needed longest ago first, until the made
+// ones fit the budget; made again, they are the same pixels.
+TEST(SpriteBank, WhatNoRoomWantsGoesOldestFirstDownToTheBudget) {
+    SpriteBank bank;
+    Counting count;
+    std::vector<SpriteId> rooms;
+    for (const char* room : {"a", "b", "c"}) rooms.push_back(bank.declare(count.picture(room, room)));
+    PictureDecl both = count.picture("background", "a");
+    both.shared_with = {"c"};
+    SpriteId background = bank.declare(both);
+    size_t one = rasterize_picture(box_picture("x")).frames.bytes();
+    bank.set_budget(3 * one);
+    Image first;
+    for (const char* room : {"a", "b", "c"}) {
+        bank.show({{room}});
+        bank.build_group(room);
+        bank.let_go();
+        if (first.empty()) first = bank.get(rooms[0]).frames[0];
+    }
+    // a (made first, and its background) is over the budget of three; the background is c's too.
+    EXPECT_FALSE(bank.made(rooms[0]));
+    EXPECT_TRUE(bank.made(rooms[1]));
+    EXPECT_TRUE(bank.made(rooms[2]));
+    EXPECT_TRUE(bank.made(background));
+    EXPECT_EQ(bank.made_bytes(), 3 * one);
+    EXPECT_EQ(count.draws, 4);
+    bank.show({{"b"}});
+    bank.let_go();
+    EXPECT_EQ(count.draws, 4) << "b was held: not made again";
+    bank.show({{"a"}});
+    bank.build_group("a");
+    EXPECT_EQ(count.draws, 5);
+    EXPECT_EQ(bank.get(rooms[0]).frames[0].pixels, first.pixels);
+    bank.set_budget(0);
+    EXPECT_EQ(bank.made_bytes(), 2 * one) << "only what a shows";
+}
+
+TEST(SpriteBank, ACopySharesTheMadeImages) {
+    SpriteBank bank;
+    SpriteId bar = bank.declare(box_picture("bar", 2));
     bank.build();
-    EXPECT_EQ(draws, 1);
-    EXPECT_EQ(bank.preload_count(), 2);
-    EXPECT_TRUE(bank.get(id).built());
-    bank.release_textures();
-    EXPECT_EQ(bank.release_count(), 1);
-    EXPECT_TRUE(bank.get(id).built());
+    SpriteBank copy = bank;
+    EXPECT_EQ(&copy.get(bar).frames[0], &bank.get(bar).frames[0]);
+    SpriteId more = copy.declare(box_picture("more"));
+    EXPECT_FALSE(bank.exists(more));
+}
+
+TEST(SpriteBank, MadePicturesAreSharedBetweenBanks) {
+    auto made = std::make_shared<MadePictures>();
+    Counting count;
+    for (int game = 0; game < 3; ++game) {
+        SpriteBank bank;
+        bank.share_made_pictures(made);
+        SpriteId bar = bank.declare(count.picture("bar", "room", 2));
+        EXPECT_EQ(bank.get(bar).frames.size(), 2u);
+    }
+    EXPECT_EQ(count.draws, 2);
+}
+
+// A worker making a group while the game's thread draws from it: each
+// picture made once, and the pixels those of a picture made alone.
+TEST(SpriteBank, AWorkerAndTheGameThreadShareTheMaking) {
+    SpriteBank bank;
+    std::atomic<int> draws{0};
+    std::vector<SpriteId> ids;
+    for (int i = 0; i < 40; ++i) {
+        PictureDecl d = box_picture("bar" + std::to_string(i), 4);
+        d.group = "room";
+        auto inner = d.draw;
+        d.draw = [&draws, inner](VectorCanvas& c, int f) {
+            ++draws;
+            inner(c, f);
+        };
+        ids.push_back(bank.declare(d));
+    }
+    bank.show({{"room"}});
+    auto job = bank.making(ids);
+    std::thread worker([&job] {
+        while (!job()) {
+        }
+    });
+    Sprite alone = rasterize_picture(box_picture("bar", 4));
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        const Sprite& s = bank.get(*it);
+        for (size_t f = 0; f < 4; ++f) ASSERT_EQ(s.frames[f].pixels, alone.frames[f].pixels);
+    }
+    worker.join();
+    EXPECT_EQ(draws.load(), 40 * 4);
 }
 
 TEST(SpriteBank, RemovedIdsStayDeadAndNamesAreUnique) {

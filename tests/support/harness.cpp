@@ -4,11 +4,15 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 
 #include "app/rooms.h"
+#include "art/pictures.h"
+#include "audio/sounds.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/save/ini.h"
 #include "platform/save/store.h"
@@ -23,23 +27,32 @@ std::string readable(const std::type_info& kind) {
   return status == 0 && name ? name.get() : kind.name();
 }
 
-// Pictures and sounds are the same for every game of a test program: make them once.
-struct AssetCache {
-  SpriteBank sprites;
-  Mixer mixer;
-  AssetCache() { Game::build_all_assets(sprites, mixer); }
+// Pictures and sounds are the same for every game of a test program: each is
+// made once, when a game first needs it, and shared with the games after.
+struct MadeAssets {
+  std::shared_ptr<MadePictures> pictures = std::make_shared<MadePictures>();
+  std::mutex lock;
+  std::map<std::string, std::shared_ptr<const SoundSamples>, std::less<>> sounds;
+
+  std::shared_ptr<const SoundSamples> sound(const SoundInfo& info) {
+    std::lock_guard hold(lock);
+    auto found = sounds.find(info.name);
+    if (found == sounds.end())
+      found = sounds.emplace(std::string(info.name), std::make_shared<const SoundSamples>(kept_samples(info))).first;
+    return found->second;
+  }
 };
 
-AssetCache& assets() {
-  static AssetCache cache;
-  return cache;
+MadeAssets& made() {
+  static MadeAssets assets;
+  return assets;
 }
 
-void copy_assets(SpriteBank& sprites, Mixer& mixer) {
-  sprites = assets().sprites;
-  const Mixer& source = assets().mixer;
-  for (size_t id = 0; id < source.sound_count(); ++id)
-    mixer.add(source.name(static_cast<SoundId>(id)), source.samples(static_cast<SoundId>(id)));
+void declare_shared_assets(SpriteBank& sprites, Mixer& mixer) {
+  declare_all_pictures(sprites);
+  sprites.share_made_pictures(made().pictures);
+  for (const SoundInfo& info : sound_table())
+    mixer.declare(std::string(info.name), [&info] { return made().sound(info); });
 }
 
 std::filesystem::path make_temp_dir() {
@@ -81,7 +94,8 @@ void Harness::build() {
   game.os = options_.os;
   game.rooms = add_game_rooms;
   game.first_room = options_.first_room;
-  game.build_assets = copy_assets;
+  game.declare_assets = declare_shared_assets;
+  game.picture_budget = options_.picture_budget;
   game_.reset();
   game_ = std::make_unique<Game>(std::move(game));
   game_->engine().set_drawing(options_.drawing);

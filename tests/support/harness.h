@@ -23,6 +23,7 @@ struct HarnessOptions {
   Settings settings;
   std::string first_room = "splash";
   bool drawing = true;
+  size_t picture_budget = GameOptions::default_picture_budget;
 };
 
 class Harness {

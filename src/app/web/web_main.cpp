@@ -108,6 +108,8 @@ int main() {
 
   auto* game = new Game(std::move(options));
   Engine& engine = game->engine();
+  // No threads here: the page makes pictures and sounds in slices between frames.
+  engine.make_behind_frames(true);
   engine.set_links(std::make_unique<BrowserLinks>(engine.calls()));
   engine.log().set_echo([](const std::string& line) { console_line(line); });
 

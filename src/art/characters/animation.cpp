@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 #include "art/characters/figure.h"
 #include "art/characters/rig.h"
@@ -53,7 +54,9 @@ double blink_at(int frame, int frames) {
   return k >= 0 && k < 4 ? shut[k] : 0;
 }
 
+// Pictures that share a cache may be made on two threads at once.
 struct Cache {
+  std::mutex lock;
   std::vector<Image> images;
   int served = 0, expected = 0;  // frames drawn so far, and by all pictures sharing the cache
 };
@@ -97,6 +100,7 @@ PictureDecl animation(std::string name, int character, double body, std::vector<
       draw_character(canvas, character, body, look.pose, look.expression, options.extras);
     } else {
       // Frames of one group are copies of one drawing, made by the first of them.
+      std::lock_guard hold(cache->lock);
       Image& kept = cache->images[size_t(group)];
       if (kept.width != canvas.image().width || kept.height != canvas.image().height) {
         draw_character(canvas, character, body, look.pose, look.expression, options.extras);
@@ -108,6 +112,7 @@ PictureDecl animation(std::string name, int character, double body, std::vector<
     double blink = options.blink ? blink_at(frame, frames) : 0;
     if (blink > 0 && look.expression == Expression::neutral) figure::draw_blink(canvas, character, body, look.pose, blink);
     canvas.restore();
+    std::lock_guard hold(cache->lock);
     if (++cache->served >= cache->expected) {
       cache->images.assign(size_t(distinct), Image{});
       cache->served = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "art/groups.h"
 #include "art/kit/glyphs.h"
 #include "art/kit/kit.h"
 

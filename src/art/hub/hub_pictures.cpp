@@ -60,6 +60,7 @@ void declare_missing_shared(SpriteBank& bank) {
 }  // namespace hub_art
 
 void declare_hub_pictures(SpriteBank& bank) {
+  SpriteBank::Grouping hub(bank, picture_groups::hub);
   hub_art::declare_missing_shared(bank);
   hub_art::declare_front_pictures(bank);
   hub_art::declare_stats_pictures(bank);

@@ -6,9 +6,13 @@
 
 namespace quillon {
 
+inline constexpr const char* jump_rope_group = "Jump_Rope";  // the room's pictures
+// The jumper's pictures, standing and jumping, are figure pictures:
+// figure_picture_name(rope_jump_picture, character, body state).
+inline constexpr const char* rope_stand_picture = "rope_stand";
+inline constexpr const char* rope_jump_picture = "rope_jump";
 inline constexpr float rope_jump_scale = 0.6f;  // the figure's size in the room
 inline constexpr int rope_jump_frames = 14;
-inline constexpr double rope_jump_body = 0;  // the characters as they start
 
 // Frame -1 is the standing pose; the pose carries the frame's lift.
 Pose rope_jump_pose(int frame);
@@ -19,6 +23,6 @@ double rope_jump_lift(int frame);
 struct RopeEnds {
   double left_x, left_y, right_x, right_y;  // room pixels from the jumper's feet
 };
-RopeEnds rope_jump_ends(int character, int frame);
+RopeEnds rope_jump_ends(int character, int body_state, int frame);
 
 }  // namespace quillon

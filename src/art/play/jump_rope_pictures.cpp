@@ -1,4 +1,5 @@
-// Jump rope: each character standing and jumping with the rope's grips, and the mats.
+// Jump rope: the character standing and jumping with the rope's grips, at
+// its body state, and the mats.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -27,12 +28,12 @@ Pose grounded_pose(int frame) {
   return pose;
 }
 
-void draw_jumper(VectorCanvas& canvas, int character, int frame, double left, double top) {
+void draw_jumper(VectorCanvas& canvas, int character, int body_state, int frame, double left, double top) {
   CharacterExtras extras;
   extras.held = Held::rope;
   canvas.save();
   canvas.translate(-left, -top);
-  draw_character(canvas, character, rope_jump_body, grounded_pose(frame), rope_jump_expression(frame), extras);
+  draw_character(canvas, character, body_state, grounded_pose(frame), rope_jump_expression(frame), extras);
   canvas.restore();
 }
 
@@ -41,10 +42,10 @@ void draw_jumper(VectorCanvas& canvas, int character, int frame, double left, do
 constexpr double pixel_grid = 5;
 
 // One box for the frames of a picture, so that the origin (the feet) never moves.
-FigureBounds jump_bounds(int character, bool jumping) {
+FigureBounds jump_bounds(int character, int body_state, bool jumping) {
   FigureBounds box{1e9, 1e9, -1e9, -1e9};
   for (int f = jumping ? 0 : -1; f < (jumping ? rope_jump_frames : 0); ++f) {
-    FigureBounds b = figure_bounds(character, rope_jump_body, grounded_pose(f), Held::rope);
+    FigureBounds b = figure_bounds(character, body_state, grounded_pose(f), Held::rope);
     box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
            std::max(box.bottom, b.bottom)};
   }
@@ -54,18 +55,18 @@ FigureBounds jump_bounds(int character, bool jumping) {
   return {down(box.left - margin), down(box.top - margin), up(box.right + margin), up(box.bottom + margin)};
 }
 
-PictureDecl jumper_picture(int character, bool jumping) {
-  FigureBounds box = jump_bounds(character, jumping);
+PictureDecl jumper_picture(int character, int body_state, bool jumping) {
+  FigureBounds box = jump_bounds(character, body_state, jumping);
   PictureDecl decl;
-  decl.name = "char" + std::to_string(character) + (jumping ? "_rope_jump" : "_rope_stand");
+  decl.name = figure_picture_name(jumping ? rope_jump_picture : rope_stand_picture, character, body_state);
   decl.frames = jumping ? rope_jump_frames : 1;
   decl.width = float(box.right - box.left);
   decl.height = float(box.bottom - box.top);
   decl.origin_x = float(-box.left);
   decl.origin_y = float(-box.top);
   decl.raster_scale = rope_jump_scale;
-  decl.draw = [character, jumping, box](VectorCanvas& canvas, int frame) {
-    draw_jumper(canvas, character, jumping ? frame : -1, box.left, box.top);
+  decl.draw = [character, body_state, jumping, box](VectorCanvas& canvas, int frame) {
+    draw_jumper(canvas, character, body_state, jumping ? frame : -1, box.left, box.top);
   };
   return decl;
 }
@@ -108,8 +109,8 @@ double rope_jump_lift(int frame) {
   return std::round(peak_lift * sin_deg(180.0 * frame / rope_jump_frames) * (1 - squash));
 }
 
-RopeEnds rope_jump_ends(int character, int frame) {
-  HandPositions hands = hands_of(character, rope_jump_body, rope_jump_pose(frame));
+RopeEnds rope_jump_ends(int character, int body_state, int frame) {
+  HandPositions hands = hands_of(character, body_state, rope_jump_pose(frame));
   double k = rope_jump_scale;
   return {hands.left.x * k, (hands.left.y + grip_below_fist) * k, hands.right.x * k,
           (hands.right.y + grip_below_fist) * k};
@@ -118,11 +119,11 @@ RopeEnds rope_jump_ends(int character, int frame) {
 namespace play_art {
 
 void declare_jump_rope_pictures(SpriteBank& bank) {
-  for (int c = 0; c < 3; ++c) {
-    bank.declare(jumper_picture(c, false));
-    bank.declare(jumper_picture(c, true));
-  }
-  bank.declare(centred("rope_mat", 3, 360, 72, mat));
+  declare_figure_pictures(bank, jump_rope_group, [](int c, int state) { return jumper_picture(c, state, false); });
+  declare_figure_pictures(bank, jump_rope_group, [](int c, int state) { return jumper_picture(c, state, true); });
+  PictureDecl mats = centred("rope_mat", 3, 360, 72, mat);
+  mats.group = jump_rope_group;
+  bank.declare(std::move(mats));
 }
 
 }  // namespace play_art

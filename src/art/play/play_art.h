@@ -1,5 +1,6 @@
 #pragma once
 // The pictures of the play screens, by screen; declare_play_pictures calls them all.
+#include "art/groups.h"
 #include "art/kit/glyphs.h"
 #include "art/kit/kit.h"
 #include "platform/render/picture.h"

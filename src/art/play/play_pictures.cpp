@@ -25,6 +25,7 @@ void declare_figure_pictures(SpriteBank& bank, const std::string& group,
     for (int state = 0; state < 6; ++state) {
       PictureDecl decl = make(character, state);
       decl.group = group;
+      decl.figure = Figure{character, state};
       bank.declare(std::move(decl));
     }
 }
@@ -48,10 +49,17 @@ void grade_badge(VectorCanvas& canvas, int grade, float cx, float cy, float radi
 }  // namespace play_art
 
 void declare_play_pictures(SpriteBank& bank) {
-  play_art::declare_frame_pictures(bank);
-  play_art::declare_results_pictures(bank);
-  play_art::declare_selector_pictures(bank);
-  play_art::declare_instructions_pictures(bank);
+  {
+    SpriteBank::Grouping play(bank, picture_groups::play);
+    play_art::declare_frame_pictures(bank);
+    play_art::declare_results_pictures(bank);
+    play_art::declare_instructions_pictures(bank);
+  }
+  {
+    // The selector opens over the stats screen.
+    SpriteBank::Grouping hub(bank, picture_groups::hub);
+    play_art::declare_selector_pictures(bank);
+  }
   play_art::declare_jump_rope_pictures(bank);
   play_art::declare_balance_pictures(bank);
   play_art::declare_barbell_pictures(bank);

@@ -89,8 +89,11 @@ void declare_results_pictures(SpriteBank& bank) {
   tip.draw = pointer;
   bank.declare(tip);
   bank.declare(centred("scale_icon", 1, 56, 56, [](VectorCanvas& c, int) { scale_icon(c, 28, 28, 50); }));
-  // The selector shows the best grade at 0.85 of the shared letters' size, so it is made at that size.
-  bank.declare(centred("selector_grade", 5, 180, 180, grade_letter, 0.85f));
+  // The selector (over the stats screen) shows the best grade at 0.85 of the
+  // shared letters' size, so it is made at that size.
+  PictureDecl selector_grade = centred("selector_grade", 5, 180, 180, grade_letter, 0.85f);
+  selector_grade.group = picture_groups::hub;
+  bank.declare(std::move(selector_grade));
 }
 
 }  // namespace quillon::play_art

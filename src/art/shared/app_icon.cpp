@@ -63,6 +63,7 @@ void declare_app_icon(SpriteBank& bank) {
   PictureDecl icon{"app_icon", 1, icon_design, icon_design};
   icon.raster_scale = 0.25f;  // 128 px: what a window manager shows
   icon.draw = [](VectorCanvas& canvas, int) { draw_app_icon(canvas, false, 1.0f); };
+  icon.group = picture_groups::splash;  // the window takes it as it opens
   bank.declare(icon);
 }
 

@@ -241,28 +241,39 @@ void splash(VectorCanvas& c, int) {
   star(c, 86, 318, 10, white);
 }
 
-PictureDecl full_screen(std::string name, std::function<void(VectorCanvas&, int)> draw) {
+PictureDecl full_screen(std::string name, const char* group, std::function<void(VectorCanvas&, int)> draw) {
   PictureDecl d{std::move(name), 1, room_w, room_h};
   d.draw = std::move(draw);
+  d.group = group;
   return d;
 }
 
 }  // namespace
 
 void declare_scenes(SpriteBank& bank) {
-  bank.declare(full_screen("splash", splash));
-  // The hub hangs the poster as an object of its own, so its wall stays bare here.
-  bank.declare(full_screen("hub_background", [](VectorCanvas& c, int) { gym(c, {700, true, 370}); }));
-  bank.declare(full_screen("play_background", [](VectorCanvas& c, int) { gym(c, {560, false, 205}); }));
+  // The loader shows the splash picture too: it stays while the game runs.
+  bank.declare(full_screen("splash", picture_groups::splash, splash));
+  // The hub hangs the poster as an object of its own, so its wall stays bare
+  // here; the mini-game rooms stand in the same gym.
+  PictureDecl hub = full_screen("hub_background", picture_groups::hub, [](VectorCanvas& c, int) {
+    gym(c, {700, true, 370});
+  });
+  hub.shared_with = {picture_groups::play};
+  bank.declare(std::move(hub));
+  bank.declare(full_screen("play_background", picture_groups::play, [](VectorCanvas& c, int) {
+    gym(c, {560, false, 205});
+  }));
   PictureDecl poster{"poster", 1, 176, 228};
   poster.origin_x = 88;
   poster.origin_y = 114;
   poster.draw = [](VectorCanvas& c, int) { draw_poster(c, 4, 2, 160, 210); };
+  poster.group = picture_groups::hub;
   bank.declare(poster);
   PictureDecl logo_picture{"logo", 1, 460, 190};
   logo_picture.origin_x = 230;
   logo_picture.origin_y = 95;
   logo_picture.draw = logo;
+  logo_picture.group = picture_groups::hub;
   bank.declare(logo_picture);
 }
 

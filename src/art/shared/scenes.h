@@ -1,5 +1,6 @@
 #pragma once
 // The big pictures: the splash, the gym backgrounds, the poster and the logo.
+#include "art/groups.h"
 #include "platform/render/picture.h"
 #include "platform/render/vector.h"
 

@@ -26,6 +26,12 @@ PictureDecl centred(std::string name, float size, std::function<void(VectorCanva
   return d;
 }
 
+// A picture of a group.
+PictureDecl in(const char* group, PictureDecl decl) {
+  decl.group = group;
+  return decl;
+}
+
 struct DigitSet {
   const char* name;
   float cap;
@@ -98,54 +104,63 @@ struct ButtonEntry {
   const char* name;
   ButtonStyle style;
   Icon icon;
+  const char* group;
 };
 
 // Round icon buttons, 96 px across: comfortably above the 80 px touch minimum.
 constexpr ButtonEntry round_buttons[] = {
-    {"icon_button_play", ButtonStyle::primary, Icon::play},
-    {"icon_button_back", ButtonStyle::secondary, Icon::back},
-    {"icon_button_forward", ButtonStyle::secondary, Icon::forward},
-    {"icon_button_plus", ButtonStyle::primary, Icon::plus},
-    {"icon_button_settings", ButtonStyle::secondary, Icon::gear},
-    {"icon_button_like", ButtonStyle::danger, Icon::heart},
-    {"icon_button_more_games", ButtonStyle::secondary, Icon::more_games},
-    {"icon_button_leaderboard", ButtonStyle::primary, Icon::trophy},
-    {"icon_button_close", ButtonStyle::danger, Icon::close},
-    {"icon_button_pause", ButtonStyle::secondary, Icon::pause},
-    {"icon_button_home", ButtonStyle::secondary, Icon::home},
-    {"icon_button_restart", ButtonStyle::primary, Icon::restart},
-    {"icon_button_reset", ButtonStyle::danger, Icon::reset},
-    {"icon_button_credits", ButtonStyle::secondary, Icon::info},
-    {"icon_button_shop", ButtonStyle::primary, Icon::shop},
-    {"icon_button_achievements", ButtonStyle::primary, Icon::medal},
-    {"icon_button_ok", ButtonStyle::secondary, Icon::check},
-    {"icon_button_video", ButtonStyle::primary, Icon::video},
+    {"icon_button_play", ButtonStyle::primary, Icon::play, picture_groups::play},
+    {"icon_button_back", ButtonStyle::secondary, Icon::back, picture_groups::hub},
+    {"icon_button_forward", ButtonStyle::secondary, Icon::forward, picture_groups::hub},
+    {"icon_button_plus", ButtonStyle::primary, Icon::plus, picture_groups::hub},
+    {"icon_button_settings", ButtonStyle::secondary, Icon::gear, picture_groups::hub},
+    {"icon_button_like", ButtonStyle::danger, Icon::heart, picture_groups::hub},
+    {"icon_button_more_games", ButtonStyle::secondary, Icon::more_games, picture_groups::hub},
+    {"icon_button_leaderboard", ButtonStyle::primary, Icon::trophy, picture_groups::hub},
+    {"icon_button_close", ButtonStyle::danger, Icon::close, picture_groups::hub},
+    {"icon_button_pause", ButtonStyle::secondary, Icon::pause, picture_groups::play},
+    {"icon_button_home", ButtonStyle::secondary, Icon::home, picture_groups::play},
+    {"icon_button_restart", ButtonStyle::primary, Icon::restart, picture_groups::play},
+    {"icon_button_reset", ButtonStyle::danger, Icon::reset, picture_groups::hub},
+    {"icon_button_credits", ButtonStyle::secondary, Icon::info, picture_groups::hub},
+    {"icon_button_shop", ButtonStyle::primary, Icon::shop, picture_groups::hub},
+    {"icon_button_achievements", ButtonStyle::primary, Icon::medal, picture_groups::hub},
+    {"icon_button_ok", ButtonStyle::secondary, Icon::check, picture_groups::hub},
+    {"icon_button_video", ButtonStyle::primary, Icon::video, picture_groups::hub},
 };
 
 constexpr float round_button_size = 96;
 
 void declare_buttons(SpriteBank& bank) {
-  for (const ButtonEntry& b : round_buttons) bank.declare(button_picture(b.name, b.style, b.icon, round_button_size));
+  for (const ButtonEntry& b : round_buttons)
+    bank.declare(in(b.group, button_picture(b.name, b.style, b.icon, round_button_size)));
   // Switches: frame 0 on, frame 1 off.
-  bank.declare(button_picture("icon_button_music",
-                              {{ButtonStyle::secondary, Icon::music, {}}, {ButtonStyle::cream, Icon::music_off, {}}},
-                              ButtonShape::round, round_button_size));
-  bank.declare(button_picture("icon_button_sound",
-                              {{ButtonStyle::secondary, Icon::speaker, {}}, {ButtonStyle::cream, Icon::speaker_off, {}}},
-                              ButtonShape::round, round_button_size));
-  bank.declare(button_picture("pill_button_play", {{ButtonStyle::primary, Icon::play, "PLAY"}}, ButtonShape::pill, 260, 96));
-  bank.declare(button_picture("pill_button_ok", {{ButtonStyle::secondary, Icon::check, "OK"}}, ButtonShape::pill, 220, 90));
+  const char* hub = picture_groups::hub;
+  bank.declare(in(hub, button_picture("icon_button_music",
+                                      {{ButtonStyle::secondary, Icon::music, {}}, {ButtonStyle::cream, Icon::music_off, {}}},
+                                      ButtonShape::round, round_button_size)));
+  bank.declare(in(hub, button_picture(
+                           "icon_button_sound",
+                           {{ButtonStyle::secondary, Icon::speaker, {}}, {ButtonStyle::cream, Icon::speaker_off, {}}},
+                           ButtonShape::round, round_button_size)));
+  bank.declare(
+      in(hub, button_picture("pill_button_play", {{ButtonStyle::primary, Icon::play, "PLAY"}}, ButtonShape::pill, 260, 96)));
+  bank.declare(
+      in(hub, button_picture("pill_button_ok", {{ButtonStyle::secondary, Icon::check, "OK"}}, ButtonShape::pill, 220, 90)));
 }
 
+// The results count coins and energy; the hub's panels show the rest.
 void declare_signs(SpriteBank& bank) {
-  bank.declare(centred("coin", 64, [](VectorCanvas& c, float m) { coin(c, m, m - 1, 28); }));
-  bank.declare(centred("gift_box", 140, [](VectorCanvas& c, float m) { gift_box(c, m, m, 120); }));
-  bank.declare(centred("lock", 100, [](VectorCanvas& c, float m) { lock(c, m, m + 4, 84); }));
-  bank.declare(centred("energy_sign", 64, [](VectorCanvas& c, float m) { bolt(c, m, m, 54); }));
-  bank.declare(centred("energy_unlimited", 96, [](VectorCanvas& c, float m) { infinity_bolt(c, m, m, 88); }));
-  bank.declare(centred("star", 80, [](VectorCanvas& c, float m) { star(c, m, m + 2, 34); }));
-  bank.declare(centred("medal", 100, [](VectorCanvas& c, float m) { medal(c, m, m, 88); }));
-  bank.declare(centred("trophy", 100, [](VectorCanvas& c, float m) { trophy(c, m, m, 88); }));
+  const char* hub = picture_groups::hub;
+  const char* play = picture_groups::play;
+  bank.declare(in(play, centred("coin", 64, [](VectorCanvas& c, float m) { coin(c, m, m - 1, 28); })));
+  bank.declare(in(hub, centred("gift_box", 140, [](VectorCanvas& c, float m) { gift_box(c, m, m, 120); })));
+  bank.declare(in(hub, centred("lock", 100, [](VectorCanvas& c, float m) { lock(c, m, m + 4, 84); })));
+  bank.declare(in(play, centred("energy_sign", 64, [](VectorCanvas& c, float m) { bolt(c, m, m, 54); })));
+  bank.declare(in(hub, centred("energy_unlimited", 96, [](VectorCanvas& c, float m) { infinity_bolt(c, m, m, 88); })));
+  bank.declare(in(hub, centred("star", 80, [](VectorCanvas& c, float m) { star(c, m, m + 2, 34); })));
+  bank.declare(in(hub, centred("medal", 100, [](VectorCanvas& c, float m) { medal(c, m, m, 88); })));
+  bank.declare(in(hub, centred("trophy", 100, [](VectorCanvas& c, float m) { trophy(c, m, m, 88); })));
   PictureDecl shadow;
   shadow.name = "shadow";
   shadow.width = 200;
@@ -153,7 +168,7 @@ void declare_signs(SpriteBank& bank) {
   shadow.origin_x = 100;
   shadow.origin_y = 30;
   shadow.draw = [](VectorCanvas& c, int) { soft_shadow(c, 100, 30, 98, 28, 0.32); };
-  bank.declare(shadow);
+  bank.declare(in(hub, shadow));
   PictureDecl popup;
   popup.name = "panel_popup";
   popup.width = 560;
@@ -161,7 +176,7 @@ void declare_signs(SpriteBank& bank) {
   popup.origin_x = 280;
   popup.origin_y = 320;
   popup.draw = [](VectorCanvas& c, int) { panel(c, 0, 0, 560, 640); };
-  bank.declare(popup);
+  bank.declare(in(hub, popup));
 }
 
 }  // namespace
@@ -169,9 +184,10 @@ void declare_signs(SpriteBank& bank) {
 void declare_shared_pictures(SpriteBank& bank) {
   declare_scenes(bank);
   declare_app_icon(bank);
-  for (const DigitSet& set : digit_sets) bank.declare(digits(set));
-  bank.declare(clock_separator());
-  bank.declare(grade_letters());
+  // The play frame's clock and score, and the results' grade.
+  for (const DigitSet& set : digit_sets) bank.declare(in(picture_groups::play, digits(set)));
+  bank.declare(in(picture_groups::play, clock_separator()));
+  bank.declare(in(picture_groups::play, grade_letters()));
   declare_signs(bank);
   declare_buttons(bank);
 }

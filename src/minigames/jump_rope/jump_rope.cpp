@@ -34,6 +34,7 @@ void ropes::on_create() {
   depth = jumper_depth;
   image_speed = 0;
   character = state().chosen();
+  body_state = state().shown_body_state(character);
   pro_gear_use = state().pro_gear_use == 1;
   sfx = state().sfx == 1;
   alarm[tick_timer] = 60;
@@ -71,8 +72,7 @@ void ropes::on_step() {
 }
 
 void ropes::on_draw() {
-  std::string prefix = "char" + std::to_string(character);
-  SpriteId picture = sprite_named(prefix + (jump ? "_rope_jump" : "_rope_stand"));
+  SpriteId picture = sprite_named(figure_picture_name(jump ? rope_jump_picture : rope_stand_picture, character, body_state));
   if (picture == no_sprite) return;
   DrawParams size;
   size.xscale = size.yscale = rope_jump_scale;
@@ -152,7 +152,7 @@ void rope::on_alarm(int timer) {
 void rope::on_draw() {
   ropes* jumper = engine().first<ropes>();
   double jx = jumper ? jumper->x : jumper_x, jy = jumper ? jumper->y : jumper_y;
-  RopeEnds ends = rope_jump_ends(character, jumper && jumper->jump ? jumper->sprindex : -1);
+  RopeEnds ends = rope_jump_ends(character, jumper ? jumper->body_state : 0, jumper && jumper->jump ? jumper->sprindex : -1);
   double mid = jx + (ends.left_x + ends.right_x) / 2, half = (ends.right_x - ends.left_x) / 2;
   constexpr int segments = 28;
   double px[segments + 1], py[segments + 1];

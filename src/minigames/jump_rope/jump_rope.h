@@ -27,6 +27,7 @@ class ropes : public MainObject {
   int sprindex = 0;
   bool pro_gear_use = false;
   int character = 0;
+  int body_state = 0;  // as the stats mat shows it
   bool sfx = true;
 
  private:

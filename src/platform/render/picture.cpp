@@ -89,7 +89,15 @@ void FrameList::push_back(Image image) {
     frames_.push_back(std::move(kept));
 }
 
-Sprite rasterize_picture(const PictureDecl& decl) {
+size_t FrameList::bytes() const {
+    size_t total = 0;
+    for (const Distinct& d : hashes_) total += d.image->pixels.size() * sizeof(uint32_t);
+    return total;
+}
+
+namespace {
+
+Sprite unmade_sprite(const PictureDecl& decl) {
     Sprite s;
     s.name = decl.name;
     s.width = decl.width;
@@ -98,93 +106,138 @@ Sprite rasterize_picture(const PictureDecl& decl) {
     s.origin_y = decl.origin_y;
     s.raster_scale = decl.raster_scale;
     s.speed = decl.speed;
-    int w = raster_size(decl.width, decl.raster_scale), h = raster_size(decl.height, decl.raster_scale);
+    return s;
+}
+
+Image draw_frame(const PictureDecl& decl, int frame) {
+    Image image = Image::make(raster_size(decl.width, decl.raster_scale), raster_size(decl.height, decl.raster_scale));
+    if (decl.draw) {
+        VectorCanvas canvas(image);
+        canvas.scale(decl.raster_scale);
+        decl.draw(canvas, frame);
+    }
+    return image;
+}
+
+}  // namespace
+
+Sprite rasterize_picture(const PictureDecl& decl) {
+    Sprite s = unmade_sprite(decl);
     int frames = std::max(1, decl.frames);
     s.frames.reserve(size_t(frames));
-    for (int f = 0; f < frames; ++f) {
-        Image image = Image::make(w, h);
-        if (decl.draw) {
-            VectorCanvas canvas(image);
-            canvas.scale(decl.raster_scale);
-            decl.draw(canvas, f);
-        }
-        s.frames.push_back(std::move(image));
-    }
+    for (int f = 0; f < frames; ++f) s.frames.push_back(draw_frame(decl, f));
     set_box(s);
     return s;
+}
+
+std::optional<Sprite> MadePictures::find(const std::string& name) const {
+    std::lock_guard hold(lock_);
+    auto found = sprites_.find(name);
+    if (found == sprites_.end()) return std::nullopt;
+    return found->second;
+}
+
+void MadePictures::keep(const Sprite& sprite) {
+    std::lock_guard hold(lock_);
+    sprites_.emplace(sprite.name, sprite);
+}
+
+struct SpriteBank::Entry {
+    PictureDecl decl;  // its drawing is kept: a picture let go is made again from it
+    bool declared = false;  // false: an image added as it is, which is never let go
+    bool alive = true;
+
+    std::mutex making;  // held by whoever advances `partial` or lets the picture go
+    std::atomic<bool> made{false};
+    std::atomic<bool> wanted{false};  // shown or prefetched, so worth making
+    Sprite sprite;                    // complete once `made`
+    std::unique_ptr<Sprite> partial;  // the frames made so far
+    size_t bytes = 0;
+
+    // The game's thread only.
+    bool shown = false;
+    bool strayed = false;
+    uint64_t needed_at = 0;  // the last show() that wanted it
+};
+
+SpriteBank::SpriteBank() = default;
+SpriteBank::~SpriteBank() = default;
+
+SpriteBank::SpriteBank(const SpriteBank& other) { copy_from(other); }
+
+SpriteBank& SpriteBank::operator=(const SpriteBank& other) {
+    if (this != &other) copy_from(other);
+    return *this;
+}
+
+void SpriteBank::copy_from(const SpriteBank& other) {
+    entries_.clear();
+    for (const auto& from : other.entries_) {
+        auto e = std::make_unique<Entry>();
+        e->decl = from->decl;
+        e->declared = from->declared;
+        e->alive = from->alive;
+        e->made.store(from->made.load());
+        e->wanted.store(from->wanted.load());
+        if (e->made) e->sprite = from->sprite;
+        e->bytes = e->made ? from->bytes : 0;
+        e->shown = from->shown;
+        e->strayed = from->strayed;
+        e->needed_at = from->needed_at;
+        entries_.push_back(std::move(e));
+    }
+    by_name_ = other.by_name_;
+    shown_ = other.shown_;
+    prefetched_ = other.prefetched_;
+    visit_ = other.visit_;
+    budget_ = other.budget_;
+    grouping_ = other.grouping_;
+    size_t bytes = 0;
+    for (const auto& e : entries_) bytes += e->bytes;
+    made_bytes_ = bytes;
+    strays_ = other.strays_;
+    made_on_the_spot_ = other.made_on_the_spot_;
+    shared_ = other.shared_;
 }
 
 SpriteId SpriteBank::declare(PictureDecl decl) {
     if (by_name_.count(decl.name)) throw std::invalid_argument("picture declared twice: " + decl.name);
     if (!(decl.width > 0 && decl.height > 0 && decl.raster_scale > 0))
         throw std::invalid_argument("picture without a size: " + decl.name);
-    Entry e;
-    e.sprite.name = decl.name;
-    e.sprite.width = decl.width;
-    e.sprite.height = decl.height;
-    e.sprite.origin_x = decl.origin_x;
-    e.sprite.origin_y = decl.origin_y;
-    e.sprite.raster_scale = decl.raster_scale;
-    e.sprite.speed = decl.speed;
-    e.frame_count = std::max(1, decl.frames);
-    e.group = std::move(decl.group);
-    e.draw = std::move(decl.draw);
+    decl.frames = std::max(1, decl.frames);
+    if (decl.group.empty()) decl.group = grouping_;
+    auto e = std::make_unique<Entry>();
+    e->declared = true;
+    e->sprite = unmade_sprite(decl);
+    e->decl = std::move(decl);
+    Entry& entry = *e;
     SpriteId id = SpriteId(entries_.size());
-    by_name_.emplace(e.sprite.name, id);
+    by_name_.emplace(entry.decl.name, id);
     entries_.push_back(std::move(e));
+    // A picture declared while a room shows its group is wanted at once.
+    mark(entry, in_any(entry, shown_));
+    if (!entry.shown && in_any(entry, prefetched_)) entry.wanted = true;
     return id;
 }
 
-void SpriteBank::build_one(Entry& e) {
-    if (!e.alive || e.sprite.built()) return;
-    PictureDecl decl{e.sprite.name, e.frame_count, e.sprite.width, e.sprite.height, e.sprite.origin_x,
-                     e.sprite.origin_y, e.sprite.raster_scale, e.sprite.speed, std::move(e.draw), e.group};
-    e.sprite = rasterize_picture(decl);
-    // A built picture is never drawn again: what its drawing kept goes with it.
-    e.draw = nullptr;
+SpriteBank::Grouping::Grouping(SpriteBank& bank, std::string group) : bank_(bank), before_(bank.grouping_) {
+    bank_.grouping_ = std::move(group);
 }
 
-void SpriteBank::build() {
-    for (Entry& e : entries_)
-        if (e.group.empty()) build_one(e);
-}
-
-void SpriteBank::build_group(std::string_view group) {
-    for (Entry& e : entries_)
-        if (e.group == group) build_one(e);
-}
-
-SpriteId SpriteBank::find(std::string_view name) const {
-    auto it = by_name_.find(std::string(name));
-    return it == by_name_.end() ? no_sprite : it->second;
-}
-
-bool SpriteBank::exists(SpriteId id) const {
-    return id >= 0 && size_t(id) < entries_.size() && entries_[size_t(id)].alive;
-}
-
-const std::string& SpriteBank::name_of(SpriteId id) const {
-    if (!exists(id)) throw std::out_of_range("no sprite " + std::to_string(id));
-    return entries_[size_t(id)].sprite.name;
-}
-
-const Sprite& SpriteBank::get(SpriteId id) const {
-    if (!exists(id)) throw std::out_of_range("no sprite " + std::to_string(id));
-    Entry& e = entries_[size_t(id)];
-    if (!e.sprite.built()) build_one(e);
-    return e.sprite;
-}
+SpriteBank::Grouping::~Grouping() { bank_.grouping_ = before_; }
 
 SpriteId SpriteBank::add_image(std::string name, Image image, float origin_x, float origin_y) {
     if (by_name_.count(name)) throw std::invalid_argument("sprite name taken: " + name);
-    Entry e;
-    e.sprite.name = name;
-    e.sprite.width = float(image.width);
-    e.sprite.height = float(image.height);
-    e.sprite.origin_x = origin_x;
-    e.sprite.origin_y = origin_y;
-    e.sprite.frames.push_back(std::move(image));
-    set_box(e.sprite);
+    auto e = std::make_unique<Entry>();
+    e->decl.name = name;
+    e->decl.width = float(image.width);
+    e->decl.height = float(image.height);
+    e->decl.origin_x = origin_x;
+    e->decl.origin_y = origin_y;
+    e->sprite = unmade_sprite(e->decl);
+    e->sprite.frames.push_back(std::move(image));
+    set_box(e->sprite);
+    e->made = true;
     SpriteId id = SpriteId(entries_.size());
     by_name_.emplace(std::move(name), id);
     entries_.push_back(std::move(e));
@@ -193,27 +246,207 @@ SpriteId SpriteBank::add_image(std::string name, Image image, float origin_x, fl
 
 void SpriteBank::remove(SpriteId id) {
     if (!exists(id)) return;
-    Entry& e = entries_[size_t(id)];
-    by_name_.erase(e.sprite.name);
-    e = Entry{};
+    Entry& e = *entries_[size_t(id)];
+    std::lock_guard hold(e.making);
+    by_name_.erase(e.decl.name);
+    if (e.made) made_bytes_ -= e.bytes;
     e.alive = false;
+    e.made = false;
+    e.wanted = false;
+    e.sprite = Sprite{};
+    e.partial.reset();
+    e.decl = PictureDecl{};
+    e.bytes = 0;
 }
 
-void SpriteBank::absorb(SpriteBank&& other) {
-    for (Entry& e : other.entries_) {
-        if (!e.alive) continue;
-        if (by_name_.count(e.sprite.name)) throw std::invalid_argument("picture declared twice: " + e.sprite.name);
-        by_name_.emplace(e.sprite.name, SpriteId(entries_.size()));
-        entries_.push_back(std::move(e));
+SpriteId SpriteBank::find(std::string_view name) const {
+    auto it = by_name_.find(std::string(name));
+    return it == by_name_.end() ? no_sprite : it->second;
+}
+
+bool SpriteBank::exists(SpriteId id) const {
+    return id >= 0 && size_t(id) < entries_.size() && entries_[size_t(id)]->alive;
+}
+
+bool SpriteBank::make_frame(Entry& e) const {
+    if (e.made.load(std::memory_order_acquire)) return true;
+    if (!e.partial) {
+        if (shared_) {
+            if (std::optional<Sprite> kept = shared_->find(e.decl.name)) {
+                e.partial = std::make_unique<Sprite>(std::move(*kept));
+            }
+        }
+        if (!e.partial) {
+            e.partial = std::make_unique<Sprite>(unmade_sprite(e.decl));
+            e.partial->frames.reserve(size_t(e.decl.frames));
+        }
     }
-    preload_count_ += other.preload_count_;
-    release_count_ += other.release_count_;
-    other = SpriteBank();
+    Sprite& s = *e.partial;
+    if (int(s.frames.size()) < e.decl.frames) {
+        s.frames.push_back(draw_frame(e.decl, int(s.frames.size())));
+        if (int(s.frames.size()) < e.decl.frames) return false;
+        set_box(s);
+        if (shared_) shared_->keep(s);
+    }
+    e.bytes = s.frames.bytes();
+    e.sprite = std::move(s);
+    e.partial.reset();
+    made_bytes_ += e.bytes;
+    e.made.store(true, std::memory_order_release);
+    return true;
 }
 
-void SpriteBank::preload(SpriteId id) {
-    ++preload_count_;
-    if (exists(id)) build_one(entries_[size_t(id)]);
+void SpriteBank::make_all(Entry& e) const {
+    std::lock_guard hold(e.making);
+    while (!make_frame(e)) {
+    }
 }
+
+const Sprite& SpriteBank::get(SpriteId id) const {
+    if (!exists(id)) throw std::out_of_range("no sprite " + std::to_string(id));
+    Entry& e = *entries_[size_t(id)];
+    if (e.declared && !e.shown && !e.strayed && !e.decl.group.empty()) {
+        e.strayed = true;
+        strays_.push_back(e.decl.name);
+    }
+    if (!e.made.load(std::memory_order_acquire)) {
+        make_all(e);
+        ++made_on_the_spot_;
+    }
+    return e.sprite;
+}
+
+const std::string& SpriteBank::name(SpriteId id) const {
+    static const std::string none;
+    return exists(id) ? entries_[size_t(id)]->decl.name : none;
+}
+
+const std::string& SpriteBank::name_of(SpriteId id) const {
+    if (!exists(id)) throw std::out_of_range("no sprite " + std::to_string(id));
+    return entries_[size_t(id)]->decl.name;
+}
+
+int SpriteBank::frame_count(SpriteId id) const {
+    if (!exists(id)) return 0;
+    const Entry& e = *entries_[size_t(id)];
+    return e.declared ? e.decl.frames : 1;
+}
+
+float SpriteBank::speed(SpriteId id) const { return exists(id) ? entries_[size_t(id)]->decl.speed : 1; }
+
+bool SpriteBank::made(SpriteId id) const { return exists(id) && entries_[size_t(id)]->made.load(); }
+
+void SpriteBank::build() {
+    for (auto& e : entries_)
+        if (e->alive && e->declared && e->decl.group.empty()) make_all(*e);
+}
+
+void SpriteBank::build_group(std::string_view group, std::optional<Figure> figure) {
+    PictureGroup wanted{std::string(group), figure};
+    for (auto& e : entries_)
+        if (e->alive && e->declared && in_group(*e, wanted)) make_all(*e);
+}
+
+bool SpriteBank::in_group(const Entry& e, const PictureGroup& group) {
+    if (e.decl.figure && (!group.figure || *group.figure != *e.decl.figure)) return false;
+    if (e.decl.group == group.name) return true;
+    for (const std::string& other : e.decl.shared_with)
+        if (other == group.name) return true;
+    return false;
+}
+
+bool SpriteBank::in_any(const Entry& e, const std::vector<PictureGroup>& groups) const {
+    for (const PictureGroup& g : groups)
+        if (in_group(e, g)) return true;
+    return false;
+}
+
+void SpriteBank::mark(Entry& e, bool shown) {
+    e.shown = shown;
+    e.wanted = shown;
+    if (shown) e.needed_at = visit_;
+}
+
+void SpriteBank::show(std::vector<PictureGroup> groups) {
+    shown_ = std::move(groups);
+    prefetched_.clear();
+    ++visit_;
+    for (auto& e : entries_)
+        if (e->alive && e->declared) mark(*e, in_any(*e, shown_));
+}
+
+void SpriteBank::show_also(PictureGroup group) {
+    for (auto& e : entries_)
+        if (e->alive && e->declared && in_group(*e, group)) mark(*e, true);
+    shown_.push_back(std::move(group));
+}
+
+void SpriteBank::prefetch(PictureGroup group) {
+    for (auto& e : entries_) {
+        if (!e->alive || !e->declared || !in_group(*e, group)) continue;
+        e->wanted = true;
+        e->needed_at = visit_;
+    }
+    prefetched_.push_back(std::move(group));
+}
+
+std::vector<SpriteId> SpriteBank::unmade(const std::vector<PictureGroup>& groups) const {
+    std::vector<SpriteId> ids;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = *entries_[i];
+        if (e.alive && e.declared && !e.made && in_any(e, groups)) ids.push_back(SpriteId(i));
+    }
+    return ids;
+}
+
+std::function<bool()> SpriteBank::making(std::vector<SpriteId> ids) {
+    std::vector<Entry*> pictures;
+    for (SpriteId id : ids)
+        if (exists(id) && entries_[size_t(id)]->declared) pictures.push_back(entries_[size_t(id)].get());
+    return [this, pictures = std::move(pictures), next = size_t(0)]() mutable {
+        while (next < pictures.size()) {
+            Entry& e = *pictures[next];
+            if (e.made.load(std::memory_order_acquire) || !e.wanted.load()) {
+                ++next;
+                continue;
+            }
+            // Held elsewhere: the game's thread is finishing it, or another job is.
+            std::unique_lock hold(e.making, std::try_to_lock);
+            if (!hold.owns_lock()) {
+                ++next;
+                continue;
+            }
+            if (make_frame(e)) ++next;
+            return next >= pictures.size();
+        }
+        return true;
+    };
+}
+
+void SpriteBank::set_budget(size_t bytes) {
+    budget_ = bytes;
+    let_go();
+}
+
+void SpriteBank::let_go() {
+    std::vector<Entry*> idle;
+    for (auto& e : entries_)
+        if (e->alive && e->declared && !e->wanted && (e->made || e->partial)) idle.push_back(e.get());
+    std::stable_sort(idle.begin(), idle.end(), [](const Entry* a, const Entry* b) { return a->needed_at < b->needed_at; });
+    for (Entry* e : idle) {
+        // Half-made pictures that no one wants are dropped whatever the budget.
+        if (e->made && made_bytes_ <= budget_) continue;
+        std::unique_lock hold(e->making, std::try_to_lock);
+        if (!hold.owns_lock()) continue;  // a job is on it: it goes at the next change
+        e->partial.reset();
+        if (!e->made) continue;
+        made_bytes_ -= e->bytes;
+        e->bytes = 0;
+        e->made = false;
+        e->sprite.frames = FrameList();
+    }
+}
+
+void SpriteBank::share_made_pictures(std::shared_ptr<MadePictures> made) { shared_ = std::move(made); }
 
 }  // namespace quillon

@@ -1,11 +1,41 @@
 #pragma once
-// Pictures are declared as vector drawing code and rasterized into sprites at
-// start-up, at the size they are drawn (raster_scale), never shrunk later.
+// Pictures: vector drawing code, made (rasterized) into sprites at the size
+// they are drawn, never shrunk later; made when a room needs them and let go
+// when no room does.
+//
+// Declaring. Each area of the art declares its pictures once, at start-up:
+// a name, the size, origin and frame count, the code that draws a frame, and
+// the group it belongs to: the splash's, the hub's, the play frame's and
+// results', or one mini-game room's (named like the room). A picture that
+// another room shows too names that room's group in `shared_with`. A
+// mini-game's picture of the player's character is a figure picture:
+// declared for every character and body state (see
+// play_art::declare_figure_pictures), it is made only for the one a play shows.
+//
+// Making. Declaring makes nothing. A room says which groups it shows (show,
+// show_also) and may name the groups the next room will show (prefetch);
+// the pictures of both are worth making, and `making` hands out the work, one
+// frame of one picture per step, for worker threads or the browser's slices
+// between frames. A picture that is drawn before it is made is made on the
+// spot, so nothing is ever drawn missing; if it is outside the groups shown,
+// it is also noted as a stray, which the tests look for.
+//
+// Releasing. When the groups shown change, the made pictures that are no
+// longer wanted are let go, those needed longest ago first, until what stays
+// fits the memory budget. Within the budget a group made once and still held
+// is not made again when its room comes back.
+//
+// Threads: everything here belongs to the game's thread except the jobs that
+// `making` returns, which may run on any thread. A picture is made by one
+// thread at a time and its sprite is only read once it is complete.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +49,13 @@ namespace quillon {
 using SpriteId = int;
 constexpr SpriteId no_sprite = -1;
 
+// A character (0 to 2) at a body state (0 to 5).
+struct Figure {
+    int character = 0;
+    int body_state = 0;
+    friend bool operator==(const Figure&, const Figure&) = default;
+};
+
 struct PictureDecl {
     std::string name;
     int frames = 1;
@@ -31,6 +68,15 @@ struct PictureDecl {
     // Pictures of a group are made when the group is built, or when first
     // drawn; pictures of no group are made by build().
     std::string group = {};
+    std::vector<std::string> shared_with = {};  // other groups that show it too
+    std::optional<Figure> figure = {};          // whom a figure picture shows
+};
+
+// A group as a room shows it: its pictures, and of its figure pictures those of `figure`.
+struct PictureGroup {
+    std::string name;
+    std::optional<Figure> figure = {};
+    friend bool operator==(const PictureGroup&, const PictureGroup&) = default;
 };
 
 // The frames of a sprite. Frames that came out pixel for pixel the same keep
@@ -66,6 +112,7 @@ public:
     const_iterator end() const { return const_iterator(frames_.end()); }
     size_t distinct_images() const { return hashes_.size(); }
     const Image& distinct_image(size_t i) const { return *hashes_[i].image; }
+    size_t bytes() const;  // of the distinct images
 
 private:
     std::vector<std::shared_ptr<const Image>> frames_;
@@ -88,50 +135,110 @@ struct Sprite {
     bool built() const { return !frames.empty(); }
 };
 
+// Made pictures that several banks of the same declarations share: tests
+// and benchmarks run many games, and each picture is made once for all.
+class MadePictures {
+public:
+    std::optional<Sprite> find(const std::string& name) const;
+    void keep(const Sprite& sprite);
+
+private:
+    mutable std::mutex lock_;
+    std::unordered_map<std::string, Sprite> sprites_;
+};
+
 class SpriteBank {
 public:
+    SpriteBank();
+    ~SpriteBank();
+    // A copy has the same declarations and shares the images made so far.
+    // Only while no job of `making` runs.
+    SpriteBank(const SpriteBank& other);
+    SpriteBank& operator=(const SpriteBank& other);
+
     // Throws std::invalid_argument if the name is taken or the size is not positive.
     SpriteId declare(PictureDecl decl);
-    // Rasterizes every picture of no group that is not built yet.
-    void build();
-    // Rasterizes every picture of `group` that is not built yet.
-    void build_group(std::string_view group);
+    // While it lives, pictures declared without a group get this one.
+    class Grouping {
+    public:
+        Grouping(SpriteBank& bank, std::string group);
+        ~Grouping();
+        Grouping(const Grouping&) = delete;
+        Grouping& operator=(const Grouping&) = delete;
+    private:
+        SpriteBank& bank_;
+        std::string before_;
+    };
+    // One frame, origin in pixels (raster_scale 1); kept until removed.
+    SpriteId add_image(std::string name, Image image, float origin_x, float origin_y);
+    void remove(SpriteId id);
     SpriteId find(std::string_view name) const;
+    bool exists(SpriteId id) const;
+    size_t size() const { return by_name_.size(); }
+    // Every id given out so far is below this.
+    SpriteId id_limit() const { return SpriteId(entries_.size()); }
+
     // Valid for any id that declare/add_image returned and that was not removed.
     // A picture not made yet is made on the spot: nothing is ever drawn missing.
     const Sprite& get(SpriteId id) const;
-    bool exists(SpriteId id) const;
-    // The name of a declared picture, without making it.
-    const std::string& name_of(SpriteId id) const;
-    // One frame, origin in pixels (raster_scale 1).
-    SpriteId add_image(std::string name, Image image, float origin_x, float origin_y);
-    void remove(SpriteId id);
-    size_t size() const { return by_name_.size(); }
+    // What is known before a picture is made.
+    const std::string& name(SpriteId id) const;  // "" for none
+    const std::string& name_of(SpriteId id) const;  // throws std::out_of_range for none
+    int frame_count(SpriteId id) const;
+    float speed(SpriteId id) const;
+    bool made(SpriteId id) const;
 
-    // Moves every picture of `other` into this bank, after its own (a bank
-    // built on another thread). Throws std::invalid_argument on a name taken.
-    void absorb(SpriteBank&& other);
+    // Makes at once, on this thread: every picture of no group, or those of one group.
+    void build();
+    void build_group(std::string_view group, std::optional<Figure> figure = {});
 
-    // "Draw it once so it is loaded": builds it if needed. Counted.
-    void preload(SpriteId id);
-    int preload_count() const { return preload_count_; }
-    // Frees nothing here (sprites live in memory); counted for the game's bookkeeping.
-    void release_textures() { ++release_count_; }
-    int release_count() const { return release_count_; }
+    // The groups the room shows from now on (what the last room asked for is
+    // no longer wanted, unless this room shows it or asks again).
+    void show(std::vector<PictureGroup> groups);
+    void show_also(PictureGroup group);
+    // Wanted soon: kept and worth making, though not shown yet.
+    void prefetch(PictureGroup group);
+    // Lets made pictures that are not wanted go, down to the budget.
+    void let_go();
+    const std::vector<PictureGroup>& shown() const { return shown_; }
+    // The pictures of these groups not made yet, in the order declared.
+    std::vector<SpriteId> unmade(const std::vector<PictureGroup>& groups) const;
+    bool ready(const std::vector<PictureGroup>& groups) const { return unmade(groups).empty(); }
+    // A job that makes these pictures, one frame per call, skipping those
+    // made meanwhile or no longer wanted; true once none is left. It may run
+    // on any thread while the bank lives.
+    std::function<bool()> making(std::vector<SpriteId> ids);
+
+    // Made pictures that no room wants are kept while all made ones fit (0: none are kept).
+    void set_budget(size_t bytes);
+    size_t budget() const { return budget_; }
+    size_t made_bytes() const { return made_bytes_.load(); }
+
+    // Pictures drawn outside the groups shown at the time, each named once.
+    const std::vector<std::string>& strays() const { return strays_; }
+    // How many pictures were drawn before they were made.
+    int made_on_the_spot() const { return made_on_the_spot_; }
+    void share_made_pictures(std::shared_ptr<MadePictures> made);
 
 private:
-    struct Entry {
-        Sprite sprite;
-        std::function<void(VectorCanvas&, int)> draw;
-        int frame_count = 1;
-        std::string group;
-        bool alive = true;
-    };
-    static void build_one(Entry& entry);
-    mutable std::vector<Entry> entries_;
+    struct Entry;
+    static bool in_group(const Entry& entry, const PictureGroup& group);
+    bool in_any(const Entry& entry, const std::vector<PictureGroup>& groups) const;
+    bool make_frame(Entry& entry) const;  // with entry.making held; true once the picture is made
+    void make_all(Entry& entry) const;
+    void mark(Entry& entry, bool shown);
+    void copy_from(const SpriteBank& other);
+
+    std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<std::string, SpriteId> by_name_;
-    int preload_count_ = 0;
-    int release_count_ = 0;
+    std::vector<PictureGroup> shown_, prefetched_;
+    std::string grouping_;
+    uint64_t visit_ = 0;
+    size_t budget_ = 0;
+    mutable std::atomic<size_t> made_bytes_{0};
+    mutable std::vector<std::string> strays_;
+    mutable int made_on_the_spot_ = 0;
+    std::shared_ptr<MadePictures> shared_;
 };
 
 // Rasterizes one picture's frames (what the bank does for each declaration).

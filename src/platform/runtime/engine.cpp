@@ -132,6 +132,7 @@ void Engine::frame(const FrameInput& input) {
   sweep();
   if (room_requested_) change_room();
   ++frame_;
+  if (!behind_frames_) workshop_.finish();
 }
 
 void Engine::run_timers(const std::vector<Instance*>& order) {
@@ -178,10 +179,9 @@ void Engine::run_steps(const std::vector<Instance*>& order) {
 void Engine::run_animation(const std::vector<Instance*>& order) {
   for (Instance* instance : order) {
     if (!instance->active() || instance->sprite == no_sprite) continue;
-    const Sprite& s = sprites_.get(instance->sprite);
-    int frames = static_cast<int>(s.frames.size());
+    int frames = sprites_.frame_count(instance->sprite);
     if (frames <= 1) continue;
-    instance->image_index += instance->image_speed * s.speed;
+    instance->image_index += instance->image_speed * sprites_.speed(instance->sprite);
     if (instance->image_index >= frames) instance->image_index -= frames * std::floor(instance->image_index / frames);
     if (instance->image_index < 0) instance->image_index += frames * std::ceil(-instance->image_index / frames);
   }
@@ -212,7 +212,44 @@ void Engine::change_room() {
 void Engine::enter(size_t room) {
   room_ = room;
   has_room_ = true;
+  if (rooms_[room].pictures) {
+    std::vector<PictureGroup> groups = rooms_[room].pictures(*this);
+    sprites_.show(groups);
+    make_soon(sprites_.unmade(groups));
+  }
   if (rooms_[room].build) rooms_[room].build(*this);
+  // After the room's objects were made: what they asked for stays.
+  if (rooms_[room].pictures) sprites_.let_go();
+}
+
+std::vector<PictureGroup> Engine::room_pictures(int number) {
+  for (const Room& room : rooms_)
+    if (room.number == number && number >= 0) return room.pictures ? room.pictures(*this) : std::vector<PictureGroup>{};
+  return {};
+}
+
+// One job a picture, so that several workers share a group.
+void Engine::make_soon(std::vector<SpriteId> pictures) {
+  for (SpriteId id : pictures) workshop_.add(sprites_.making({id}));
+}
+
+void Engine::prefetch_pictures(const std::vector<PictureGroup>& groups, const std::vector<std::string>& first) {
+  for (const PictureGroup& group : groups) sprites_.prefetch(group);
+  std::vector<SpriteId> unmade = sprites_.unmade(groups);
+  std::stable_partition(unmade.begin(), unmade.end(), [&](SpriteId id) {
+    return std::find(first.begin(), first.end(), sprites_.name(id)) != first.end();
+  });
+  make_soon(std::move(unmade));
+}
+
+void Engine::show_pictures_also(const PictureGroup& group) {
+  sprites_.show_also(group);
+  make_soon(sprites_.unmade({group}));
+}
+
+void Engine::make_sound_soon(std::string_view name) {
+  SoundId id = mixer_.find(name);
+  if (id != no_sound && !mixer_.made(id)) workshop_.add(mixer_.making(id));
 }
 
 Box Engine::region_box(const Instance& instance) const {

@@ -32,6 +32,7 @@
 #include "platform/runtime/random.h"
 #include "platform/runtime/services.h"
 #include "platform/runtime/sound.h"
+#include "platform/runtime/workshop.h"
 
 namespace quillon {
 
@@ -45,6 +46,9 @@ struct Room {
   std::string name;
   int number = -1;  // rooms entered only by name have none
   std::function<void(Engine&)> build;
+  // The picture groups it shows; entering it shows them (see SpriteBank).
+  // A room without keeps what was shown before it.
+  std::function<std::vector<PictureGroup>(Engine&)> pictures = nullptr;
 };
 
 class Engine {
@@ -125,6 +129,20 @@ class Engine {
   void set_os(OsKind os) { os_ = os; }
   void set_links(std::unique_ptr<LinkOpener> links) { links_ = std::move(links); }
 
+  // Pictures and sounds made behind the frames. By default what was asked
+  // for is made at the end of each frame, so that headless runs are the same
+  // on every machine; a window or a page makes it beside the frames instead
+  // (worker threads, or slices that the page runs between frames).
+  Workshop& workshop() { return workshop_; }
+  void make_behind_frames(bool on) { behind_frames_ = on; }
+  // The groups that the room with this number shows.
+  std::vector<PictureGroup> room_pictures(int number);
+  // Wanted soon (by the next room): made behind the frames, kept till the next room.
+  void prefetch_pictures(const std::vector<PictureGroup>& groups, const std::vector<std::string>& first = {});
+  // Shown from now on in this room too, and made behind the frames if need be.
+  void show_pictures_also(const PictureGroup& group);
+  void make_sound_soon(std::string_view name);
+
   // Long scenario tests may skip drawing; a frame's rules never depend on it.
   void set_drawing(bool on) { drawing_ = on; }
   bool drawing() const { return drawing_; }
@@ -147,6 +165,7 @@ class Engine {
   void sweep();
   void change_room();
   void enter(size_t room);
+  void make_soon(std::vector<SpriteId> pictures);
   std::vector<Instance*> snapshot() const;
   Box region_box(const Instance& instance) const;
 
@@ -167,6 +186,7 @@ class Engine {
   OsKind os_ = OsKind::desktop;
   void* context_ = nullptr;
   bool drawing_ = true;
+  bool behind_frames_ = false;
 
   std::vector<Room> rooms_;
   size_t room_ = 0;
@@ -178,6 +198,8 @@ class Engine {
   Fifo<AsyncEvent> async_;
   uint64_t next_id_ = 1;
   int64_t frame_ = 0;
+  // Last, so that its workers stop before the pictures and sounds they make go.
+  Workshop workshop_;
 };
 
 }  // namespace quillon

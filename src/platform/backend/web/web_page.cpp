@@ -13,6 +13,7 @@ constexpr const char* canvas_selector = "#canvas";
 constexpr long mouse_identifier = -1;  // browsers number touches from 0
 constexpr int audio_block_frames = 2048;
 constexpr int bar_period = 10;  // game frames between two looks at the frame's edges
+constexpr double slice_ms = 8;  // of pictures and sounds made between two refreshes
 
 WebPage* the_page = nullptr;  // for the audio callback, which only JavaScript calls
 
@@ -239,6 +240,8 @@ void WebPage::animation_frame() {
     if (after_frames_) after_frames_();
     present();
   }
+  // What the coming rooms need is made in what is left of the refresh.
+  engine_.workshop().run_for(slice_ms);
 }
 
 void WebPage::present() {

@@ -1,0 +1,198 @@
+// Which pictures are made when: the splash's before the first frame, the
+// hub's behind the splash, a mini-game room's in the loader, for the chosen
+// character as it is; what the next room does not show goes; and no room
+// draws a picture outside its groups.
+#include <set>
+
+#include "../hub/hub_support.h"
+#include "../play/play_helpers.h"
+#include "art/characters/rig.h"
+#include "art/play/jump_rope_art.h"
+#include "core/start_up.h"
+#include "hub/stats_screen.h"
+
+namespace quillon::testing {
+namespace {
+
+// The names of the made pictures of the game's own art (snapshots aside).
+std::set<std::string> made_pictures(Harness& game) {
+  std::set<std::string> made;
+  SpriteBank& bank = game.engine().sprites();
+  for (SpriteId id = 0; id < bank.id_limit(); ++id)
+    if (bank.made(id) && bank.name(id).rfind("results_snapshot", 0) != 0) made.insert(bank.name(id));
+  return made;
+}
+
+bool made(Harness& game, const std::string& name) {
+  SpriteId id = game.engine().sprites().find(name);
+  EXPECT_NE(id, no_sprite) << name;
+  return game.engine().sprites().made(id);
+}
+
+bool sound_made(Harness& game, const std::string& name) {
+  Mixer& mixer = game.engine().mixer();
+  return mixer.made(mixer.find(name));
+}
+
+TEST(Pictures, StartUpMakesOnlyTheSplashThenTheHubBehindIt) {
+  Harness game;
+  EXPECT_EQ(made_pictures(game), (std::set<std::string>{"splash", "app_icon"}));
+  EXPECT_FALSE(sound_made(game, "music_title"));
+  game.frames(1);
+  for (const char* hub : {"hub_background", "logo", "idle_girl", "idle_man", "idle_man2", "hub_stage",
+                          "hub_settings_panel", "minigame_popup", "strip_pictures"})
+    EXPECT_TRUE(made(game, hub)) << hub;
+  for (int c = 0; c < 3; ++c)
+    for (int s = 1; s < 6; ++s) EXPECT_FALSE(made(game, body_picture_name(c, s))) << "stats mats wait for their screen";
+  EXPECT_FALSE(made(game, "results_panel"));
+  EXPECT_FALSE(made(game, "rope_mat"));
+  EXPECT_TRUE(sound_made(game, "music_title"));
+  EXPECT_TRUE(sound_made(game, "menu_open"));
+  EXPECT_FALSE(sound_made(game, "music_game")) << "made when a play first needs it";
+  EXPECT_EQ(game.engine().sprites().made_on_the_spot(), 0);
+}
+
+HarnessOptions hub_with_man_at_state(double state) {
+  HarnessOptions options;
+  options.first_room = "main";
+  options.drawing = false;
+  options.save_text = save_text({{"sec1", "char2", 1}, {"state", "char2", state}, {"weight", "1", 300}});
+  return options;
+}
+
+TEST(Pictures, TheStatsMatMakesTheOneBodyStateItShows) {
+  Harness game(hub_with_man_at_state(4));
+  game.frames(2);
+  EXPECT_FALSE(made(game, body_picture_name(1, 4)));
+  game.tap(layout::idle_man.x, layout::idle_man.y);
+  game.frames(3);
+  std::set<std::string> bodies;
+  for (const std::string& name : made_pictures(game))
+    if (name.rfind("body_", 0) == 0) bodies.insert(name);
+  EXPECT_EQ(bodies, (std::set<std::string>{body_picture_name(1, 4)}));
+}
+
+// The loader makes the room's group for the chosen character at its body
+// state, and lets go of what the room does not show.
+TEST(Pictures, TheLoaderMakesTheRoomForTheChosenCharacterAndLetsTheHubGo) {
+  HarnessOptions options = hub_with_man_at_state(5);
+  options.picture_budget = 0;
+  Harness game(options);
+  open_selector_from_hub(game, 1);
+  game.tap(play_x, play_y);
+  ASSERT_EQ(game.room(), "loader");
+  game.frames(1);
+  std::set<std::string> jumpers;
+  for (const std::string& name : made_pictures(game))
+    if (name.rfind("rope_", 0) == 0) jumpers.insert(name);
+  EXPECT_EQ(jumpers, (std::set<std::string>{"rope_mat", figure_picture_name(rope_stand_picture, 1, 5),
+                                            figure_picture_name(rope_jump_picture, 1, 5)}));
+  EXPECT_TRUE(made(game, "results_panel"));
+  EXPECT_TRUE(made(game, "instructions_lesson"));
+  EXPECT_FALSE(made(game, "idle_man")) << "the hub's pictures went";
+  EXPECT_FALSE(made(game, body_picture_name(1, 5)));
+  EXPECT_TRUE(sound_made(game, "music_game"));
+  std::set<std::string> in_loader = made_pictures(game);
+  ASSERT_TRUE(game.frames_until_room("Jump_Rope", 40));
+  game.frames(2);
+  in_loader.erase("splash");
+  in_loader.erase("app_icon");
+  EXPECT_EQ(made_pictures(game), in_loader) << "the room finds everything made, and the splash goes";
+  EXPECT_EQ(game.engine().sprites().made_on_the_spot(), 0);
+}
+
+// The figure in play is the one on the stats mat: character 1 at body state 5.
+TEST(Pictures, TheJumperIsTheCharacterAtTheBodyStateOfTheStatsMat) {
+  auto jumper_pixels = [](double state, int& mat_state) {
+    HarnessOptions options = hub_with_man_at_state(state);
+    options.drawing = true;
+    Harness game(options);
+    open_selector_from_hub(game, 1);
+    mat_state = game.engine().first<stat_mats>()->body_state();
+    game.tap(play_x, play_y);
+    EXPECT_TRUE(game.frames_until_room("Jump_Rope", 40));
+    start_play(game);
+    ropes* jumper = game.engine().first<ropes>();
+    EXPECT_EQ(jumper->body_state, mat_state);
+    SpriteBank& bank = game.engine().sprites();
+    const Sprite& drawn = bank.get(bank.find(figure_picture_name(rope_stand_picture, 1, mat_state)));
+    return drawn.frames[0].pixels;
+  };
+  int thin_mat = -1, heavy_mat = -1;
+  std::vector<uint32_t> thin = jumper_pixels(5, thin_mat), heavy = jumper_pixels(0, heavy_mat);
+  EXPECT_EQ(thin_mat, 5);
+  EXPECT_EQ(heavy_mat, 0);
+  EXPECT_NE(thin, heavy);
+}
+
+// Within the memory budget, a group made and still held is not made again:
+// the same images stand in the room the second time.
+TEST(Pictures, ARoomComingBackFindsItsPicturesStillMade) {
+  Harness game(hub_with_man_at_state(2));
+  SpriteBank& bank = game.engine().sprites();
+  auto image_of = [&bank](const std::string& name) { return &bank.get(bank.find(name)).frames[0]; };
+  launch_from_hub(game, 1, 0);
+  const Image* hub = image_of("idle_man");
+  const Image* jumper = image_of(figure_picture_name(rope_jump_picture, 1, 2));
+  start_play(game);
+  jump_rope_bot(game, 2);
+  wait_for_stamp(game);
+  while (game.engine().first<restart_button>()->opening) game.frames(1);
+  game.tap(331, 695);
+  ASSERT_TRUE(game.frames_until_room("Jump_Rope", 40));
+  EXPECT_EQ(image_of(figure_picture_name(rope_jump_picture, 1, 2)), jumper);
+  start_play(game);
+  jump_rope_bot(game, 1);
+  wait_for_stamp(game);
+  while (game.engine().first<home_button>()->opening) game.frames(1);
+  game.tap(186, 695);
+  ASSERT_TRUE(game.frames_until_room("main", 3));
+  EXPECT_EQ(image_of("idle_man"), hub);
+  EXPECT_EQ(bank.made_on_the_spot(), 0);
+}
+
+// Through every room and screen that exists, as a player goes: the splash,
+// the front screen and its settings, each character's stats screen, the
+// selector, the loader, a play with its pause and results, a restart, and
+// home again. Every picture drawn is of a group its room shows.
+TEST(Pictures, NoRoomDrawsAPictureOutsideItsGroups) {
+  HarnessOptions options;
+  options.save_text = save_text({{"sec1", "char2", 1}, {"sec1", "char3", 1}, {"state", "char3", 3}});
+  Harness game(options);
+  game.skip_splash();
+  game.frames(5);
+  tap_on<settings>(game);
+  game.frames(15);
+  tap_on<exit_settings>(game);
+  game.frames(15);
+  for (int character : {2, 0}) {
+    const layout::Place picks[3] = {layout::play_button, layout::idle_man, layout::idle_man2};
+    game.tap(picks[character].x, picks[character].y);
+    game.frames(60);
+    tap_on<back>(game);
+    game.frames(60);
+  }
+  launch_from_hub(game, 1, 0);
+  start_play(game);
+  game.tap(576, 56);  // pause
+  game.frames(10);
+  game.tap(576, 56);
+  jump_rope_bot(game, 3);
+  wait_for_stamp(game);
+  while (game.engine().first<restart_button>()->opening) game.frames(1);
+  game.tap(331, 695);
+  ASSERT_TRUE(game.frames_until_room("loader", 3));
+  ASSERT_TRUE(game.frames_until_room("Jump_Rope", 40));
+  start_play(game);
+  jump_rope_bot(game, 1);
+  wait_for_stamp(game);
+  while (game.engine().first<home_button>()->opening) game.frames(1);
+  game.tap(186, 695);
+  ASSERT_TRUE(game.frames_until_room("main", 3));
+  game.frames(60);
+  ASSERT_TRUE(game.engine().exists<stat_mats>());
+  EXPECT_EQ(game.engine().sprites().strays(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace quillon::testing
