@@ -1,6 +1,7 @@
 // One heavy frame composed three ways: by our renderer, by SDL2's software
 // renderer and by cairo, from the same pixels. After the Google Benchmark
-// runs it prints the median milliseconds per frame of each and the ratios.
+// runs it times the three again taking turns round by round, and prints the
+// median milliseconds per frame of each and the median of each round's ratios.
 //
 // The scene: a full-screen background, twelve 200 x 300 sprites at scales
 // 0.4 to 1.2 (some rotated, some translucent), a translucent full-screen
@@ -250,16 +251,41 @@ void BM_rasterize_pictures(benchmark::State& state) {
 }
 BENCHMARK(BM_rasterize_pictures)->Unit(benchmark::kMillisecond);
 
-double median_ms(const std::function<void()>& frame) {
-    for (int i = 0; i < 10; ++i) frame();
-    std::vector<double> ms;
-    for (int i = 0; i < 100; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+double milliseconds(const std::function<void()>& frame) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The renderers take turns frame by frame, in an order that rotates each
+// round, so that a machine busy with other work slows all of them alike: a
+// ratio within a round is steadier than one between runs timed apart.
+struct Interleaved {
+    std::vector<std::vector<double>> ms;      // per renderer, one a round
+    std::vector<std::vector<double>> ratios;  // per renderer, its time over the first's, one a round
+};
+
+Interleaved time_interleaved(const std::vector<std::function<void()>>& frames, int rounds) {
+    Interleaved out{std::vector<std::vector<double>>(frames.size()), std::vector<std::vector<double>>(frames.size())};
+    for (const auto& frame : frames)
+        for (int i = 0; i < 10; ++i) frame();
+    std::vector<double> round(frames.size());
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t k = 0; k < frames.size(); ++k) {
+            size_t which = (k + size_t(r)) % frames.size();
+            round[which] = milliseconds(frames[which]);
+        }
+        for (size_t k = 0; k < frames.size(); ++k) {
+            out.ms[k].push_back(round[k]);
+            out.ratios[k].push_back(round[k] / round[0]);
+        }
     }
-    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
-    return ms[ms.size() / 2];
+    return out;
 }
 
 // The three results side by side, to compare how they look.
@@ -285,11 +311,12 @@ void print_summary() {
     Renderer r(screen_w, screen_h);
     SdlScene sdl(a);
     CairoScene cairo(a);
-    double ours = median_ms([&] { compose_ours(r, a, a.text); });
-    double sdl_ms = median_ms([&] { sdl.compose(a); });
-    double cairo_ms = median_ms([&] { cairo.compose(a); });
-    std::printf("\nmedian ms per frame: ours %.3f, SDL2 software %.3f, cairo %.3f\n", ours, sdl_ms, cairo_ms);
-    std::printf("SDL2 / ours = %.2f, cairo / ours = %.2f\n", sdl_ms / ours, cairo_ms / ours);
+    Interleaved timed = time_interleaved(
+        {[&] { compose_ours(r, a, a.text); }, [&] { sdl.compose(a); }, [&] { cairo.compose(a); }}, 300);
+    std::printf("\ninterleaved, 300 rounds: median ms per frame: ours %.3f, SDL2 software %.3f, cairo %.3f\n",
+                median(timed.ms[0]), median(timed.ms[1]), median(timed.ms[2]));
+    std::printf("median of the rounds' ratios: SDL2 / ours = %.2f, cairo / ours = %.2f\n", median(timed.ratios[1]),
+                median(timed.ratios[2]));
     if (const char* dir = std::getenv("QUILLON_COMPOSE_PNG_DIR")) write_frames(dir, r, sdl, cairo);
 }
 

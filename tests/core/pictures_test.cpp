@@ -10,6 +10,9 @@
 #include "art/play/jump_rope_art.h"
 #include "core/start_up.h"
 #include "hub/stats_screen.h"
+#include "play/minigame_table.h"
+#include "rewards/achievements.h"
+#include "rewards/daily_gift.h"
 
 namespace quillon::testing {
 namespace {
@@ -28,6 +31,8 @@ bool made(Harness& game, const std::string& name) {
   EXPECT_NE(id, no_sprite) << name;
   return game.engine().sprites().made(id);
 }
+
+void tap_middle_of(Harness& game, Box box) { game.tap((box.left + box.right) / 2, (box.top + box.bottom) / 2); }
 
 bool sound_made(Harness& game, const std::string& name) {
   Mixer& mixer = game.engine().mixer();
@@ -169,6 +174,20 @@ TEST(Pictures, NoRoomDrawsAPictureOutsideItsGroups) {
     const layout::Place picks[3] = {layout::play_button, layout::idle_man, layout::idle_man2};
     game.tap(picks[character].x, picks[character].y);
     game.frames(60);
+    if (character == 0) {
+      daily_gift* gift = game.engine().first<daily_gift>();
+      ASSERT_TRUE(gift);
+      game.tap(gift->x, gift->height);
+      game.frames(20);
+      ASSERT_TRUE(game.engine().exists<daily_gift_dialog>());
+      tap_middle_of(game, game.engine().first<daily_gift_dialog>()->box());
+      game.frames(20);
+      game.tap(layout::bottom_buttons[2].x - room_width, layout::bottom_buttons[2].y);
+      game.frames(30);
+      ASSERT_TRUE(game.engine().exists<achiev_popup>());
+      tap_middle_of(game, game.engine().first<achiev_popup>()->box());
+      game.frames(20);
+    }
     tap_on<back>(game);
     game.frames(60);
   }
@@ -192,6 +211,35 @@ TEST(Pictures, NoRoomDrawsAPictureOutsideItsGroups) {
   game.frames(60);
   ASSERT_TRUE(game.engine().exists<stat_mats>());
   EXPECT_EQ(game.engine().sprites().strays(), std::vector<std::string>{});
+}
+
+// Each mini-game room that exists, through its overlay, count-in and play
+// to its results, with a player tapping now and then.
+TEST(Pictures, EveryMiniGameRoomDrawsOnlyItsGroups) {
+  for (const MinigameRow& row : minigame_rows()) {
+    if (!row.build) continue;
+    SCOPED_TRACE(row.room_name);
+    HarnessOptions options;
+    options.first_room = "loader";
+    options.save_text = save_text({{"loader", "goto", row.room}});
+    Harness game(options);
+    ASSERT_TRUE(game.frames_until_room(row.room_name, 40));
+    start_play(game);
+    for (int frame = 0; frame < 1500 && !results_screen(game); ++frame) {
+      if (frame % 11 == 0) game.press(160 + frame % 320, 620);
+      game.frames(1);
+      game.release();
+    }
+    game.frames(90);
+    EXPECT_EQ(game.engine().sprites().strays(), std::vector<std::string>{});
+  }
+}
+
+TEST(Pictures, EveryPictureOfTheGameBelongsToAGroup) {
+  Harness game;
+  SpriteBank& bank = game.engine().sprites();
+  for (SpriteId id = 0; id < bank.id_limit(); ++id)
+    if (bank.exists(id)) EXPECT_FALSE(bank.group(id).empty()) << bank.name(id);
 }
 
 }  // namespace

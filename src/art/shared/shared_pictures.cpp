@@ -184,8 +184,13 @@ void declare_signs(SpriteBank& bank) {
 void declare_shared_pictures(SpriteBank& bank) {
   declare_scenes(bank);
   declare_app_icon(bank);
-  // The play frame's clock and score, and the results' grade.
-  for (const DigitSet& set : digit_sets) bank.declare(in(picture_groups::play, digits(set)));
+  // The play frame's clock and score, and the results' grade; the daily
+  // gift's boxes count their coins with the coins' digits.
+  for (const DigitSet& set : digit_sets) {
+    PictureDecl d = in(picture_groups::play, digits(set));
+    if (std::string_view(set.name) == "digits_coins") d.shared_with = {picture_groups::hub};
+    bank.declare(std::move(d));
+  }
   bank.declare(in(picture_groups::play, clock_separator()));
   bank.declare(in(picture_groups::play, grade_letters()));
   declare_signs(bank);

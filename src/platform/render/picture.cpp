@@ -326,6 +326,11 @@ const std::string& SpriteBank::name_of(SpriteId id) const {
     return entries_[size_t(id)]->decl.name;
 }
 
+const std::string& SpriteBank::group(SpriteId id) const {
+    static const std::string none;
+    return exists(id) ? entries_[size_t(id)]->decl.group : none;
+}
+
 int SpriteBank::frame_count(SpriteId id) const {
     if (!exists(id)) return 0;
     const Entry& e = *entries_[size_t(id)];

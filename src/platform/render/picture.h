@@ -184,6 +184,7 @@ public:
     // What is known before a picture is made.
     const std::string& name(SpriteId id) const;  // "" for none
     const std::string& name_of(SpriteId id) const;  // throws std::out_of_range for none
+    const std::string& group(SpriteId id) const;  // empty for none
     int frame_count(SpriteId id) const;
     float speed(SpriteId id) const;
     bool made(SpriteId id) const;
