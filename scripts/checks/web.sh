@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web build: builds the page, plays it in headless Chromium as a phone
-# would, replays one recorded play natively and as wasm under node and
-# compares the frames, times the compose scene both ways, and sizes the page.
+# would, replays one recorded play and the memory check's route natively and
+# as wasm under node and compares the frames (printing the wasm memory the
+# route took), times the compose scene both ways, and sizes the page.
 # Needs no display. Usage: scripts/checks/web.sh <repository root>
 #   QUILLON_NATIVE_BUILD   the native Release build to compare with (build/release)
 #   QUILLON_WEB_BUILD      where the web build goes (build/web)
@@ -27,8 +28,11 @@ quiet cmake --build "$web" -j"$jobs" --target quillon_site quillon_replay quillo
   quillon_compose_bench quillon_compose_bench_simd
 # The native side is brought up to date too, so both sides are built from the same sources.
 echo "-- building the native game ($native)"
-[ -f "$native/CMakeCache.txt" ] || quiet cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF
-quiet cmake --build "$native" -j"$jobs" --target quillon quillon_render
+[ -f "$native/CMakeCache.txt" ] || quiet cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF \
+  -DQUILLON_BENCH=ON
+native_targets=(quillon quillon_render)
+grep -q '^QUILLON_BENCH:BOOL=ON' "$native/CMakeCache.txt" && native_targets+=(bench_route)
+quiet cmake --build "$native" -j"$jobs" --target "${native_targets[@]}"
 
 echo "-- the page in a phone's browser"
 wanted=$(node -p "require('./tests/web/package.json').dependencies['playwright-core']")
@@ -59,6 +63,32 @@ for checkpoint in 340 420; do
     [ "${line##*hash=}" = "$native_hash" ] || { echo "the frame hashes differ" >&2; exit 1; }
   done
 done
+
+echo "-- the memory check's route, native and wasm"
+if [ -x "$native/bench/bench_route" ]; then
+  mkdir "$work/route"
+  route=$("$native/bench/bench_route" "$work/route")
+  frames=${route#frames=}
+  frames=${frames%% *}
+  echo "route: ${route#* rooms=}"
+  for build in native quillon_replay_simd; do
+    rm -rf "$work/route/save" && mkdir "$work/route/save" && cp "$work/route/quillon.ini" "$work/route/save/"
+    run=(--headless --frames "$frames" --now 20445.5 --seed 7 --input "$work/route/route.input" --save-dir "$work/route/save")
+    if [ "$build" = native ]; then
+      "$native/src/quillon" "${run[@]}" --screenshot "$work/native.png" >/dev/null
+      native_hash=$(node tests/web/png_hash.mjs "$work/native.png")
+      continue
+    fi
+    line=$(node "$web/src/$build.js" "${run[@]}")
+    memory=${line#*memory_mb=}
+    memory=${memory%% *}
+    echo "  $build: $line"
+    [ "${line##*hash=}" = "$native_hash" ] || { echo "the route's last frames differ: native $native_hash" >&2; exit 1; }
+    awk -v m="$memory" 'BEGIN { printf "wasm memory after the route: %.0f MB (goal 128 MB: %s)\n", m, m <= 128 ? "met" : "missed" }'
+  done
+else
+  echo "no bench_route in $native (configured without QUILLON_BENCH): skipped"
+fi
 
 echo "-- the compose scene: wasm under node against native"
 c++ -std=c++20 -O3 -DNDEBUG -ffp-contract=off -fno-fast-math -I src -I bench src/app/web/compose_bench.cpp \

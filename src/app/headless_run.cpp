@@ -73,6 +73,7 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
   run_headless(engine, script ? &*script : nullptr, line.frames);
   const Image& frame = engine.renderer().framebuffer();
   std::cout << "room=" << engine.room().name << " frame=" << engine.frame_count();
+  if (report.memory_mb) std::cout << " memory_mb=" << report.memory_mb();
   if (report.frame_hash) std::cout << " hash=" << hex(image_hash(frame));
   std::cout << "\n";
   if (line.dump) {

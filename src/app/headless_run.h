@@ -4,9 +4,10 @@
 // and their frames can be compared: the game the command line asks for (its
 // settings file, seed, save folder and a frame clock from --now), the input
 // file's events for --frames frames, then on standard output
-// `room=<name> frame=<n>` (with ` hash=<16 hex digits>` of the last frame when
-// asked), with --dump one line per active instance, `<kind> <x> <y> <depth>`,
+// `room=<name> frame=<n>` (with ` memory_mb=<n>` and ` hash=<16 hex digits>`
+// of the last frame when asked), with --dump one line per active instance, `<kind> <x> <y> <depth>`,
 // and with --screenshot the last frame as a PNG.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ std::optional<GameOptions> game_options(const CommandLine& line, std::string* er
 struct HeadlessReport {
   std::string program;     // names the program in error lines: "quillon: cannot read ..."
   bool frame_hash = false;  // adds the last frame's hash to the result line
+  // Adds ` memory_mb=<n>` (before the hash): what the program holds at the end.
+  std::function<double()> memory_mb = nullptr;
 };
 
 // Runs it; returns the exit status, 2 after a one-line error on standard error.

@@ -36,7 +36,7 @@ struct GameOptions {
   // Made pictures that no room wants are kept while all made ones fit, so
   // that a room visited again finds its pictures made.
   size_t picture_budget = default_picture_budget;
-  static constexpr size_t default_picture_budget = size_t(64) << 20;
+  static constexpr size_t default_picture_budget = size_t(48) << 20;
 };
 
 class Game {

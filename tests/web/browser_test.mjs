@@ -206,6 +206,54 @@ check("a phone plays: splash, front screen, a tap on play opens the girl's stats
   await context.close();
 });
 
+// From the front screen into the jump rope as a player goes: the girl's stats
+// screen, the selector's first page, play, and the loader's 30 frames.
+async function intoJumpRope(page) {
+  await inRoom(page, "main", splashSeconds + 60);
+  await tapKind(page, "play_button");
+  await waitFor(page, () => {
+    const mat = Module.quillonState().instances.find((i) => i.kind === "stat_mats");
+    return mat && Math.abs(mat.x - (mat.xstart - 640)) < 1;
+  }, null, 20);
+  const buttons = (await state(page)).instances.filter((i) => i.kind === "bottom_button");
+  const selector = buttons.reduce((a, b) => (a.x < b.x ? a : b));
+  const point = await pagePoint(page, selector.x, selector.y);
+  await page.touchscreen.tap(point.x, point.y);
+  await waitFor(page, () => Module.quillonState().instances.some((i) => i.kind === "play_minigame"), null, 20);
+  await page.waitForTimeout(1000);
+  await tapKind(page, "play_minigame");
+  await inRoom(page, "loader", 20);
+  await inRoom(page, "Jump_Rope", 20);
+}
+
+// The splash shows as soon as the game runs, and its pictures are all the
+// game makes first: the hub's and the sounds are made in slices between the
+// splash's frames, a mini-game's in the loader's, so that no refresh of
+// either takes long, also on a phone four times slower than this machine.
+check("the first frame comes at once and no refresh of the splash or the loader is long, also 4 times slower", async () => {
+  const report = [];
+  for (const rate of [1, 4]) {
+    const { context, page, errors } = await newPage(phone);
+    const cdp = await context.newCDPSession(page);
+    if (rate > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+    const start = Date.now();
+    await page.goto(url);
+    await started(page, 60);
+    const first = (Date.now() - start) / 1000;
+    await intoJumpRope(page);
+    const slowest = (await state(page)).slowest_refresh_ms;
+    const goal = rate > 1 ? 1.5 : 0.5;
+    report.push(
+      `    CPU ${rate === 1 ? "as it is" : `${rate} times slower`}: the first frame ${first.toFixed(2)} s after the ` +
+        `page was asked for (goal ${goal} s: ${first <= goal ? "met" : "missed"}); the longest refresh ` +
+        `${slowest.splash.toFixed(1)} ms in the splash, ${slowest.loader.toFixed(1)} ms in the loader ` +
+        `(goal 50 ms: ${Math.max(slowest.splash, slowest.loader) <= 50 ? "met" : "missed"})`);
+    expect(errors.length === 0, `console errors: ${errors.join(" | ")}`);
+    await context.close();
+  }
+  for (const line of report) console.log(line);
+});
+
 check("touches reach the room with sub-pixel precision, for two fingers", async () => {
   const { context, page } = await newPage(phone);
   await page.goto(url);

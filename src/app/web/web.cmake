@@ -52,7 +52,7 @@ quillon_web_program(quillon_web ${web_dir}/web_main.cpp "quillon_web_backend;qui
 set_target_properties(quillon_web PROPERTIES OUTPUT_NAME quillon SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site_dir})
 set_target_properties(quillon_web_simd PROPERTIES OUTPUT_NAME quillon-simd SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site_dir})
 
-quillon_web_program(quillon_replay ${web_dir}/replay_main.cpp quillon_app "${node_tool_options}")
+quillon_web_program(quillon_replay ${web_dir}/replay_main.cpp "quillon_web_backend;quillon_app" "${node_tool_options}")
 quillon_web_program(quillon_compose_bench ${web_dir}/compose_bench.cpp quillon_render "${node_tool_options}")
 # The scene is the native compose benchmark's own.
 target_include_directories(quillon_compose_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)

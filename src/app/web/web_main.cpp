@@ -75,10 +75,22 @@ std::string fingers_json(const Input& input) {
   return json + "]";
 }
 
-std::string debug_state_json(Game& game) {
+// The longest refresh of each room so far: the browser test's frame-time check.
+std::string slowest_json(const WebPage& page) {
+  std::string json = "\"slowest_refresh_ms\":{";
+  const char* separator = "";
+  for (const auto& [room, ms] : page.slowest_refreshes()) {
+    json += separator;
+    add_number(json, room.c_str(), ms);
+    separator = ",";
+  }
+  return json + "}";
+}
+
+std::string debug_state_json(Game& game, const WebPage& page) {
   Engine& engine = game.engine();
   std::string json = "{\"room\":\"" + engine.room().name + "\"," + state_json(game) + "," +
-                     fingers_json(engine.input()) + ",\"instances\":[";
+                     fingers_json(engine.input()) + "," + slowest_json(page) + ",\"instances\":[";
   const char* separator = "";
   for (const Instance* instance : engine.all()) {
     json += separator + instance_json(*instance);
@@ -122,7 +134,7 @@ int main() {
     if (unsaved != shown) show_unsaved_note(unsaved);
     shown = unsaved;
   });
-  install_debug_hooks({[game] { return debug_state_json(*game); },
+  install_debug_hooks({[game, page] { return debug_state_json(*game, *page); },
                        [game] { return game->save().document().serialize(); },
                        [&engine](const std::string& address) { engine.links().open(address); }});
   page->start();

@@ -84,11 +84,21 @@ void hand(VectorCanvas& canvas, int frame) {
 
 }  // namespace
 
+std::string lesson_picture_name(int lesson) { return "instructions_lesson_" + std::to_string(lesson); }
+
 void declare_instructions_pictures(SpriteBank& bank) {
   bank.declare(centred("instructions_panel", 1, 540, 620, [](VectorCanvas& canvas, int) {
     kit::popup_panel(canvas, 0, 0, 540, 620, "HOW TO PLAY", palette::primary);
   }));
-  bank.declare(centred("instructions_lesson", 7, 460, 400, lesson));
+  // A room's overlay shows its own lesson only: each is a picture of its room's group.
+  static const char* const lesson_rooms[lesson_count] = {"Jump_Rope", "Barbell",  "Balance", "Punching_Bag",
+                                                         "Stepper",   "Dumbbell", "Barbell"};
+  for (int frame = 0; frame < lesson_count; ++frame) {
+    PictureDecl one = centred(lesson_picture_name(frame), 1, 460, 400,
+                              [frame](VectorCanvas& canvas, int) { lesson(canvas, frame); });
+    one.group = lesson_rooms[frame];
+    bank.declare(std::move(one));
+  }
   bank.declare(kit::button_picture("got_it_button", {{kit::ButtonStyle::secondary, kit::Icon::check, "GOT IT!"}},
                                    kit::ButtonShape::pill, 196, 82));
   PictureDecl pointing{"instructions_hand", 2, 200, 230, 74, 44};

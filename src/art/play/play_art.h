@@ -11,6 +11,9 @@ void declare_frame_pictures(SpriteBank& bank);
 void declare_results_pictures(SpriteBank& bank);
 void declare_selector_pictures(SpriteBank& bank);
 void declare_instructions_pictures(SpriteBank& bank);
+// The overlay's lessons: one per mini-game (0 to 5), and 6 for the barbell with pro gear.
+inline constexpr int lesson_count = 7;
+std::string lesson_picture_name(int lesson);
 void declare_jump_rope_pictures(SpriteBank& bank);
 void declare_balance_pictures(SpriteBank& bank);
 void declare_barbell_pictures(SpriteBank& bank);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "art/play/play_art.h"
 #include "core/number_text.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
@@ -79,8 +80,8 @@ void instructions::on_draw() {
     r.draw_sprite(bank.get(panel), 0, x, y, size);
   if (is_open()) {
     int lesson = barbell_modified ? row->pro_gear_lesson_frame : row->lesson_frame;
-    if (SpriteId picture = sprite_named("instructions_lesson"); picture != no_sprite)
-      r.draw_sprite(bank.get(picture), lesson, x, y + 15);
+    if (SpriteId picture = sprite_named(play_art::lesson_picture_name(lesson)); picture != no_sprite)
+      r.draw_sprite(bank.get(picture), 0, x, y + 15);
     if (SpriteId button = sprite_named("got_it_button"); button != no_sprite)
       r.draw_sprite(bank.get(button), 0, x, got_it_y());
   }

@@ -433,14 +433,25 @@ void SpriteBank::set_budget(size_t bytes) {
     let_go();
 }
 
-void SpriteBank::let_go() {
+size_t SpriteBank::bytes_at_most(const std::vector<SpriteId>& ids) const {
+    size_t total = 0;
+    for (SpriteId id : ids) {
+        if (!exists(id) || made(id)) continue;
+        const PictureDecl& d = entries_[size_t(id)]->decl;
+        total += size_t(raster_size(d.width, d.raster_scale)) * size_t(raster_size(d.height, d.raster_scale)) *
+                 sizeof(uint32_t) * size_t(d.frames);
+    }
+    return total;
+}
+
+void SpriteBank::let_go(size_t room_for) {
     std::vector<Entry*> idle;
     for (auto& e : entries_)
         if (e->alive && e->declared && !e->wanted && (e->made || e->partial)) idle.push_back(e.get());
     std::stable_sort(idle.begin(), idle.end(), [](const Entry* a, const Entry* b) { return a->needed_at < b->needed_at; });
     for (Entry* e : idle) {
         // Half-made pictures that no one wants are dropped whatever the budget.
-        if (e->made && made_bytes_ <= budget_) continue;
+        if (e->made && made_bytes_ + room_for <= budget_) continue;
         std::unique_lock hold(e->making, std::try_to_lock);
         if (!hold.owns_lock()) continue;  // a job is on it: it goes at the next change
         e->partial.reset();

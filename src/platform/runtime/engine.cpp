@@ -236,6 +236,8 @@ void Engine::make_soon(std::vector<SpriteId> pictures) {
 void Engine::prefetch_pictures(const std::vector<PictureGroup>& groups, const std::vector<std::string>& first) {
   for (const PictureGroup& group : groups) sprites_.prefetch(group);
   std::vector<SpriteId> unmade = sprites_.unmade(groups);
+  // Room is made before the new pictures come, not after.
+  sprites_.let_go(sprites_.bytes_at_most(unmade));
   std::stable_partition(unmade.begin(), unmade.end(), [&](SpriteId id) {
     return std::find(first.begin(), first.end(), sprites_.name(id)) != first.end();
   });

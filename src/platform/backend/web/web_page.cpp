@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 #include "platform/backend/headless/headless.h"
 
 namespace quillon {
@@ -228,6 +230,7 @@ void WebPage::animation_frame() {
   double now = emscripten_get_now();
   int frames = pacer_.advance((now - last_ms_) / 1000);
   last_ms_ = now;
+  std::string room = engine_.room().name;
   bool silent = !audio_running();
   if (turned_on_its_side()) latch_.interrupt();
   for (int f = 0; f < frames; ++f) {
@@ -242,6 +245,8 @@ void WebPage::animation_frame() {
   }
   // What the coming rooms need is made in what is left of the refresh.
   engine_.workshop().run_for(slice_ms);
+  double& slowest = slowest_[room];
+  slowest = std::max(slowest, emscripten_get_now() - now);
 }
 
 void WebPage::present() {

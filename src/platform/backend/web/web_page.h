@@ -17,6 +17,8 @@
 // slices of about 8 ms after each refresh's frames.
 #include <array>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "platform/runtime/frame_pacer.h"
 #include "platform/backend/web/resampler.h"
@@ -41,6 +43,8 @@ class WebPage {
   void key(Key which, bool down) { latch_.key(which, down); }
   void let_go();
   void fill_audio(float* out, int frames, double rate);
+  // The longest time one refresh took in each room so far, in milliseconds.
+  const std::map<std::string, double>& slowest_refreshes() const { return slowest_; }
 
   // Each frame's input, just before the frame runs (recording a play).
   void set_on_input(std::function<void(int64_t frame, const FrameInput& input)> hook) { on_input_ = std::move(hook); }
@@ -62,6 +66,7 @@ class WebPage {
   std::array<int, 2> bars_{-1, -1};
   double last_ms_ = 0;
   bool shown_ = false;
+  std::map<std::string, double> slowest_;
 };
 
 }  // namespace quillon
