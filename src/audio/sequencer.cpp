@@ -234,13 +234,20 @@ Stereo render_song(const Song& song) {
 }
 
 SongRender::SongRender(Song song)
-    : song_(std::move(song)),
-      step_frames_(frames_per_step(song_.bpm)),
-      out_(2 * static_cast<size_t>(song_frames(song_)), 0.0f) {}
+    : song_(std::move(song)), step_frames_(frames_per_step(song_.bpm)), length_(2 * static_cast<size_t>(song_frames(song_))) {
+  out_.reserve(length_);
+}
 
 bool SongRender::step(double milliseconds) {
   using clock = std::chrono::steady_clock;
   const auto end = clock::now() + std::chrono::duration<double, std::milli>(milliseconds);
+  // The silence to mix into comes first, a piece at a time: touching fresh
+  // memory takes long enough to matter between two frames.
+  constexpr size_t piece = size_t(1) << 18;
+  while (out_.size() < length_) {
+    out_.resize(std::min(length_, out_.size() + piece), 0.0f);
+    if (clock::now() >= end) return false;
+  }
   if (out_.empty()) return true;
   for (; track_ < song_.tracks.size(); ++track_, note_ = 0) {
     const Track& track = song_.tracks[track_];
@@ -267,7 +274,7 @@ bool SongRender::step(double milliseconds) {
   return true;
 }
 
-int start_at_rest(Stereo& loop, double search_seconds, double smoothing_seconds) {
+size_t quietest_start(const Stereo& loop, double search_seconds) {
   const size_t frames = loop.size() / 2;
   if (frames < 2) return 0;
   auto seam_level = [&](size_t start) {
@@ -277,8 +284,12 @@ int start_at_rest(Stereo& loop, double search_seconds, double smoothing_seconds)
   size_t start = 0;
   for (size_t back = 1; back <= search; ++back)
     if (seam_level(frames - back) < seam_level(start)) start = frames - back;
-  std::rotate(loop.begin(), loop.begin() + 2 * start, loop.end());
+  return start;
+}
 
+void smooth_seam(Stereo& loop, double smoothing_seconds) {
+  const size_t frames = loop.size() / 2;
+  if (frames < 2) return;
   const size_t ramp = std::min(frames / 2, static_cast<size_t>(std::max(1, frames_for(smoothing_seconds))));
   for (int side = 0; side < 2; ++side) {
     const float head = loop[side], tail = loop[2 * (frames - 1) + side];
@@ -288,6 +299,13 @@ int start_at_rest(Stereo& loop, double search_seconds, double smoothing_seconds)
       loop[2 * (frames - 1 - i) + side] -= tail * curve;
     }
   }
+}
+
+int start_at_rest(Stereo& loop, double search_seconds, double smoothing_seconds) {
+  if (loop.size() / 2 < 2) return 0;
+  size_t start = quietest_start(loop, search_seconds);
+  std::rotate(loop.begin(), loop.begin() + 2 * static_cast<std::ptrdiff_t>(start), loop.end());
+  smooth_seam(loop, smoothing_seconds);
   return static_cast<int>(start);
 }
 

@@ -72,6 +72,7 @@ class SongRender {
  private:
   Song song_;
   double step_frames_;
+  size_t length_;
   Stereo out_;
   std::map<std::tuple<Instrument, int, int>, Mono> rendered_;
   size_t track_ = 0, note_ = 0;
@@ -84,5 +85,9 @@ class SongRender {
 // long. Only that remainder is taken away, so nothing dips; the frame of the
 // old loop it now starts on is returned.
 int start_at_rest(Stereo& loop, double search_seconds, double smoothing_seconds);
+// Its steps: the frame to start on, and the curve either side of the seam
+// once the loop starts there.
+size_t quietest_start(const Stereo& loop, double search_seconds);
+void smooth_seam(Stereo& loop, double smoothing_seconds);
 
 }  // namespace quillon

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "audio/music.h"
@@ -431,32 +432,25 @@ SoundSamples kept_samples(const SoundInfo& info) {
 Mixer::Maker sound_maker(const SoundInfo& info, double slice_ms) {
   if (info.kind != SoundKind::music || !info.song)
     return [&info] { return std::make_shared<const SoundSamples>(kept_samples(info)); };
-  // The same steps as make_sound and kept_samples, each short enough for a browser's frame.
+  // The steps of make_sound and kept_samples, each short enough for a browser's frame.
   struct Making {
     std::optional<SongRender> render;
-    Stereo loop;
-    int stage = 0;
+    std::optional<LoopFinishing> finishing;
   };
   auto making = std::make_shared<Making>();
   return [&info, slice_ms, making]() -> std::shared_ptr<const SoundSamples> {
     Making& m = *making;
-    switch (m.stage) {
-      case 0:
-        if (!m.render) m.render.emplace(info.song());
-        if (!m.render->step(slice_ms)) return nullptr;
-        m.loop = m.render->take();
-        m.render.reset();
-        break;
-      case 1: m.loop = finished_loop(std::move(m.loop)); break;
-      case 2: master(m.loop, info.rms_db, sound_peak_ceiling_db); break;
-      default: {
-        auto kept = std::make_shared<SoundSamples>();
-        kept->pcm16 = to_pcm16(m.loop);
-        return kept;
-      }
+    if (!m.finishing) {
+      if (!m.render) m.render.emplace(info.song());
+      if (!m.render->step(slice_ms)) return nullptr;
+      m.finishing.emplace(m.render->take(), info.rms_db, sound_peak_ceiling_db);
+      m.render.reset();
+      return nullptr;
     }
-    ++m.stage;
-    return nullptr;
+    if (!m.finishing->step()) return nullptr;
+    auto kept = std::make_shared<SoundSamples>();
+    kept->pcm16 = m.finishing->take();
+    return kept;
   };
 }
 

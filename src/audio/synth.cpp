@@ -17,8 +17,6 @@ float factor_to_minus_60db(float seconds) {
   return static_cast<float>(std::exp(std::log(0.001) / n));
 }
 
-float to_db(double linear) { return static_cast<float>(20.0 * std::log10(std::max(linear, 1e-10))); }
-
 // The loudest value within `radius` samples either side of each sample, in
 // linear time: maxima over whole blocks, read from the left and the right.
 std::vector<float> sliding_max(const std::vector<float>& x, int radius) {
@@ -34,11 +32,12 @@ std::vector<float> sliding_max(const std::vector<float>& x, int radius) {
   return out;
 }
 
-// A rational curve close to tanh, much cheaper over a whole music loop; it
-// reaches full scale at 3 and must not be used beyond.
-float saturate(float x) { return x * (27.0f + x * x) / (27.0f + 9.0f * x * x); }
-
 }  // namespace
+
+float to_db(double linear) { return static_cast<float>(20.0 * std::log10(std::max(linear, 1e-10))); }
+
+// It reaches full scale at 3 and must not be used beyond.
+float saturate(float x) { return x * (27.0f + x * x) / (27.0f + 9.0f * x * x); }
 
 int frames_for(double seconds) { return static_cast<int>(std::lround(seconds * sample_rate)); }
 

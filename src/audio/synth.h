@@ -232,6 +232,8 @@ void compress(Mono& buffer, float amount, float smoothing_seconds = 0.01f);
 // Rounds off the highest peaks, keeping the peak where it was: on noise, whose
 // peaks are rare, it is not heard and it buys level.
 void soft_clip(Mono& buffer, float drive);
+// Its curve: a rational one close to tanh, much cheaper over a whole music loop.
+float saturate(float x);
 
 // Cuts off the tail that stays more than `below_peak_db` under the peak: it would
 // be inaudible under the game, and it would only pull the RMS level down.
@@ -241,6 +243,7 @@ void trim_tail(Stereo& stereo, float below_peak_db);
 void fade_edges(Stereo& stereo, double seconds);
 void fade_tail(Mono& mono, double seconds);
 
+float to_db(double linear);
 float peak_of(const std::vector<float>& samples);  // the largest magnitude
 float peak_dbfs(const std::vector<float>& samples);
 float rms_dbfs(const std::vector<float>& samples);

@@ -26,8 +26,7 @@ constexpr float pcm16_scale = 1.0f / 32767.0f;
 
 std::vector<int16_t> to_pcm16(const std::vector<float>& samples) {
   std::vector<int16_t> out(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i)
-    out[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  for (size_t i = 0; i < samples.size(); ++i) out[i] = pcm16_of(samples[i]);
   return out;
 }
 

@@ -14,6 +14,7 @@
 // stop, pause, resume and the is_* queries act on every voice of the sound.
 // A paused voice still counts as playing. A one-shot voice ends, and stops
 // counting as playing, during the mix call that reaches its last sample.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -42,7 +43,12 @@ struct SoundSamples {
   size_t bytes() const { return floats.size() * sizeof(float) + pcm16.size() * sizeof(int16_t); }
 };
 
-// Floats in -1..1 as 16-bit samples, rounded to the nearest, and back.
+// Floats in -1..1 as 16-bit samples, rounded to the nearest (halves away
+// from zero), and back.
+inline int16_t pcm16_of(float x) {
+  double v = static_cast<double>(std::clamp(x, -1.0f, 1.0f) * 32767.0f);
+  return static_cast<int16_t>(v >= 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(0.5 - v));
+}
 std::vector<int16_t> to_pcm16(const std::vector<float>& samples);
 std::vector<float> as_floats(const SoundSamples& samples);
 

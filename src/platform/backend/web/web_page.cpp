@@ -221,6 +221,11 @@ void WebPage::start() {
   emscripten_set_visibilitychange_callback(this, EM_TRUE, on_visibility);
   static float audio_buffer[2 * audio_block_frames];
   open_audio(mixer_rate, audio_block_frames, audio_buffer);
+  // The first frame is drawn at once, not at the browser's first refresh:
+  // the splash shows as soon as the page can paint.
+  engine_.frame(latch_.take());
+  if (!audio_running()) drain_audio(engine_.mixer());
+  present();
   last_ms_ = emscripten_get_now();
   // fps 0: called at every requestAnimationFrame, whatever the display's rate.
   emscripten_set_main_loop_arg(on_frame, this, 0, EM_FALSE);
