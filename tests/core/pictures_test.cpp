@@ -157,6 +157,38 @@ TEST(Pictures, ARoomComingBackFindsItsPicturesStillMade) {
   EXPECT_EQ(bank.made_on_the_spot(), 0);
 }
 
+// Whenever and on whichever thread a picture is made, it is the same picture:
+// the frames of a game whose pictures are made by worker threads beside its
+// frames are those of one that makes them at the end of each frame.
+TEST(Pictures, WorkerThreadsMakeTheSameFrames) {
+  auto frames_of = [](int threads) {
+    HarnessOptions options = hub_with_man_at_state(3);
+    options.first_room = "splash";
+    options.drawing = true;
+    options.picture_threads = threads;
+    Harness game(options);
+    std::vector<uint64_t> hashes;
+    auto keep = [&] { hashes.push_back(image_hash(game.engine().renderer().framebuffer())); };
+    game.frames(2);
+    keep();
+    game.skip_splash();
+    game.frames(1);
+    keep();
+    open_selector_from_hub(game, 1);
+    keep();
+    game.tap(play_x, play_y);
+    game.frames(1);
+    keep();
+    EXPECT_TRUE(game.frames_until_room("Jump_Rope", 40));
+    keep();
+    start_play(game);
+    game.frames(20);
+    keep();
+    return hashes;
+  };
+  EXPECT_EQ(frames_of(2), frames_of(0));
+}
+
 // Through every room and screen that exists, as a player goes: the splash,
 // the front screen and its settings, each character's stats screen, the
 // selector, the loader, a play with its pause and results, a restart, and

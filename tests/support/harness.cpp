@@ -99,6 +99,10 @@ void Harness::build() {
   game_.reset();
   game_ = std::make_unique<Game>(std::move(game));
   game_->engine().set_drawing(options_.drawing);
+  if (options_.picture_threads > 0) {
+    game_->engine().make_behind_frames(true);
+    game_->engine().workshop().start_threads(options_.picture_threads);
+  }
   held_ = {};
 }
 

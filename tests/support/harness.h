@@ -24,6 +24,9 @@ struct HarnessOptions {
   std::string first_room = "splash";
   bool drawing = true;
   size_t picture_budget = GameOptions::default_picture_budget;
+  // Worker threads make the pictures and sounds beside the frames, as in the
+  // window; with none they are made at the end of each frame.
+  int picture_threads = 0;
 };
 
 class Harness {

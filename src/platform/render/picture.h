@@ -1,33 +1,26 @@
 #pragma once
-// Pictures: vector drawing code, made (rasterized) into sprites at the size
-// they are drawn, never shrunk later; made when a room needs them and let go
-// when no room does.
+// Pictures: vector drawing code made (rasterized) into sprites at the size
+// they are drawn, when a room needs them, and let go when none does.
 //
-// Declaring. Each area of the art declares its pictures once, at start-up:
-// a name, the size, origin and frame count, the code that draws a frame, and
-// the group it belongs to: the splash's, the hub's, the play frame's and
-// results', or one mini-game room's (named like the room). A picture that
-// another room shows too names that room's group in `shared_with`. A
-// mini-game's picture of the player's character is a figure picture:
-// declared for every character and body state (see
-// play_art::declare_figure_pictures), it is made only for the one a play shows.
+// Each area of the art declares its pictures once, at start-up: name, size,
+// origin, frames, the code that draws a frame, and its group: the splash's,
+// the hub's, the play frame's and results', or a mini-game room's, named
+// like the room (a picture that another room shows too names that group in
+// `shared_with`; a mini-game's character pictures are declared for every
+// character and body state with play_art::declare_figure_pictures, and only
+// the chosen character's at its state is made). Declaring makes nothing: a
+// room shows its groups (show, show_also) and asks for the next room's
+// (prefetch); their pictures are made behind the frames, a frame of a picture
+// per step (`making`), on worker threads or in the browser's slices, and one
+// drawn before it is made is made on the spot, so nothing is ever drawn
+// missing (one drawn outside the groups shown is noted as a stray, for the
+// tests). Pictures no longer wanted are let go, those needed longest ago
+// first, until the made ones fit the memory budget; within it, a group made
+// and still held is not made again.
 //
-// Making. Declaring makes nothing. A room says which groups it shows (show,
-// show_also) and may name the groups the next room will show (prefetch);
-// the pictures of both are worth making, and `making` hands out the work, one
-// frame of one picture per step, for worker threads or the browser's slices
-// between frames. A picture that is drawn before it is made is made on the
-// spot, so nothing is ever drawn missing; if it is outside the groups shown,
-// it is also noted as a stray, which the tests look for.
-//
-// Releasing. When the groups shown change, the made pictures that are no
-// longer wanted are let go, those needed longest ago first, until what stays
-// fits the memory budget. Within the budget a group made once and still held
-// is not made again when its room comes back.
-//
-// Threads: everything here belongs to the game's thread except the jobs that
+// Threads: all of this belongs to the game's thread except the jobs that
 // `making` returns, which may run on any thread. A picture is made by one
-// thread at a time and its sprite is only read once it is complete.
+// thread at a time, and its sprite is only read once it is complete.
 
 #include <atomic>
 #include <cstddef>

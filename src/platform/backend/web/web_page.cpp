@@ -15,7 +15,7 @@ constexpr const char* canvas_selector = "#canvas";
 constexpr long mouse_identifier = -1;  // browsers number touches from 0
 constexpr int audio_block_frames = 2048;
 constexpr int bar_period = 10;  // game frames between two looks at the frame's edges
-constexpr double slice_ms = 8;  // of pictures and sounds made between two refreshes
+constexpr double slice_ms = 8;  // a refresh's frames and the pictures and sounds made after them
 
 WebPage* the_page = nullptr;  // for the audio callback, which only JavaScript calls
 
@@ -248,8 +248,9 @@ void WebPage::animation_frame() {
     if (after_frames_) after_frames_();
     present();
   }
-  // What the coming rooms need is made in what is left of the refresh.
-  engine_.workshop().run_for(slice_ms);
+  // What the coming rooms need is made in what is left of the refresh's
+  // slice (at least one step, so that a slow phone still gets there).
+  engine_.workshop().run_for(std::max(0.0, slice_ms - (emscripten_get_now() - now)));
   double& slowest = slowest_[room];
   slowest = std::max(slowest, emscripten_get_now() - now);
 }

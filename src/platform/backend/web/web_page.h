@@ -13,8 +13,8 @@
 // page is shown again. Until it runs, each game frame drains its share of the
 // mix so that one-shot sounds end in game time as they do elsewhere. The
 // letterbox bars take the colours of the frame's top and bottom edges. With
-// no threads, the pictures and sounds that coming rooms need are made in
-// slices of about 8 ms after each refresh's frames.
+// no threads, the pictures and sounds that coming rooms need are made after
+// each refresh's frames, in what is left of about 8 ms.
 #include <array>
 #include <functional>
 #include <map>
