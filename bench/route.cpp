@@ -18,7 +18,9 @@
 #include "hub/front_screen.h"
 #include "hub/layout.h"
 #include "hub/stats_screen.h"
+#include "minigames/barbell/barbell.h"
 #include "minigames/instructions/instructions.h"
+#include "minigames/punching_bag/punching_bag.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/save/ini.h"
 #include "play/minigame_table.h"
@@ -81,6 +83,15 @@ class Player {
     tap(found->x, found->y);
     return true;
   }
+  // In the middle of its box, for objects whose origin is not where they take presses.
+  template <typename Kind>
+  bool tap_inside() {
+    Kind* found = engine().first<Kind>();
+    if (!found) return false;
+    Box box = found->box();
+    tap((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    return true;
+  }
 
  private:
   static std::string number(double value) {
@@ -116,6 +127,18 @@ bool open_selector(Player& player, int minigame) {
   return true;
 }
 
+// What the player does in each frame of a play to bring it to its end. Most
+// plays end when the player does nothing: the rope hits, the balance tips,
+// the stepper's clock runs out, the dumbbell's signs pass by.
+void play_on(Player& player, const std::string& room, int frame) {
+  if (room == "Barbell" && frame == 5 * frames_per_second) player.tap_inside<barbell_ok>();
+  // The meter fills with punches on the two pads in turn.
+  if (room == "Punching_Bag" && frame % 2 == 0) {
+    if (frame % 4 == 0) player.tap_inside<left_punch>();
+    else player.tap_inside<right_punch>();
+  }
+}
+
 // Into the room, through the overlay and the count-in, to the results and home.
 bool play(Player& player, const MinigameRow& row) {
   if (!open_selector(player, row.number)) return false;
@@ -127,15 +150,8 @@ bool play(Player& player, const MinigameRow& row) {
   if (!overlay) return fail(std::string("no instructions in ") + row.room_name);
   player.tap(320, overlay->got_it_y());
   for (int i = 0; i < 300 && player.engine().exists<countdown>(); ++i) player.frames(1);
-  // Most plays end when the player does nothing; the barbell's ends at its OK.
   for (int frame = 0; frame < longest_play_frames && !player.engine().exists<results>(); ++frame) {
-    if (frame == 5 * frames_per_second) {
-      for (Instance* instance : player.engine().all())
-        if (std::string(instance->kind_name()) == "barbell_ok") {
-          player.tap(instance->x, instance->y);
-          break;
-        }
-    }
+    play_on(player, row.room_name, frame);
     player.frames(1);
   }
   if (!player.engine().exists<results>()) return fail(std::string("the play of ") + row.room_name + " did not end");

@@ -9,6 +9,7 @@
 #include "audio/wav.h"
 #include "core/game.h"
 #include "platform/backend/window.h"
+#include "platform/runtime/memory.h"
 #include "platform/save/store.h"
 #include "play/minigame_table.h"
 
@@ -53,6 +54,7 @@ int make_sound_sheet(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  return_big_blocks_when_freed();
   std::string error;
   auto line = parse_command_line(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!line) return fail(error);

@@ -66,7 +66,12 @@ void loader::on_create() {
   target_ = loader_target(save().read("loader", "goto", main_room));
   save().close();
   engine().prefetch_pictures(engine().room_pictures(target_), preload_table(target_));
-  if (target_ != main_room) engine().make_sound_soon(game_music);
+  if (target_ != main_room && !engine().mixer().made(engine().mixer().find(game_music))) {
+    // The first play's music is made here too, and while it is made it takes
+    // three times the memory it keeps: no picture the room does not show stays.
+    engine().let_pictures_go(engine().sprites().budget());
+    engine().make_sound_soon(game_music);
+  }
   alarm[leave_timer] = loader_frames;
 }
 

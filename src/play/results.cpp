@@ -64,8 +64,11 @@ void results::on_create() {
     measure.time = play_clock->time();
   }
   play = settle_play(state(), save(), my_room_index, measure);
+  // The room stands still behind its snapshot from now on, so of its pictures
+  // only the play frame's and the results' are drawn: the room's own may go.
   // The ways on are home and the loader: the hub's pictures, the stats mat
   // as this play left it and the splash are kept or made while the results count.
+  engine().show_pictures({{picture_groups::play}});
   std::vector<PictureGroup> next = engine().room_pictures(main_room);
   next.push_back({picture_groups::hub, state().chosen_figure()});
   next.push_back({picture_groups::splash});

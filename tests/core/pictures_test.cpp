@@ -132,29 +132,39 @@ TEST(Pictures, TheJumperIsTheCharacterAtTheBodyStateOfTheStatsMat) {
 }
 
 // Within the memory budget, a group made and still held is not made again:
-// the same images stand in the room the second time.
+// the same images stand in the room the second time. A restart finds the
+// room's own pictures; a second play from the hub the play frame's; and home
+// finds the hub made behind the results.
 TEST(Pictures, ARoomComingBackFindsItsPicturesStillMade) {
   Harness game(hub_with_man_at_state(2));
   SpriteBank& bank = game.engine().sprites();
   auto image_of = [&bank](const std::string& name) { return &bank.get(bank.find(name)).frames[0]; };
+  auto play_to_results = [&](int jumps) {
+    start_play(game);
+    jump_rope_bot(game, jumps);
+    wait_for_stamp(game);
+  };
   launch_from_hub(game, 1, 0);
-  const Image* hub = image_of("idle_man");
   const Image* jumper = image_of(figure_picture_name(rope_jump_picture, 1, 2));
-  start_play(game);
-  jump_rope_bot(game, 2);
-  wait_for_stamp(game);
+  play_to_results(2);
+  const Image* panel = image_of("results_panel");
   while (game.engine().first<restart_button>()->opening) game.frames(1);
   game.tap(331, 695);
   ASSERT_TRUE(game.frames_until_room("Jump_Rope", 40));
   EXPECT_EQ(image_of(figure_picture_name(rope_jump_picture, 1, 2)), jumper);
-  start_play(game);
-  jump_rope_bot(game, 1);
-  wait_for_stamp(game);
+  play_to_results(1);
   while (game.engine().first<home_button>()->opening) game.frames(1);
   game.tap(186, 695);
   ASSERT_TRUE(game.frames_until_room("main", 3));
-  EXPECT_EQ(image_of("idle_man"), hub);
+  game.frames(40);
+  game.tap(layout::bottom_buttons[0].x - room_width, layout::bottom_buttons[0].y);
+  for (int i = 0; i < 40 && !game.engine().exists<play_minigame>(); ++i) game.frames(1);
+  game.tap(play_x, play_y);
+  ASSERT_TRUE(game.frames_until_room("Jump_Rope", 40));
+  play_to_results(1);
+  EXPECT_EQ(image_of("results_panel"), panel);
   EXPECT_EQ(bank.made_on_the_spot(), 0);
+  EXPECT_EQ(bank.strays(), std::vector<std::string>{});
 }
 
 // Whenever and on whichever thread a picture is made, it is the same picture:

@@ -444,7 +444,8 @@ size_t SpriteBank::bytes_at_most(const std::vector<SpriteId>& ids) const {
     return total;
 }
 
-void SpriteBank::let_go(size_t room_for) {
+size_t SpriteBank::let_go(size_t room_for) {
+    size_t before = made_bytes_;
     std::vector<Entry*> idle;
     for (auto& e : entries_)
         if (e->alive && e->declared && !e->wanted && (e->made || e->partial)) idle.push_back(e.get());
@@ -461,6 +462,7 @@ void SpriteBank::let_go(size_t room_for) {
         e->made = false;
         e->sprite.frames = FrameList();
     }
+    return before > made_bytes_ ? before - made_bytes_ : 0;
 }
 
 void SpriteBank::share_made_pictures(std::shared_ptr<MadePictures> made) { shared_ = std::move(made); }

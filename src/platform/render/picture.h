@@ -193,8 +193,8 @@ public:
     // Wanted soon: kept and worth making, though not shown yet.
     void prefetch(PictureGroup group);
     // Lets made pictures that are not wanted go, down to the budget less
-    // `room_for` (what pictures about to be made will take).
-    void let_go(size_t room_for = 0);
+    // `room_for` (what pictures about to be made will take); the bytes let go.
+    size_t let_go(size_t room_for = 0);
     // At most what these pictures take once made (frames that come out the same take less).
     size_t bytes_at_most(const std::vector<SpriteId>& ids) const;
     const std::vector<PictureGroup>& shown() const { return shown_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/runtime/memory.h"
+
 namespace quillon {
 
 void Instance::destroy() {
@@ -219,7 +221,7 @@ void Engine::enter(size_t room) {
   }
   if (rooms_[room].build) rooms_[room].build(*this);
   // After the room's objects were made: what they asked for stays.
-  if (rooms_[room].pictures) sprites_.let_go();
+  if (rooms_[room].pictures) let_pictures_go();
 }
 
 std::vector<PictureGroup> Engine::room_pictures(int number) {
@@ -237,16 +239,25 @@ void Engine::prefetch_pictures(const std::vector<PictureGroup>& groups, const st
   for (const PictureGroup& group : groups) sprites_.prefetch(group);
   std::vector<SpriteId> unmade = sprites_.unmade(groups);
   // Room is made before the new pictures come, not after.
-  sprites_.let_go(sprites_.bytes_at_most(unmade));
+  let_pictures_go(sprites_.bytes_at_most(unmade));
   std::stable_partition(unmade.begin(), unmade.end(), [&](SpriteId id) {
     return std::find(first.begin(), first.end(), sprites_.name(id)) != first.end();
   });
   make_soon(std::move(unmade));
 }
 
+void Engine::show_pictures(const std::vector<PictureGroup>& groups) {
+  sprites_.show(groups);
+  make_soon(sprites_.unmade(groups));
+}
+
 void Engine::show_pictures_also(const PictureGroup& group) {
   sprites_.show_also(group);
   make_soon(sprites_.unmade({group}));
+}
+
+void Engine::let_pictures_go(size_t room_for) {
+  if (sprites_.let_go(room_for) > 0) give_back_free_memory();
 }
 
 void Engine::make_sound_soon(std::string_view name) {

@@ -139,9 +139,14 @@ class Engine {
   std::vector<PictureGroup> room_pictures(int number);
   // Wanted soon (by the next room): made behind the frames, kept till the next room.
   void prefetch_pictures(const std::vector<PictureGroup>& groups, const std::vector<std::string>& first = {});
-  // Shown from now on in this room too, and made behind the frames if need be.
+  // Shown from now on in this room instead of what was, or as well, and made
+  // behind the frames if need be.
+  void show_pictures(const std::vector<PictureGroup>& groups);
   void show_pictures_also(const PictureGroup& group);
   void make_sound_soon(std::string_view name);
+  // Lets go of the pictures no room wants, down to the budget less `room_for`,
+  // and gives the memory back to the system.
+  void let_pictures_go(size_t room_for = 0);
 
   // Long scenario tests may skip drawing; a frame's rules never depend on it.
   void set_drawing(bool on) { drawing_ = on; }
