@@ -2,7 +2,8 @@
 # The web build: builds the page, plays it in headless Chromium as a phone
 # would, replays one recorded play and the memory check's route natively and
 # as wasm under node and compares the frames (printing the wasm memory the
-# route took), times the compose scene both ways, and sizes the page.
+# route took), times each room's pictures as wasm and the compose scene both
+# ways, and sizes the page.
 # Needs no display. Usage: scripts/checks/web.sh <repository root>
 #   QUILLON_NATIVE_BUILD   the native Release build to compare with (build/release)
 #   QUILLON_WEB_BUILD      where the web build goes (build/web)
@@ -25,7 +26,7 @@ quiet() {
 echo "-- building the page ($web)"
 quiet cmake -S . -B "$web" -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release
 quiet cmake --build "$web" -j"$jobs" --target quillon_site quillon_replay quillon_replay_simd \
-  quillon_compose_bench quillon_compose_bench_simd
+  quillon_compose_bench quillon_compose_bench_simd quillon_group_bench_simd
 # The native side is brought up to date too, so both sides are built from the same sources.
 echo "-- building the native game ($native)"
 [ -f "$native/CMakeCache.txt" ] || quiet cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF \
@@ -89,6 +90,9 @@ if [ -x "$native/bench/bench_route" ]; then
 else
   echo "no bench_route in $native (configured without QUILLON_BENCH): skipped"
 fi
+
+echo "-- each room's pictures made from nothing, as wasm under node (goal: each under 1 s)"
+node "$web/src/quillon_group_bench_simd.js" | sed 's/^/  /'
 
 echo "-- the compose scene: wasm under node against native"
 c++ -std=c++20 -O3 -DNDEBUG -ffp-contract=off -fno-fast-math -I src -I bench src/app/web/compose_bench.cpp \

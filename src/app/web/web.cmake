@@ -5,6 +5,7 @@
 #   quillon_site                     the whole page in site/: html, css, manifest, icons, service worker
 #   quillon_replay, quillon_replay_simd  the headless game under node, printing the last frame's hash
 #   quillon_compose_bench, quillon_compose_bench_simd  the compose bench scene, timed under node
+#   quillon_group_bench, quillon_group_bench_simd      each room's pictures made from nothing, timed under node
 #   quillon_icons                    writes the page's icons from the art (run by quillon_site)
 # Configure with cmake/emscripten.cmake as the toolchain (scripts/web.sh does).
 set(web_dir ${CMAKE_SOURCE_DIR}/src/app/web)
@@ -54,6 +55,7 @@ set_target_properties(quillon_web_simd PROPERTIES OUTPUT_NAME quillon-simd SUFFI
 
 quillon_web_program(quillon_replay ${web_dir}/replay_main.cpp "quillon_web_backend;quillon_app" "${node_tool_options}")
 quillon_web_program(quillon_compose_bench ${web_dir}/compose_bench.cpp quillon_render "${node_tool_options}")
+quillon_web_program(quillon_group_bench ${web_dir}/group_bench.cpp quillon_app "${node_tool_options}")
 # The scene is the native compose benchmark's own.
 target_include_directories(quillon_compose_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 target_include_directories(quillon_compose_bench_simd PRIVATE ${CMAKE_SOURCE_DIR}/bench)
