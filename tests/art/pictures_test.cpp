@@ -116,6 +116,41 @@ TEST(Pictures, NothingOfOursIsCutOffAtTheEdge) {
   }
 }
 
+// Behind the frames pictures are made a step at a time, large ones a band of
+// rows a step: each picture of the game (the figures of one character at one
+// body state) must come out as made at once.
+TEST(Pictures, MadeStepByStepEveryPictureIsTheSameAsMadeAtOnce) {
+  const Figure figure{1, 5};
+  SpriteBank stepped, at_once;
+  declare_all_pictures(stepped);
+  declare_all_pictures(at_once);
+  std::set<std::string> groups;
+  for (SpriteId id = 0; id < stepped.id_limit(); ++id)
+    if (stepped.exists(id)) groups.insert(stepped.group(id));
+  at_once.build();
+  for (const std::string& group : groups) {
+    stepped.prefetch({group, figure});
+    at_once.build_group(group, figure);
+  }
+  int pictures = 0, in_bands = 0;
+  for (SpriteId id = 0; id < stepped.id_limit(); ++id) {
+    if (!stepped.exists(id) || !at_once.made(id)) continue;
+    auto job = stepped.making({id});
+    int steps = 1;
+    while (!job()) ++steps;
+    const Sprite& made = stepped.get(id);
+    const Sprite& whole = at_once.get(id);
+    ++pictures;
+    if (steps > int(made.frames.size())) ++in_bands;
+    ASSERT_EQ(made.frames.size(), whole.frames.size()) << made.name;
+    for (size_t f = 0; f < made.frames.size(); ++f)
+      EXPECT_TRUE(made.frames[f].pixels == whole.frames[f].pixels) << made.name << " frame " << f;
+  }
+  EXPECT_GT(pictures, 100);
+  EXPECT_GT(in_bands, 0);
+  EXPECT_EQ(stepped.made_on_the_spot(), 0);
+}
+
 TEST(Pictures, FramesOfASetAreDifferentDrawings) {
   for (const char* name : {"digits_large", "digits_small", "digits_clock", "digits_coins", "grade_letters",
                            "icon_button_music", "icon_button_sound"}) {

@@ -138,6 +138,55 @@ TEST(SpriteBank, AJobMakesOneFrameACallAndTheSamePixelsAsMakingAtOnce) {
     EXPECT_EQ(bank.made_on_the_spot(), 0);
 }
 
+// A full-screen picture made behind the frames takes many short steps, a
+// band of rows each, and comes out as made at once; one that asks to be drawn
+// whole takes a step a frame. Drawn half made, it is finished on the spot.
+TEST(SpriteBank, LargeFramesAreMadeInBandsOfRowsWithTheSamePixels) {
+    auto screen = [](std::string name, bool in_bands) {
+        PictureDecl d;
+        d.name = std::move(name);
+        d.frames = 2;
+        d.width = 640;
+        d.height = 960;
+        d.group = "room";
+        d.in_bands = in_bands;
+        d.draw = [](VectorCanvas& c, int frame) {
+            Path sky;
+            sky.add_rect(0, 0, 640, 960);
+            c.fill(sky, Paint::linear(0, 0, 0, 960, {{0, Rgba{90, 160, 230, 255}}, {1, white}}));
+            Path sun;
+            sun.add_circle(320 + 40.5f * frame, 470.3f, 300);
+            c.fill(sun, Rgba{250, 200, 40, 230});
+            c.stroke(sun, 9, Rgba{120, 60, 0, 255});
+        };
+        return d;
+    };
+    Sprite at_once = rasterize_picture(screen("banded", true));
+    SpriteBank bank;
+    SpriteId banded = bank.declare(screen("banded", true));
+    SpriteId whole = bank.declare(screen("whole", false));
+    SpriteId half = bank.declare(screen("half", true));
+    bank.show({{"room"}});
+
+    auto steps_to_make = [&bank](SpriteId id) {
+        auto job = bank.making({id});
+        int steps = 1;
+        while (!job()) ++steps;
+        return steps;
+    };
+    EXPECT_GE(steps_to_make(banded), 2 * 10) << "two full screens";
+    EXPECT_EQ(steps_to_make(whole), 2);
+    auto job = bank.making({half});
+    for (int i = 0; i < 5; ++i) job();
+    for (SpriteId id : {banded, whole, half}) {
+        const Sprite& made = bank.get(id);
+        ASSERT_EQ(made.frames.size(), 2u) << bank.name(id);
+        for (size_t f = 0; f < 2; ++f) EXPECT_EQ(made.frames[f].pixels, at_once.frames[f].pixels) << bank.name(id) << f;
+    }
+    EXPECT_EQ(bank.made_on_the_spot(), 1);
+    EXPECT_TRUE(job());
+}
+
 TEST(SpriteBank, APictureDrawnHalfMadeIsFinishedOnTheSpot) {
     SpriteBank bank;
     Counting count;

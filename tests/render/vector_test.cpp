@@ -246,5 +246,52 @@ TEST(Canvas, AlphaEraseAndAliasedEdges) {
     EXPECT_NEAR(total_coverage(hard), pi * 6.2 * 6.2, 8);
 }
 
+// A picture made a band of rows at a time, each band drawing all of it, must
+// come out pixel for pixel as drawn at once: shapes crossing the bands' edges,
+// hanging off the image, strokes, gradients, both fill rules, alpha, erasing,
+// a transform and a clear.
+TEST(Canvas, DrawnInBandsOfRowsItIsTheSameAsAtOnce) {
+    auto draw = [](VectorCanvas& c) {
+        c.clear(Rgba{20, 40, 60, 255});
+        c.scale(1.37);
+        c.rotate(7);
+        Path star;
+        star.add_star(40, 45, 38, 15, 7, 3);
+        c.fill(star, Paint::linear(0, 0, 80, 90, {{0, Rgba{255, 0, 0, 255}}, {1, Rgba{0, 0, 255, 200}}}),
+               FillRule::even_odd);
+        Path ring;
+        ring.add_circle(30, 60, 25);
+        ring.add_circle(30, 60, 12);
+        c.set_alpha(0.6);
+        c.fill(ring, Paint::radial(30, 60, 25, {{0, white}, {1, Rgba{0, 200, 0, 255}}}));
+        c.set_alpha(1);
+        Path line;
+        line.move_to(-10, 5);
+        line.cubic_to(30, -20, 50, 120, 95, 70);
+        c.stroke(line, 6.5f, Rgba{250, 220, 30, 255});
+        c.set_antialias(false);
+        Path sliver;
+        sliver.add_rect(5.3f, 33.2f, 70.1f, 0.6f);
+        c.fill(sliver, white);
+        c.set_antialias(true);
+        c.set_erase(true);
+        Path hole;
+        hole.add_ellipse(60, 20, 14, 9);
+        c.fill(hole, white);
+    };
+    Image whole = Image::make(97, 101);
+    VectorCanvas at_once(whole);
+    draw(at_once);
+    for (int rows : {1, 7, 33, 200}) {
+        Image banded = Image::make(97, 101);
+        for (int first = 0; first < banded.height; first += rows) {
+            VectorCanvas band(banded);
+            band.set_rows(first, first + rows);
+            draw(band);
+        }
+        EXPECT_EQ(banded.pixels, whole.pixels) << rows << " rows a band";
+    }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -86,6 +86,8 @@ PictureDecl animation(std::string name, int character, double body, std::vector<
   d.origin_y = float(-top - options.origin_above_ground);
   d.raster_scale = raster_scale;
   d.speed = options.speed;
+  // A figure costs its shapes far more than its pixels, and copies of one drawing copy the canvas.
+  d.in_bands = false;
   int distinct = options.distinct_frames > 0 && options.distinct_frames < frames ? options.distinct_frames : frames;
   auto cache = std::make_shared<Cache>();
   cache->images.resize(size_t(distinct));

@@ -43,6 +43,16 @@ void set_box(Sprite& s) {
 
 int raster_size(float design, float scale) { return std::max(1, int(std::ceil(design * scale - 1e-4f))); }
 
+// About what one step behind the frames paints of a large frame: a full
+// screen is then some twenty steps, none of which holds a browser's frame up.
+constexpr int band_pixels = 32 * 1024;
+
+// The rows of one band of a frame, or all of them for a small frame.
+int band_rows(const PictureDecl& decl, const Image& image) {
+    if (!decl.in_bands || image.width * image.height < 2 * band_pixels) return image.height;
+    return std::max(1, band_pixels / image.width);
+}
+
 }  // namespace
 
 // Only tells frames apart, so it can be quick: two pixels a step.
@@ -109,13 +119,22 @@ Sprite unmade_sprite(const PictureDecl& decl) {
     return s;
 }
 
+Image blank_frame(const PictureDecl& decl) {
+    return Image::make(raster_size(decl.width, decl.raster_scale), raster_size(decl.height, decl.raster_scale));
+}
+
+// Draws the rows [first, end) of a frame.
+void draw_rows(const PictureDecl& decl, int frame, Image& image, int first, int end) {
+    if (!decl.draw) return;
+    VectorCanvas canvas(image);
+    canvas.set_rows(first, end);
+    canvas.scale(decl.raster_scale);
+    decl.draw(canvas, frame);
+}
+
 Image draw_frame(const PictureDecl& decl, int frame) {
-    Image image = Image::make(raster_size(decl.width, decl.raster_scale), raster_size(decl.height, decl.raster_scale));
-    if (decl.draw) {
-        VectorCanvas canvas(image);
-        canvas.scale(decl.raster_scale);
-        decl.draw(canvas, frame);
-    }
+    Image image = blank_frame(decl);
+    draw_rows(decl, frame, image, 0, image.height);
     return image;
 }
 
@@ -152,7 +171,15 @@ struct SpriteBank::Entry {
     std::atomic<bool> wanted{false};  // shown or prefetched, so worth making
     Sprite sprite;                    // complete once `made`
     std::unique_ptr<Sprite> partial;  // the frames made so far
+    Image next_frame;                 // the frame being made in bands, if any
+    int rows_made = 0;                // of next_frame
     size_t bytes = 0;
+
+    void drop_partial() {
+        partial.reset();
+        next_frame = Image{};
+        rows_made = 0;
+    }
 
     // The game's thread only.
     bool shown = false;
@@ -254,7 +281,7 @@ void SpriteBank::remove(SpriteId id) {
     e.made = false;
     e.wanted = false;
     e.sprite = Sprite{};
-    e.partial.reset();
+    e.drop_partial();
     e.decl = PictureDecl{};
     e.bytes = 0;
 }
@@ -268,7 +295,7 @@ bool SpriteBank::exists(SpriteId id) const {
     return id >= 0 && size_t(id) < entries_.size() && entries_[size_t(id)]->alive;
 }
 
-bool SpriteBank::make_frame(Entry& e) const {
+bool SpriteBank::make_frame(Entry& e, bool whole) const {
     if (e.made.load(std::memory_order_acquire)) return true;
     if (!e.partial) {
         if (shared_) {
@@ -283,7 +310,16 @@ bool SpriteBank::make_frame(Entry& e) const {
     }
     Sprite& s = *e.partial;
     if (int(s.frames.size()) < e.decl.frames) {
-        s.frames.push_back(draw_frame(e.decl, int(s.frames.size())));
+        int frame = int(s.frames.size());
+        if (e.next_frame.empty()) e.next_frame = blank_frame(e.decl);
+        Image& image = e.next_frame;
+        int end = whole ? image.height : std::min(image.height, e.rows_made + band_rows(e.decl, image));
+        draw_rows(e.decl, frame, image, e.rows_made, end);
+        e.rows_made = end;
+        if (end < image.height) return false;
+        s.frames.push_back(std::move(image));
+        e.next_frame = Image{};
+        e.rows_made = 0;
         if (int(s.frames.size()) < e.decl.frames) return false;
         set_box(s);
         if (shared_) shared_->keep(s);
@@ -298,7 +334,7 @@ bool SpriteBank::make_frame(Entry& e) const {
 
 void SpriteBank::make_all(Entry& e) const {
     std::lock_guard hold(e.making);
-    while (!make_frame(e)) {
+    while (!make_frame(e, true)) {
     }
 }
 
@@ -455,7 +491,7 @@ size_t SpriteBank::let_go(size_t room_for) {
         if (e->made && made_bytes_ + room_for <= budget_) continue;
         std::unique_lock hold(e->making, std::try_to_lock);
         if (!hold.owns_lock()) continue;  // a job is on it: it goes at the next change
-        e->partial.reset();
+        e->drop_partial();
         if (!e->made) continue;
         made_bytes_ -= e->bytes;
         e->bytes = 0;

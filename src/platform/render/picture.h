@@ -11,7 +11,7 @@
 // the chosen character's at its state is made). Declaring makes nothing: a
 // room shows its groups (show, show_also) and asks for the next room's
 // (prefetch); their pictures are made behind the frames, a frame of a picture
-// per step (`making`), on worker threads or in the browser's slices, and one
+// (or a band of rows of a large one) per step (`making`), on worker threads or in the browser's slices, and one
 // drawn before it is made is made on the spot, so nothing is ever drawn
 // missing (one drawn outside the groups shown is noted as a stray, for the
 // tests). Pictures no longer wanted are let go, those needed longest ago
@@ -63,6 +63,11 @@ struct PictureDecl {
     std::string group = {};
     std::vector<std::string> shared_with = {};  // other groups that show it too
     std::optional<Figure> figure = {};          // whom a figure picture shows
+    // A large frame made behind the frames is made a band of rows per step
+    // (`draw` runs once a band, see VectorCanvas::set_rows). False for a
+    // drawing that reads or copies the canvas's pixels itself, or whose
+    // shapes cost far more than their pixels.
+    bool in_bands = true;
 };
 
 // A group as a room shows it: its pictures, and of its figure pictures those of `figure`.
@@ -221,7 +226,9 @@ private:
     struct Entry;
     static bool in_group(const Entry& entry, const PictureGroup& group);
     bool in_any(const Entry& entry, const std::vector<PictureGroup>& groups) const;
-    bool make_frame(Entry& entry) const;  // with entry.making held; true once the picture is made
+    // With entry.making held; true once the picture is made. One step makes
+    // a band of a large frame unless `whole`.
+    bool make_frame(Entry& entry, bool whole = false) const;
     void make_all(Entry& entry) const;
     void mark(Entry& entry, bool shown);
     void copy_from(const SpriteBank& other);

@@ -291,10 +291,12 @@ bool pixel_bounds(const std::vector<Contour>& contours, int width, int height, P
     return out.x0 < out.x1 && out.y0 < out.y1;
 }
 
-void Coverage::reset(const PixelRect& rect) {
+void Coverage::reset(const PixelRect& rect, int rows_from, int rows_to) {
     rect_ = rect;
     width_ = rect.x1 - rect.x0;
     height_ = rect.y1 - rect.y0;
+    row_from_ = std::clamp(rows_from - rect.y0, 0, height_);
+    row_to_ = std::clamp(rows_to - rect.y0, row_from_, height_);
     stride_ = width_ + 2;
     size_t cells = size_t(stride_) * size_t(height_);
     if (cells_.size() < cells) cells_.resize(cells, 0.0f);
@@ -360,8 +362,8 @@ void Coverage::add_line(Point a, Point b) {
 
 void Coverage::add_piece(double xa, double ya, double xb, double yb, double dir) {
     double dxdy = (xb - xa) / (yb - ya);
-    int r0 = int(ya);
-    int r1 = std::min(height_ - 1, int(std::ceil(yb)) - 1);
+    int r0 = std::max(int(ya), row_from_);
+    int r1 = std::min(row_to_ - 1, int(std::ceil(yb)) - 1);
     for (int r = r0; r <= r1; ++r) {
         double ys = std::max(ya, double(r)), ye = std::min(yb, double(r + 1));
         if (ye <= ys) continue;

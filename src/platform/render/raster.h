@@ -47,7 +47,10 @@ bool pixel_bounds(const std::vector<Contour>& contours, int width, int height, P
 
 class Coverage {
 public:
-    void reset(const PixelRect& rect);
+    // Only device rows [rows_from, rows_to) get coverage. Each row's cells
+    // depend on the edges alone, never on the rows around it, so a shape
+    // covered a band of rows at a time gets the same pixels as at once.
+    void reset(const PixelRect& rect, int rows_from = 0, int rows_to = 1 << 30);
     void add_line(Point a, Point b);
     void add_contours(const std::vector<Contour>& contours);
 
@@ -63,6 +66,7 @@ private:
 
     PixelRect rect_;
     int width_ = 0, height_ = 0, stride_ = 0;
+    int row_from_ = 0, row_to_ = 0;  // the rows covered, of the accumulator's
     std::vector<float> cells_;
     std::vector<int> row_min_, row_max_;
     std::vector<uint8_t> out_;
@@ -95,7 +99,7 @@ inline uint8_t to_coverage(float sum, FillRule rule, bool antialias) {
 
 template <class Span, class Run>
 void Coverage::sweep(FillRule rule, bool antialias, Span&& span, Run&& run) {
-    for (int r = 0; r < height_; ++r) {
+    for (int r = row_from_; r < row_to_; ++r) {
         int lo = row_min_[r], hi = row_max_[r];
         if (lo > hi) continue;
         float* row = cells_.data() + size_t(r) * size_t(stride_);

@@ -229,7 +229,21 @@ struct Painter {
 
 }  // namespace
 
-VectorCanvas::VectorCanvas(Image& target) : target_(&target) {}
+VectorCanvas::VectorCanvas(Image& target) : target_(&target), rows_to_(target.height) {}
+
+void VectorCanvas::set_rows(int first, int end) {
+    rows_from_ = std::clamp(first, 0, target_->height);
+    rows_to_ = std::clamp(end, rows_from_, target_->height);
+}
+
+void VectorCanvas::clear(Rgba color) {
+    if (rows_from_ == 0 && rows_to_ == target_->height) {
+        target_->clear(color);
+        return;
+    }
+    uint32_t fill = premultiply(color);
+    for (int y = rows_from_; y < rows_to_; ++y) std::fill(target_->row(y), target_->row(y) + target_->width, fill);
+}
 
 void VectorCanvas::save() { saved_.push_back(state_); }
 
@@ -333,7 +347,8 @@ void VectorCanvas::fill(const Path& path, const Paint& paint, FillRule rule) {
     std::vector<raster::Contour> contours = raster::flatten(path, state_.transform);
     raster::PixelRect rect;
     if (!raster::pixel_bounds(contours, target_->width, target_->height, rect)) return;
-    scratch.reset(rect);
+    if (rect.y1 <= rows_from_ || rect.y0 >= rows_to_) return;
+    scratch.reset(rect, rows_from_, rows_to_);
     scratch.add_contours(contours);
     paint_coverage(*target_, scratch, paint, state_.transform, rule, state_.antialias, state_.alpha,
                    state_.erase);
@@ -346,7 +361,8 @@ void VectorCanvas::stroke(const Path& path, float width, const Paint& paint) {
     std::vector<raster::Contour> outline = raster::stroke_outline(raster::flatten(path, m), half);
     raster::PixelRect rect;
     if (!raster::pixel_bounds(outline, target_->width, target_->height, rect)) return;
-    scratch.reset(rect);
+    if (rect.y1 <= rows_from_ || rect.y0 >= rows_to_) return;
+    scratch.reset(rect, rows_from_, rows_to_);
     scratch.add_contours(outline);
     paint_coverage(*target_, scratch, paint, m, FillRule::nonzero, state_.antialias, state_.alpha,
                    state_.erase);

@@ -111,7 +111,12 @@ public:
     // Subsequent fills and strokes remove coverage instead of painting.
     void set_erase(bool on) { state_.erase = on; }
 
-    void clear(Rgba color = transparent) { target_->clear(color); }
+    // Only the target's pixel rows [first, end) are painted (and cleared) from
+    // now on. Every pixel comes out as when the whole target is drawn, so a
+    // picture can be made a band of rows at a time, each band drawing it all.
+    void set_rows(int first, int end);
+
+    void clear(Rgba color = transparent);
     void fill(const Path& path, const Paint& paint, FillRule rule = FillRule::nonzero);
     void fill(const Path& path, Rgba color, FillRule rule = FillRule::nonzero) {
         fill(path, Paint::solid(color), rule);
@@ -128,6 +133,7 @@ private:
         bool erase = false;
     };
     Image* target_;
+    int rows_from_ = 0, rows_to_;
     State state_;
     std::vector<State> saved_;
 };
