@@ -6,6 +6,8 @@ list(REMOVE_ITEM app_sources ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE
 add_library(quillon_app STATIC ${app_sources})
 target_include_directories(quillon_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(quillon_app PUBLIC quillon_game)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/version.cpp PROPERTIES
+  COMPILE_DEFINITIONS QUILLON_VERSION="${PROJECT_VERSION}")
 
 # The desktop binary: the window when SDL2 is there, and always the headless tool.
 if(QUILLON_SDL)

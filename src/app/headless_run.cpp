@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/rooms.h"
+#include "app/version.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/render/image.h"
 #include "platform/runtime/replay.h"
@@ -64,13 +65,28 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
     script = InputScript::parse(*text, &error);
     if (!script) return fail(*line.input_file + ": " + error);
   }
-  // Headless runs keep no save file unless one is asked for, so bots never touch a player's progress.
+  // A recorded play's header says how it started; what the command line gives wins.
+  ReplayHeader header = script ? script->header() : ReplayHeader{};
+  int64_t frames = line.frames;
+  if (!line.frames_given && script) {
+    if (!script->length()) return fail(*line.input_file + " has no events to tell its length: add --frames N");
+    frames = *script->length();
+  }
+  if (!line.seed_given && header.seed) options->seed = *header.seed;
+  if (!line.settings_file && header.settings) options->settings.apply_text(*header.settings);
+  if (!header.version.empty() && header.version != game_version())
+    std::cerr << report.program << ": " << *line.input_file << " was recorded by version " << header.version
+              << " of the game, this is " << game_version() << ": its frames may differ\n";
+  // Headless runs keep no save file unless one is asked for, so bots never touch a player's progress;
+  // a recorded play starts from the save it recorded, kept in memory.
   if (line.save_dir) options->save_backend = std::make_unique<FileSaveBackend>(*line.save_dir + "/quillon.ini");
-  options->clock = std::make_unique<FrameClock>(line.now ? *line.now : SystemClock().now());
+  else if (header.save) options->save_backend = std::make_unique<MemorySaveBackend>(*header.save);
+  double now = line.now ? *line.now : header.now ? *header.now : SystemClock().now();
+  options->clock = std::make_unique<FrameClock>(now);
 
   Game game(std::move(*options));
   Engine& engine = game.engine();
-  run_headless(engine, script ? &*script : nullptr, line.frames);
+  run_headless(engine, script ? &*script : nullptr, frames);
   const Image& frame = engine.renderer().framebuffer();
   std::cout << "room=" << engine.room().name << " frame=" << engine.frame_count();
   if (report.memory_mb) std::cout << " memory_mb=" << report.memory_mb();

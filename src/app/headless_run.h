@@ -2,8 +2,9 @@
 // The headless run of the command line, shared by the desktop binary and the
 // replay program under node, so that a recorded play runs the same on both
 // and their frames can be compared: the game the command line asks for (its
-// settings file, seed, save folder and a frame clock from --now), the input
-// file's events for --frames frames, then on standard output
+// settings file, seed, save folder and a frame clock from --now, each taken from
+// a recorded play's header when not given), the input file's events for --frames
+// frames (by default the play's length), then on standard output
 // `room=<name> frame=<n>` (with ` memory_mb=<n>` and ` hash=<16 hex digits>`
 // of the last frame when asked), with --dump one line per active instance, `<kind> <x> <y> <depth>`,
 // and with --screenshot the last frame as a PNG.

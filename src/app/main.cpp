@@ -4,6 +4,7 @@
 
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/recording.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
 #include "audio/wav.h"
@@ -68,10 +69,18 @@ int main(int argc, char** argv) {
   if (!options) return fail(error);
   // A player's game differs from run to run; tests and bug reports give a seed.
   if (!line->seed_given) options->seed = static_cast<uint64_t>(SystemClock().milliseconds());
-  options->clock = std::make_unique<SystemClock>();
   std::string dir = line->save_dir ? *line->save_dir : default_save_dir();
   if (dir.empty()) options->save_backend = std::make_unique<NoSaveFolder>();
   else options->save_backend = std::make_unique<FileSaveBackend>(dir + "/quillon.ini");
+  // A recorded play runs on game time, so that its replay gives the same frames.
+  std::unique_ptr<ReplayFile> recording;
+  if (line->record_file) {
+    recording = ReplayFile::create(*line->record_file, &error);
+    if (!recording) return fail(error);
+    recording->write(format_replay_header(start_recording(*options, line->now)));
+  } else {
+    options->clock = std::make_unique<SystemClock>();
+  }
   Game game(std::move(*options));
   // The hub's pictures and the sounds are made beside the splash's frames.
   game.engine().make_behind_frames(true);
@@ -80,5 +89,15 @@ int main(int argc, char** argv) {
   window.max_frames = line->frames;
   if (line->screenshot) window.screenshot = *line->screenshot;
   window.note = [&game] { return game.save().problem(); };
-  return run_window(game.engine(), window);
+  InputRecorder recorder;
+  if (recording) {
+    window.on_input = [&](int64_t frame, const FrameInput& input) { recording->write(recorder.lines(frame, input)); };
+    window.on_end = [&] { recording->write(InputRecorder::end_line(game.engine().frame_count())); };
+  }
+  int status = run_window(game.engine(), window);
+  if (recording) {
+    recording.reset();
+    std::cout << "recorded " << game.engine().frame_count() << " frames in " << *line->record_file << "\n";
+  }
+  return status;
 }

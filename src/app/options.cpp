@@ -17,7 +17,7 @@ bool parse_number(const std::string& text, T& value) {
 
 std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args, std::string* error) {
   CommandLine line;
-  bool frames_given = false;
+  bool& frames_given = line.frames_given;
   auto fail = [&](const std::string& why) -> std::optional<CommandLine> {
     if (error) *error = why;
     return std::nullopt;
@@ -46,11 +46,13 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
       if (!value(text) || !parse_number(text, days) || !std::isfinite(days))
         return fail("--now needs a date-time in days since 1970-01-01");
       line.now = days;
-    } else if (arg == "--save-dir" || arg == "--settings" || arg == "--input" || arg == "--screenshot") {
+    } else if (arg == "--save-dir" || arg == "--settings" || arg == "--input" || arg == "--screenshot" ||
+               arg == "--record") {
       if (!value(text) || text.empty()) return fail(arg + " needs a path");
       if (arg == "--save-dir") line.save_dir = text;
       else if (arg == "--settings") line.settings_file = text;
       else if (arg == "--input") line.input_file = text;
+      else if (arg == "--record") line.record_file = text;
       else line.screenshot = text;
     } else if (arg == "--art-sheet" || arg == "--sound-sheet") {
       if (!value(text) || text.empty()) return fail(arg + " needs a path");
@@ -60,11 +62,15 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
       return fail("unknown argument '" + arg + "'");
     }
   }
-  if (line.mode == CommandLine::Mode::headless && !frames_given) return fail("--headless needs --frames N");
+  if (line.mode == CommandLine::Mode::headless && !frames_given && !line.input_file)
+    return fail("--headless needs --frames N or an --input file");
   if (line.mode != CommandLine::Mode::headless && (line.input_file || line.dump))
     return fail("--input and --dump need --headless");
-  if (line.mode == CommandLine::Mode::window && line.screenshot && !frames_given)
-    return fail("--screenshot of the window needs --frames N");
+  if (line.mode != CommandLine::Mode::window && line.record_file)
+    return fail("--record is for the window; a headless run replays its --input");
+  // A recording's window is closed by the player; its screenshot is taken then.
+  if (line.mode == CommandLine::Mode::window && line.screenshot && !frames_given && !line.record_file)
+    return fail("--screenshot of the window needs --frames N or --record FILE");
   if (line.mode == CommandLine::Mode::window && !frames_given) line.frames = -1;
   return line;
 }

@@ -11,6 +11,8 @@ namespace quillon {
 struct CommandLine {
   enum class Mode { window, headless, art_sheet, sound_sheet } mode = Mode::window;
   int64_t frames = 0;  // the window runs until closed when -1
+  // A headless run without --frames takes its length from the --input file.
+  bool frames_given = false;
   std::optional<std::string> save_dir;
   std::optional<std::string> settings_file;
   uint64_t seed = 1;
@@ -18,6 +20,7 @@ struct CommandLine {
   std::optional<double> now;
   std::optional<std::string> input_file;
   std::optional<std::string> screenshot;
+  std::optional<std::string> record_file;  // the window's play, written as a replay
   std::optional<std::string> sheet_path;
   bool dump = false;
 };

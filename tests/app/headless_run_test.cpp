@@ -3,10 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+
+#include "../save/temp_folder.h"
 
 namespace quillon {
 namespace {
+
+using testing::TempFolder;
+
+void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run(std::vector<std::string> args) {
+  args.insert(args.begin(), "--headless");
+  std::string error;
+  auto line = parse_command_line(args, &error);
+  if (!line) return {-1, "", error};
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  int status = run_headless_command(*line, {"quillon_replay", true});
+  std::string out = ::testing::internal::GetCapturedStdout();
+  return {status, out, ::testing::internal::GetCapturedStderr()};
+}
 
 CommandLine headless(std::vector<std::string> args) {
   args.insert(args.begin(), "--headless");
@@ -48,6 +72,82 @@ TEST(HeadlessRun, AnUnreadableFileIsOneLineNamingTheProgramAndStatusTwo) {
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     EXPECT_EQ(out, "");
   }
+}
+
+// A tap on the front screen's play button (where the hub puts it for this seed and date)
+// and the stats screen sliding in, with 300 coins in the save.
+constexpr const char* tap_on_play = "330 press 0 320 752\n333 release 0\n";
+constexpr const char* rich_save = "[sec1]\ncoins=300\n";
+
+TEST(HeadlessRun, ARecordedPlayNeedsNoOtherOptionAndTheCommandLineWins) {
+  TempFolder folder;
+  std::string replay = folder / "play.txt", plain = folder / "plain.txt";
+  write_file(replay, std::string("# quillon replay\n# seed: 7\n# now: 20445.5\n# save: [sec1]\n# save: coins=300\n") +
+                         tap_on_play + "420 end\n");
+  write_file(plain, tap_on_play);
+  std::filesystem::create_directory(folder / "save");
+  auto fresh_save = [&] { write_file(folder / "save/quillon.ini", rich_save); };
+
+  Outcome recorded = run({"--input", replay});
+  fresh_save();
+  Outcome by_hand = run({"--input", plain, "--frames", "420", "--seed", "7", "--now", "20445.5", "--save-dir", folder / "save"});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_EQ(recorded.out.rfind("room=main frame=420 hash=", 0), 0u) << recorded.out;
+  EXPECT_EQ(recorded.out, by_hand.out);
+  EXPECT_EQ(recorded.err, "");
+  Outcome without_the_save = run({"--input", plain, "--frames", "420", "--seed", "7", "--now", "20445.5"});
+  EXPECT_NE(without_the_save.out, recorded.out) << "the recorded save made no difference";
+
+  // Each option given wins over the header: another seed, date-time, length and save folder.
+  fresh_save();
+  Outcome overridden = run({"--input", replay, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir",
+                        folder / "save"});
+  fresh_save();
+  Outcome plain_overridden = run({"--input", plain, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir",
+                              folder / "save"});
+  EXPECT_EQ(overridden.out.rfind("room=main frame=400 hash=", 0), 0u) << overridden.out;
+  EXPECT_EQ(overridden.out, plain_overridden.out);
+  std::filesystem::remove(folder / "save/quillon.ini");
+  Outcome empty_folder = run({"--input", replay, "--save-dir", folder / "save"});
+  EXPECT_EQ(empty_folder.out, without_the_save.out) << "a save folder given must win over the recorded save";
+}
+
+TEST(HeadlessRun, WithoutAnEndLineAPlayLastsToItsLastEvent) {
+  TempFolder folder;
+  write_file(folder / "play.txt", "# quillon replay\n# seed: 7\n12 press 0 10 10\n40 release 0\n");
+  Outcome replayed = run({"--input", folder / "play.txt"});
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out.rfind("room=splash frame=41 ", 0), 0u) << replayed.out;
+}
+
+TEST(HeadlessRun, ABadReplayIsOneLineAndStatusTwo) {
+  TempFolder folder;
+  struct Case {
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"# quillon replay\n# seed: seven\n330 press 0 1 2\n", "play.txt: line 2: seed must be a whole number, 0 or more"},
+      {"# quillon replay\n# now: 20445.5\n# now: 20446\n", "play.txt: line 3: now is given twice"},
+      {"# quillon replay\n# seed: 7\n", "play.txt has no events to tell its length: add --frames N"},
+      {"10 press 0 1 2\n5 end\n", "play.txt: line 2: the play ends at frame 5, before its event at frame 10"},
+  };
+  for (const Case& c : cases) {
+    write_file(folder / "play.txt", c.text);
+    Outcome replayed = run({"--input", folder / "play.txt"});
+    EXPECT_EQ(replayed.status, 2) << c.text;
+    EXPECT_EQ(replayed.out, "");
+    EXPECT_EQ(replayed.err, "quillon_replay: " + folder.path() + "/" + c.line + "\n");
+  }
+}
+
+TEST(HeadlessRun, APlayRecordedByAnotherVersionSaysItsFramesMayDiffer) {
+  TempFolder folder;
+  write_file(folder / "play.txt", "# quillon replay\n# version: 0.0.1-old\n3 end\n");
+  Outcome replayed = run({"--input", folder / "play.txt"});
+  EXPECT_EQ(replayed.status, 0);
+  EXPECT_EQ(replayed.out.rfind("room=splash frame=3 ", 0), 0u) << replayed.out;
+  EXPECT_NE(replayed.err.find("recorded by version 0.0.1-old"), std::string::npos) << replayed.err;
+  EXPECT_EQ(replayed.err.find('\n'), replayed.err.size() - 1) << replayed.err;
 }
 
 }  // namespace

@@ -32,6 +32,21 @@ TEST(CommandLine, NoArgumentsOpenTheWindowUntilClosed) {
   EXPECT_EQ(line->frames, -1);
 }
 
+TEST(CommandLine, TheWindowRecordsAndAReplayNeedsNoFrames) {
+  auto window = parse({"--record", "play.txt", "--screenshot", "last.png"});
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->mode, CommandLine::Mode::window);
+  EXPECT_EQ(*window->record_file, "play.txt");
+  EXPECT_EQ(window->frames, -1);  // until the player closes it, when the screenshot is taken
+  auto replay = parse({"--headless", "--input", "play.txt"});
+  ASSERT_TRUE(replay);
+  EXPECT_FALSE(replay->frames_given);
+  auto counted = parse({"--headless", "--input", "play.txt", "--frames", "0"});
+  ASSERT_TRUE(counted);
+  EXPECT_TRUE(counted->frames_given);
+  EXPECT_EQ(counted->frames, 0);
+}
+
 TEST(CommandLine, BadArgumentsAreNamedInOneLine) {
   struct Case {
     std::vector<std::string> args;
@@ -46,6 +61,10 @@ TEST(CommandLine, BadArgumentsAreNamedInOneLine) {
       {{"--headless", "--frames", "5", "--input"}, "--input"},
       {{"--dump"}, "--dump"},
       {{"--screenshot", "a.png"}, "--frames"},
+      {{"--record"}, "--record"},
+      {{"--headless", "--frames", "5", "--record", "play.txt"}, "--record"},
+      {{"--art-sheet", "sheet.png", "--record", "play.txt"}, "--record"},
+      {{"--headless", "--dump"}, "--input"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/recording.h"
 #include "app/rooms.h"
 #include "core/game.h"
 #include "platform/backend/web/browser_links.h"
@@ -118,6 +119,10 @@ int main() {
   options.seed = static_cast<uint64_t>(SystemClock().now() * seconds_per_day * 1000) ^
                  static_cast<uint64_t>(page_milliseconds() * 1000);
 
+  // ?record: the play runs on game time and is offered as a file the desktop binary replays.
+  std::string* recording = nullptr;
+  if (page_asks_to_record()) recording = new std::string(format_replay_header(start_recording(options)));
+
   auto* game = new Game(std::move(options));
   Engine& engine = game->engine();
   // No threads here: the page makes pictures and sounds in slices between frames.
@@ -137,6 +142,12 @@ int main() {
   install_debug_hooks({[game, page] { return debug_state_json(*game, *page); },
                        [game] { return game->save().document().serialize(); },
                        [&engine](const std::string& address) { engine.links().open(address); }});
+  if (recording) {
+    page->set_on_input([recording, recorder = InputRecorder()](int64_t frame, const FrameInput& input) mutable {
+      *recording += recorder.lines(frame, input);
+    });
+    offer_recording([recording, &engine] { return *recording + InputRecorder::end_line(engine.frame_count()); });
+  }
   page->start();
   return 0;
 }

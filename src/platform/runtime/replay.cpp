@@ -1,9 +1,78 @@
 #include "platform/runtime/replay.h"
 
+#include <charconv>
 #include <cmath>
+#include <ctime>
+#include <set>
 #include <sstream>
 
 namespace quillon {
+
+namespace {
+
+constexpr const char* replay_mark = "quillon replay";
+
+std::string trim(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return {};
+  size_t end = text.find_last_not_of(" \t\r");
+  return text.substr(begin, end - begin + 1);
+}
+
+// The shortest text that reads back as the same double.
+std::string number_text(double value) {
+  char text[32];
+  auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
+
+// A header field's name: a lowercase word, so that ordinary comments with a colon are left alone.
+bool field_name(const std::string& name) {
+  if (name.empty() || name[0] < 'a' || name[0] > 'z') return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
+  return true;
+}
+
+// For the reader only: the parser skips it as a field it does not know.
+std::string calendar_text(double days) {
+  double seconds = std::floor(days * 86400.0);
+  if (!(std::fabs(seconds) < 1e15)) return {};
+  std::time_t when = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  if (!gmtime_r(&when, &parts)) return {};
+  char text[64];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts) == 0) return {};
+  return text;
+}
+
+void add_lines(std::string& out, const char* field, const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    out += "# ";
+    out += field;
+    out += ":";
+    if (!line.empty()) out += " " + line;
+    out += "\n";
+  }
+}
+
+}  // namespace
+
+std::string format_replay_header(const ReplayHeader& header) {
+  std::string out = std::string("# ") + replay_mark + "\n";
+  if (!header.version.empty()) out += "# version: " + header.version + "\n";
+  if (header.seed) out += "# seed: " + std::to_string(*header.seed) + "\n";
+  if (header.now) {
+    out += "# now: " + number_text(*header.now) + "\n";
+    std::string date = calendar_text(*header.now);
+    if (!date.empty()) out += "# date: " + date + "\n";
+  }
+  if (header.settings) add_lines(out, "settings", *header.settings);
+  if (header.save) add_lines(out, "save", *header.save);
+  return out;
+}
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string* error) {
   InputScript script;
@@ -14,8 +83,54 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     if (error) *error = "line " + std::to_string(number) + ": " + why;
     return std::nullopt;
   };
+  bool in_header = false;
+  std::set<std::string> given;
+  int end_number = 0;
   while (std::getline(lines, line)) {
     ++number;
+    if (number == 1) {
+      if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+      std::string first = trim(line);
+      if (!first.empty() && first[0] == '#' && trim(first.substr(1)) == replay_mark) {
+        in_header = true;
+        continue;
+      }
+    }
+    if (in_header) {
+      std::string body = trim(line);
+      if (body.empty()) continue;
+      if (body[0] == '#') {
+        body = body.substr(1);
+        size_t colon = body.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = trim(body.substr(0, colon));
+        std::string value = trim(body.substr(colon + 1));
+        if (!field_name(name)) continue;
+        bool once = name == "version" || name == "seed" || name == "now";
+        if (once && !given.insert(name).second) return fail(name + " is given twice");
+        ReplayHeader& header = script.header_;
+        if (name == "version") {
+          header.version = value;
+        } else if (name == "seed") {
+          uint64_t seed = 0;
+          auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), seed);
+          if (value.empty() || status != std::errc() || end != value.data() + value.size())
+            return fail("seed must be a whole number, 0 or more");
+          header.seed = seed;
+        } else if (name == "now") {
+          double days = 0;
+          auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), days);
+          if (value.empty() || status != std::errc() || end != value.data() + value.size() || !std::isfinite(days))
+            return fail("now must be a date-time in days since 1970-01-01");
+          header.now = days;
+        } else if (name == "settings" || name == "save") {
+          std::optional<std::string>& document = name == "save" ? header.save : header.settings;
+          document = document.value_or("") + value + "\n";
+        }
+        continue;
+      }
+      in_header = false;  // the first event ends the header
+    }
     size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
@@ -43,6 +158,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       else return fail("expected key up or key down");
     } else if (verb == "interrupt") {
       event.type = Event::Type::interrupt;
+    } else if (verb == "end") {
+      if (script.end_) return fail("a second end line");
+      std::string extra;
+      if (words >> extra) return fail("unexpected '" + extra + "'");
+      script.end_ = frame;
+      end_number = number;
+      continue;
     } else {
       return fail("unknown event '" + verb + "'");
     }
@@ -51,7 +173,18 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     if (words >> extra) return fail("unexpected '" + extra + "'");
     script.events_[frame].push_back(event);
   }
+  if (script.end_ && !script.events_.empty() && script.events_.rbegin()->first >= *script.end_) {
+    number = end_number;
+    return fail("the play ends at frame " + std::to_string(*script.end_) + ", before its event at frame " +
+                std::to_string(script.events_.rbegin()->first));
+  }
   return script;
+}
+
+std::optional<int64_t> InputScript::length() const {
+  if (end_) return end_;
+  if (!events_.empty()) return events_.rbegin()->first + 1;
+  return std::nullopt;
 }
 
 FrameInput InputScript::at(int64_t frame) {
@@ -74,5 +207,28 @@ FrameInput InputScript::at(int64_t frame) {
   held_ = input;
   return input;
 }
+
+std::string InputRecorder::lines(int64_t frame, const FrameInput& input) {
+  std::string out;
+  std::string stamp = std::to_string(frame) + " ";
+  for (int f = 0; f < finger_count; ++f) {
+    const TouchPoint& now = input.fingers[f];
+    const TouchPoint& before = last_.fingers[f];
+    std::string finger = std::to_string(f);
+    std::string at = " " + number_text(now.x) + " " + number_text(now.y) + "\n";
+    bool moved = now.x != before.x || now.y != before.y;
+    // A finger that is up still has a place (the mouse moves without a button), and the game may read it.
+    if (now.down && !before.down) out += stamp + "press " + finger + at;
+    else if (moved) out += stamp + "move " + finger + at;
+    if (!now.down && before.down) out += stamp + "release " + finger + "\n";
+  }
+  if (input.key_up) out += stamp + "key up\n";
+  if (input.key_down) out += stamp + "key down\n";
+  if (input.interrupted) out += stamp + "interrupt\n";
+  last_ = input;
+  return out;
+}
+
+std::string InputRecorder::end_line(int64_t frames) { return std::to_string(frames) + " end\n"; }
 
 }  // namespace quillon

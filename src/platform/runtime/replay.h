@@ -4,7 +4,23 @@
 //   <frame> move <finger> <x> <y>
 //   <frame> release <finger>
 //   <frame> key up|down          (held for that one frame)
+//   <frame> interrupt            (the player was taken away: a play pauses)
+//   <frame> end                  (the play stopped before this frame: its length)
 // Coordinates are room pixels. A play recorded this way replays exactly.
+//
+// A recorded play starts with a header of comment lines, so that it needs
+// nothing else to replay. It is read only when the first line is
+// `# quillon replay`; then each `# key: value` line before the first event
+// is a field:
+//   # version: 0.1.0          the game that recorded it
+//   # seed: 1234              the game's seed
+//   # now: 20445.5            the date-time at the start, in days since 1970
+//   # settings: key = value   one line of the deployment settings, repeated
+//   # save: key=value         one line of the save file at the start, repeated
+// Unknown keys, other comments, spaces around values and CR line ends are
+// ignored, so that a newer game's header and a hand-edited one still read; a
+// field with a bad value, or given twice, is an error.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +30,19 @@
 
 namespace quillon {
 
+struct ReplayHeader {
+  std::string version;                  // empty when not given
+  std::optional<uint64_t> seed;
+  std::optional<double> now;
+  std::optional<std::string> settings;  // the settings text
+  std::optional<std::string> save;      // the save file's text at the start
+
+  bool operator==(const ReplayHeader&) const = default;
+};
+
+// The header's lines, starting with `# quillon replay`; numbers are written so that they read back the same.
+std::string format_replay_header(const ReplayHeader& header);
+
 class InputScript {
  public:
   // Parses the text; on a bad line returns nothing and says which line in `error`.
@@ -22,6 +51,11 @@ class InputScript {
   // The input of a frame: touches carry over from frame to frame until released.
   FrameInput at(int64_t frame);
 
+  const ReplayHeader& header() const { return header_; }
+  // How many frames the play lasts: up to its end line, else to its last event's frame;
+  // nothing for a script without either.
+  std::optional<int64_t> length() const;
+
  private:
   struct Event {
     enum class Type { press, move, release, key_up, key_down, interrupt } type;
@@ -29,7 +63,22 @@ class InputScript {
     double x = 0, y = 0;
   };
   std::map<int64_t, std::vector<Event>> events_;
+  std::optional<int64_t> end_;
+  ReplayHeader header_;
   FrameInput held_{};
+};
+
+// Turns the input of each frame into the lines that replay it: only what changed
+// since the frame before, so a recording stays short.
+class InputRecorder {
+ public:
+  // The lines of this frame, each ending in a newline; empty when nothing changed.
+  std::string lines(int64_t frame, const FrameInput& input);
+  // The line that ends a play of `frames` frames.
+  static std::string end_line(int64_t frames);
+
+ private:
+  FrameInput last_{};
 };
 
 }  // namespace quillon

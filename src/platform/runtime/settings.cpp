@@ -46,6 +46,28 @@ void Settings::apply_text(const std::string& text) {
   }
 }
 
+std::string Settings::changed_text() const {
+  const Settings defaults;
+  std::string text;
+  auto add = [&text](const char* key, const std::string& value, const std::string& fallback) {
+    if (value != fallback) text += std::string(key) + " = " + value + "\n";
+  };
+  add("ad_interstitial_unit", ad_interstitial_unit, defaults.ad_interstitial_unit);
+  add("ad_banner_unit", ad_banner_unit, defaults.ad_banner_unit);
+  add("video_app_id", video_app_id, defaults.video_app_id);
+  add("video_interstitial_zone", video_interstitial_zone, defaults.video_interstitial_zone);
+  add("video_reward_zone", video_reward_zone, defaults.video_reward_zone);
+  add("store_details_url", store_details_url, defaults.store_details_url);
+  add("store_developer_url", store_developer_url, defaults.store_developer_url);
+  add("reward_currency", reward_currency, defaults.reward_currency);
+  if (reward_amount != defaults.reward_amount) {
+    char amount[32];
+    auto written = std::to_chars(amount, amount + sizeof amount, reward_amount);
+    text += "reward_amount = " + std::string(amount, written.ptr) + "\n";
+  }
+  return text;
+}
+
 bool Settings::load_file(const std::string& path, std::string* error) {
   // A folder would open and read as empty, which is the defaults without a word.
   std::error_code ignored;

@@ -20,6 +20,9 @@ struct Settings {
   // Reads the file's known keys over the defaults; false (with a reason) when it cannot be read.
   bool load_file(const std::string& path, std::string* error = nullptr);
   void apply_text(const std::string& text);
+  // The `key = value` lines of what differs from the defaults: apply_text on the
+  // defaults gives these settings back (a recorded play keeps them so).
+  std::string changed_text() const;
 };
 
 }  // namespace quillon

@@ -244,6 +244,14 @@ int Desktop::run(const WindowOptions& options) {
     if (frames == 0) SDL_Delay(1);
   }
   if (options.on_end) options.on_end();
+  // Closed by the player: the last frame drawn once more, to be read back.
+  if (!options.screenshot.empty()) {
+    present();
+    if (!write_window_png(options.screenshot)) {
+      std::fprintf(stderr, "quillon: cannot write %s\n", options.screenshot.c_str());
+      return 2;
+    }
+  }
   return 0;
 }
 

@@ -9,6 +9,7 @@ namespace quillon {
 namespace {
 
 DebugHooks hooks;  // JavaScript reaches them only through the exports below
+std::function<std::string()> recording_text;
 
 EM_JS(char*, settings_element_text, (), {
   var element = document.getElementById("settings");
@@ -36,7 +37,31 @@ EM_JS(void, export_debug_hooks, (), {
   };
 });
 
+EM_JS(int, address_asks_to_record, (), {
+  return new URLSearchParams(location.search).has("record") ? 1 : 0;
+});
+
+// The link gets a new file at each click, made before the browser follows it.
+EM_JS(void, show_recording_link, (), {
+  var link = document.getElementById("record-link");
+  if (!link) return;
+  document.documentElement.classList.add("recording");
+  link.hidden = false;
+  link.addEventListener("click", function() {
+    if (link.href.indexOf("blob:") === 0) URL.revokeObjectURL(link.href);
+    var text = UTF8ToString(_quillon_recording_text());
+    link.href = URL.createObjectURL(new Blob([text], {type: "text/plain"}));
+  });
+});
+
 }  // namespace
+
+bool page_asks_to_record() { return address_asks_to_record() != 0; }
+
+void offer_recording(std::function<std::string()> text) {
+  recording_text = std::move(text);
+  show_recording_link();
+}
 
 std::string page_settings_text() {
   char* copy = settings_element_text();
@@ -70,4 +95,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillon_debug_save_text() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quillon_debug_open_link(const char* address) {
   if (quillon::hooks.open_link) quillon::hooks.open_link(address);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillon_recording_text() {
+  static std::string text;
+  text = quillon::recording_text ? quillon::recording_text() : "";
+  return text.c_str();
 }

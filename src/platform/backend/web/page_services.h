@@ -1,8 +1,8 @@
 #pragma once
 // What the web programs need of the page besides the loop (web_page.h), the
 // save (local_storage.h) and links (browser_links.h): the deployment settings
-// written into the page, its console, a fine clock, and the hooks through
-// which the browser test reads the running game.
+// written into the page, its console, a fine clock, the hooks through which
+// the browser test reads the running game, and the recording's download link.
 #include <functional>
 #include <string>
 
@@ -25,5 +25,11 @@ struct DebugHooks {
   std::function<void(const std::string&)> open_link;
 };
 void install_debug_hooks(DebugHooks hooks);
+
+// The page was opened with `?record`: the play is recorded.
+bool page_asks_to_record();
+// Shows the page's small link below the game; a click on it downloads `text()`, the
+// recording up to that moment, as a file.
+void offer_recording(std::function<std::string()> text);
 
 }  // namespace quillon

@@ -223,7 +223,9 @@ void WebPage::start() {
   open_audio(mixer_rate, audio_block_frames, audio_buffer);
   // The first frame is drawn at once, not at the browser's first refresh:
   // the splash shows as soon as the page can paint.
-  engine_.frame(latch_.take());
+  FrameInput first = latch_.take();
+  if (on_input_) on_input_(engine_.frame_count(), first);
+  engine_.frame(first);
   if (!audio_running()) drain_audio(engine_.mixer());
   present();
   last_ms_ = emscripten_get_now();

@@ -1,0 +1,119 @@
+#include "app/recording.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/version.h"
+
+namespace quillon {
+
+namespace {
+
+// Reads the save once, before the game does, and gives the game that same text.
+class LoadedAtStart : public SaveBackend {
+ public:
+  explicit LoadedAtStart(std::unique_ptr<SaveBackend> backend)
+      : backend_(std::move(backend)), text_(backend_->load()) {}
+  std::optional<std::string> load() override {
+    if (given_) return backend_->load();
+    given_ = true;
+    return text_;
+  }
+  bool store(const std::string& text) override { return backend_->store(text); }
+  std::string describe() const override { return backend_->describe(); }
+  std::string last_error() const override { return backend_->last_error(); }
+  const std::optional<std::string>& text() const { return text_; }
+
+ private:
+  std::unique_ptr<SaveBackend> backend_;
+  std::optional<std::string> text_;
+  bool given_ = false;
+};
+
+}  // namespace
+
+ReplayHeader start_recording(GameOptions& options, std::optional<double> now) {
+  ReplayHeader header;
+  header.version = game_version();
+  header.seed = options.seed;
+  header.now = now ? *now : SystemClock().now();
+  options.clock = std::make_unique<FrameClock>(*header.now);
+  std::string settings = options.settings.changed_text();
+  if (!settings.empty()) header.settings = settings;
+  auto backend = std::make_unique<LoadedAtStart>(options.save_backend ? std::move(options.save_backend)
+                                                                      : std::make_unique<MemorySaveBackend>());
+  // The document as the game reads it: what it cannot understand it drops anyway.
+  if (backend->text()) {
+    std::string document = IniDocument::parse(*backend->text()).serialize();
+    if (!document.empty()) header.save = document;
+  }
+  options.save_backend = std::move(backend);
+  return header;
+}
+
+std::unique_ptr<ReplayFile> ReplayFile::create(const std::string& path, std::string* error,
+                                               const std::string& program) {
+  // Without waiting: a pipe with no reader would hold the game before its first frame.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return std::unique_ptr<ReplayFile>(new ReplayFile(fd, path, program));
+}
+
+ReplayFile::ReplayFile(int fd, std::string path, std::string program)
+    : fd_(fd), path_(std::move(path)), program_(std::move(program)), writer_([this] { write_loop(); }) {}
+
+ReplayFile::~ReplayFile() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
+  ::close(fd_);
+}
+
+void ReplayFile::write(const std::string& text) {
+  if (text.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    waiting_ += text;
+  }
+  wake_.notify_one();
+}
+
+void ReplayFile::write_loop() {
+  bool failed = false;
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+    if (waiting_.empty() && stopping_) return;
+    std::string text;
+    text.swap(waiting_);
+    lock.unlock();
+    size_t done = 0;
+    while (!failed && done < text.size()) {
+      ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        std::string line = program_ + ": the recording stopped: cannot write " + path_ + ": " +
+                           (wrote < 0 ? std::strerror(errno) : "nothing was written") + "\n";
+        std::fputs(line.c_str(), stderr);
+        failed = true;
+        break;
+      }
+      done += static_cast<size_t>(wrote);
+    }
+    lock.lock();
+  }
+}
+
+}  // namespace quillon

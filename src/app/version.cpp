@@ -1,0 +1,7 @@
+#include "app/version.h"
+
+namespace quillon {
+
+const char* game_version() { return QUILLON_VERSION; }
+
+}  // namespace quillon
