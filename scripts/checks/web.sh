@@ -41,7 +41,7 @@ installed=$(node -p "try { require('./tests/web/node_modules/playwright-core/pac
 if [ "$installed" != "$wanted" ]; then
   (cd tests/web && npm install --no-package-lock --no-audit --no-fund --loglevel=error)
 fi
-node tests/web/browser_test.mjs "$web/site" ${QUILLON_WEB_SCREENSHOTS:+"$QUILLON_WEB_SCREENSHOTS"}
+QUILLON_BINARY="$native/src/quillon" node tests/web/browser_test.mjs "$web/site" ${QUILLON_WEB_SCREENSHOTS:+"$QUILLON_WEB_SCREENSHOTS"}
 
 echo "-- one recorded play, native and wasm"
 # Tap the front screen's play button where the hub's layout puts it, then watch the stats screen slide in.

@@ -2,16 +2,22 @@
 // page loads without console errors, the splash gives way to the front
 // screen, touches reach the game, the canvas keeps its 2:3 shape, the save
 // survives a reload, storage that is switched off is announced, links open in
-// new tabs, and once loaded the game starts offline.
+// new tabs, once loaded the game starts offline, and a play recorded with
+// ?record downloads from the page's link and replays natively to the frame
+// the page showed.
 //
 //   node browser_test.mjs <site folder> [<screenshot folder>]
+//   QUILLON_BINARY   the native quillon that replays the recording
 //
 // The game answers questions through Module.quillonState() (room, frame, a
 // few saved values, the touches and every instance with its box), so the test
 // finds buttons where the hub's layout puts them instead of guessing pixels.
 import http from "node:http";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
+import { execFileSync } from "node:child_process";
+import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
 const site = path.resolve(process.argv[2] || "");
@@ -161,6 +167,7 @@ check("a phone plays: splash, front screen, a tap on play opens the girl's stats
   expect((await state(page)).room === "splash", "the game does not begin with the splash");
   expect((await gameScript(page)).endsWith("/quillon-simd.js"), `a browser with wasm SIMD got ${await gameScript(page)}`);
   await checkLetterbox(page, phone.viewport, "phone");
+  expect(await page.locator("#record-link").isHidden(), "the recording link shows on a page that does not record");
   await page.waitForTimeout(1500);
   await screenshot(page, "web-phone-splash.png");
 
@@ -479,6 +486,71 @@ check("turning the phone on its side mid-play pauses the play, and it stays paus
   await tapRoom(576, 56);
   await page.waitForTimeout(300);
   expect(await has("ropes"), "the pause button does not resume the play");
+  expect(errors.length === 0, `console errors: ${errors.join(" | ")}`);
+  await context.close();
+});
+
+check("?record: the play downloads from a link below the game and replays natively to the frame shown", async () => {
+  const binary = process.env.QUILLON_BINARY;
+  expect(binary && fs.existsSync(binary), `QUILLON_BINARY must name the native quillon (it is "${binary || ""}")`);
+  // A player with coins: the replay must start from the save the page had.
+  const seed = () => {
+    if (sessionStorage.getItem("seeded")) return;
+    localStorage.setItem("quillon.ini", "[sec1]\ncoins=300\n");
+    sessionStorage.setItem("seeded", "1");
+  };
+  const { context, page, errors } = await newPage(phone, seed);
+  await page.goto(url + "?record");
+  await frontScreen(page);
+  const link = page.locator("#record-link");
+  expect(await link.isVisible(), "a page opened with ?record shows no recording link");
+  const box = await canvasBox(page);
+  const under = await link.boundingBox();
+  expect(under.y >= box.top + box.height - 0.5, `the link (top ${under.y}) lies over the game (bottom ${box.top + box.height})`);
+  near(box.width / box.height, 2 / 3, 0.005, "recording: canvas aspect");
+  await screenshot(page, "web-phone-recording.png");
+
+  await tapKind(page, "play_button");
+  await waitFor(page, () => {
+    const mat = Module.quillonState().instances.find((i) => i.kind === "stat_mats");
+    return mat && Math.abs(mat.x - (mat.xstart - 640)) < 1;
+  }, null, 5);
+  // No game frame runs between the click and the copy: the file ends at the frame on screen.
+  const downloading = page.waitForEvent("download");
+  const shown = await page.evaluate(() => {
+    document.getElementById("record-link").click();
+    window.shownAtClick = Module.quillonFrame.image.data.slice();
+    const now = Module.quillonState();
+    return { room: now.room, frame: now.frame };
+  });
+  const download = await downloading;
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-recording-"));
+  try {
+    const file = path.join(work, download.suggestedFilename());
+    await download.saveAs(file);
+    const text = fs.readFileSync(file, "utf8");
+    expect(text.startsWith("# quillon replay\n"), `the download starts with ${JSON.stringify(text.slice(0, 40))}`);
+    expect(/^# save: coins=300$/m.test(text), `the recording's header lacks the save it started from:\n${text}`);
+    expect(/^\d+ press 0 /m.test(text), `the recording holds no tap:\n${text}`);
+    const pageHash = await page.evaluate(() => {
+      let hash = 0xcbf29ce484222325n;
+      const prime = 0x100000001b3n, mask = 0xffffffffffffffffn;
+      const add = (byte) => { hash = ((hash ^ BigInt(byte)) * prime) & mask; };
+      for (const word of [640, 960]) for (let i = 0; i < 4; ++i) add((word >>> (8 * i)) & 255);
+      for (const byte of window.shownAtClick) add(byte);
+      return hash.toString(16).padStart(16, "0");
+    });
+    const png = path.join(work, "replayed.png");
+    const replayed = execFileSync(binary, ["--headless", "--input", file, "--screenshot", png]).toString().trim();
+    const here = path.dirname(fileURLToPath(import.meta.url));
+    const nativeHash = execFileSync(process.execPath, [path.join(here, "png_hash.mjs"), png]).toString().trim();
+    console.log(`    recorded ${text.split("\n").filter((l) => /^\d/.test(l)).length} lines to frame ${shown.frame} ` +
+                `in ${shown.room}; replayed natively: ${replayed}, hash ${nativeHash}`);
+    expect(replayed === `room=${shown.room} frame=${shown.frame}`, `the page showed ${shown.room} at frame ${shown.frame}`);
+    expect(nativeHash === pageHash, `the page's frame hash ${pageHash} is not the replay's ${nativeHash}`);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
   expect(errors.length === 0, `console errors: ${errors.join(" | ")}`);
   await context.close();
 });
