@@ -201,6 +201,7 @@ TEST(InputRecorder, ItsLinesReplayEveryFramesInputExactly) {
   from(11);
   frames[12].key_up = frames[12].key_down = false;
   from(12);
+  frames[12].key_down = frames[13].key_down = true;  // held two frames, nothing else new
   finger(14, 1, false, 2.0 / 3, 2.0 / 3);
   frames[14].interrupted = true;
   from(14);

@@ -46,6 +46,15 @@ std::string calendar_text(double days) {
   return text;
 }
 
+// Keys and interrupts count for one frame each; only the fingers carry over.
+bool nothing_new(const FrameInput& input, const FrameInput& before) {
+  for (int f = 0; f < finger_count; ++f) {
+    const TouchPoint &now = input.fingers[f], &then = before.fingers[f];
+    if (now.down != then.down || now.x != then.x || now.y != then.y) return false;
+  }
+  return !input.key_up && !input.key_down && !input.interrupted;
+}
+
 void add_lines(std::string& out, const char* field, const std::string& text) {
   std::istringstream lines(text);
   std::string line;
@@ -210,17 +219,20 @@ FrameInput InputScript::at(int64_t frame) {
 
 std::string InputRecorder::lines(int64_t frame, const FrameInput& input) {
   std::string out;
+  if (nothing_new(input, last_)) return out;
   std::string stamp = std::to_string(frame) + " ";
   for (int f = 0; f < finger_count; ++f) {
     const TouchPoint& now = input.fingers[f];
     const TouchPoint& before = last_.fingers[f];
+    bool pressed = now.down && !before.down, released = !now.down && before.down;
+    bool moved = now.x != before.x || now.y != before.y;
+    if (!pressed && !released && !moved) continue;
     std::string finger = std::to_string(f);
     std::string at = " " + number_text(now.x) + " " + number_text(now.y) + "\n";
-    bool moved = now.x != before.x || now.y != before.y;
     // A finger that is up still has a place (the mouse moves without a button), and the game may read it.
-    if (now.down && !before.down) out += stamp + "press " + finger + at;
+    if (pressed) out += stamp + "press " + finger + at;
     else if (moved) out += stamp + "move " + finger + at;
-    if (!now.down && before.down) out += stamp + "release " + finger + "\n";
+    if (released) out += stamp + "release " + finger + "\n";
   }
   if (input.key_up) out += stamp + "key up\n";
   if (input.key_down) out += stamp + "key down\n";
