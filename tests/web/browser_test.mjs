@@ -510,11 +510,9 @@ check("?record: the play downloads from a link below the game and replays native
   near(box.width / box.height, 2 / 3, 0.005, "recording: canvas aspect");
   await screenshot(page, "web-phone-recording.png");
 
+  // Downloaded while the stats screen slides in, so that only the very frame matches.
   await tapKind(page, "play_button");
-  await waitFor(page, () => {
-    const mat = Module.quillonState().instances.find((i) => i.kind === "stat_mats");
-    return mat && Math.abs(mat.x - (mat.xstart - 640)) < 1;
-  }, null, 5);
+  await waitFor(page, () => Module.quillonState().instances.some((i) => i.kind === "stat_mats"), null, 5);
   // No game frame runs between the click and the copy: the file ends at the frame on screen.
   const downloading = page.waitForEvent("download");
   const shown = await page.evaluate(() => {
