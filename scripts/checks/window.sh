@@ -40,7 +40,7 @@ xdotool key Up
 sleep 1
 kill -"$signal" "$game"
 status=0
-wait "$game" || status=$?
+{ wait "$game"; } 2>/dev/null || status=$?  # no "Killed" line from the shell: that one is meant
 echo "$status" > "$work/$name.status"
 DRIVE
 replay() {  # <name>: the recording replayed headless, with nothing else
