@@ -43,6 +43,14 @@ void HubCard::on_create() { depth = look_.depth; }
 
 Box HubCard::box() const { return {0, 0, room_width, room_height}; }
 
+std::vector<Box> HubCard::press_areas() const {
+  std::vector<Box> areas;
+  if (!motion_.open()) return areas;
+  for (const Button& button : buttons_)
+    areas.push_back(centred_box(x + button.dx, y + button.dy, button.width, button.height));
+  return areas;
+}
+
 void HubCard::add_button(const char* picture, double dx, double dy, double width, double height, int action) {
   buttons_.push_back({picture, dx, dy, width, height, action, PressBounce()});
 }

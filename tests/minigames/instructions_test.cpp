@@ -44,6 +44,23 @@ TEST(Instructions, OnlyTheGotItZoneCloses) {
   }
 }
 
+// What presses like a player (the soak's monkey) aims at: the got-it zone, and only while open.
+TEST(Instructions, ItsPressAreaIsTheGotItZoneWhileOpen) {
+  Harness game(room("Jump_Rope"));
+  game.frames(1);
+  EXPECT_TRUE(overlay_of(game)->press_areas().empty()) << "opening";
+  wait_until_overlay_open(game);
+  std::vector<Box> areas = overlay_of(game)->press_areas();
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0].left, 320 - 98);
+  EXPECT_EQ(areas[0].right, 320 + 98);
+  EXPECT_EQ(areas[0].top, 470 + 620 / 2 - 10 - 41);
+  EXPECT_EQ(areas[0].bottom, 470 + 620 / 2 - 10 + 41);
+  game.tap(got_it_x, got_it_y);
+  ASSERT_TRUE(overlay_of(game));
+  EXPECT_TRUE(overlay_of(game)->press_areas().empty()) << "closing";
+}
+
 TEST(Instructions, ClosingShrinksAwayAndThenTheCountInStarts) {
   Harness game(room("Jump_Rope"));
   wait_until_overlay_open(game);

@@ -46,12 +46,21 @@ void instructions::on_step() {
   if (!motion.closing()) instructions_hand_animation(*this);
 }
 
+// The got-it button's zone, from its centre.
+constexpr double got_it_half_width = 98, got_it_half_height = 41;
+
 void instructions::press_test() {
   const Input& input = engine().input();
   if (!input.pressed(0)) return;
-  if (std::abs(input.x(0) - x) > 98 || std::abs(input.y(0) - got_it_y()) > 41) return;
+  if (std::abs(input.x(0) - x) > got_it_half_width || std::abs(input.y(0) - got_it_y()) > got_it_half_height) return;
   sound_effect("menu_close");
   motion.close();
+}
+
+std::vector<Box> instructions::press_areas() const {
+  if (!is_open() || closing()) return {};
+  double y = got_it_y();
+  return {{x - got_it_half_width, y - got_it_half_height, x + got_it_half_width, y + got_it_half_height}};
 }
 
 void instructions::on_alarm(int timer) {

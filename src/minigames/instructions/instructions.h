@@ -36,6 +36,7 @@ class instructions : public Object {
   void on_alarm(int timer) override;
   void on_draw() override;
   void on_async(const AsyncEvent& event) override;
+  std::vector<Box> press_areas() const override;  // the got-it button, once open
 
   bool is_open() const { return motion.open(); }
   bool closing() const { return motion.closing() || motion.gone(); }

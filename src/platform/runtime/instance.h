@@ -6,6 +6,7 @@
 // angle, alpha, visibility and twelve frame timers.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/color.h"
 #include "platform/render/picture.h"
@@ -46,6 +47,9 @@ class Instance {
 
   // The box that presses hit: the sprite's box, scaled, at the position.
   virtual Box box() const;
+  // Where a press does something, for what presses like a player (the soak's monkey):
+  // the box, or the buttons inside it of an instance that judges its presses itself.
+  virtual std::vector<Box> press_areas() const { return {box()}; }
 
   Engine& engine() const { return *engine_; }
   void destroy();
