@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/headless_run.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "art/pictures.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   if (line->mode == CommandLine::Mode::art_sheet) return make_art_sheet(*line->sheet_path);
   if (line->mode == CommandLine::Mode::sound_sheet) return make_sound_sheet(*line->sheet_path);
 
+  if (line->mode == CommandLine::Mode::headless && line->monkey) return run_monkey_command(*line);
   if (line->mode == CommandLine::Mode::headless) return run_headless_command(*line, {"quillon"});
 
   std::optional<GameOptions> options = game_options(*line, &error);

@@ -41,6 +41,12 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
     } else if (arg == "--seed") {
       if (!value(text) || !parse_number(text, line.seed)) return fail("--seed needs a whole number");
       line.seed_given = true;
+    } else if (arg == "--monkey") {
+      uint64_t seed = 0;
+      if (!value(text) || !parse_number(text, seed)) return fail("--monkey needs a whole number, its seed");
+      line.monkey = seed;
+    } else if (arg == "--monkey-resets") {
+      line.monkey_resets = true;
     } else if (arg == "--now") {
       double days = 0;
       if (!value(text) || !parse_number(text, days) || !std::isfinite(days))
@@ -64,8 +70,11 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
   }
   if (line.mode == CommandLine::Mode::headless && !frames_given && !line.input_file)
     return fail("--headless needs --frames N or an --input file");
-  if (line.mode != CommandLine::Mode::headless && (line.input_file || line.dump))
-    return fail("--input and --dump need --headless");
+  if (line.mode != CommandLine::Mode::headless && (line.input_file || line.dump || line.monkey))
+    return fail("--input, --dump and --monkey need --headless");
+  if (line.monkey_resets && !line.monkey) return fail("--monkey-resets needs --monkey SEED");
+  if (line.monkey && (line.input_file || line.dump || line.screenshot))
+    return fail("--monkey plays by itself: no --input, --dump or --screenshot");
   if (line.mode != CommandLine::Mode::window && line.record_file)
     return fail("--record is for the window; a headless run replays its --input");
   // A recording's window is closed by the player; its screenshot is taken then.

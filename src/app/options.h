@@ -23,6 +23,9 @@ struct CommandLine {
   std::optional<std::string> record_file;  // the window's play, written as a replay
   std::optional<std::string> sheet_path;
   bool dump = false;
+  // Headless play by the monkey (app/monkey.h) from this seed, instead of an input file.
+  std::optional<uint64_t> monkey;
+  bool monkey_resets = false;  // the monkey may say yes to the reset question
 };
 
 // Parses argv; on a bad argument returns nothing and a one-line message in `error`.

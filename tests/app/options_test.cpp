@@ -25,6 +25,17 @@ TEST(CommandLine, ReadsAHeadlessRun) {
   EXPECT_TRUE(line->dump);
 }
 
+TEST(CommandLine, ReadsAMonkeyRun) {
+  auto line = parse({"--headless", "--monkey", "12", "--frames", "9000", "--save-dir", "/tmp/q"});
+  ASSERT_TRUE(line);
+  EXPECT_FALSE(line->monkey_resets);
+  EXPECT_TRUE(parse({"--headless", "--monkey", "1", "--monkey-resets", "--frames", "9"})->monkey_resets);
+  EXPECT_EQ(line->mode, CommandLine::Mode::headless);
+  EXPECT_EQ(line->monkey, 12u);
+  EXPECT_EQ(line->frames, 9000);
+  EXPECT_FALSE(parse({"--headless", "--frames", "1"})->monkey);
+}
+
 TEST(CommandLine, NoArgumentsOpenTheWindowUntilClosed) {
   auto line = parse({});
   ASSERT_TRUE(line);
@@ -65,6 +76,13 @@ TEST(CommandLine, BadArgumentsAreNamedInOneLine) {
       {{"--headless", "--frames", "5", "--record", "play.txt"}, "--record"},
       {{"--art-sheet", "sheet.png", "--record", "play.txt"}, "--record"},
       {{"--headless", "--dump"}, "--input"},
+      {{"--headless", "--frames", "5", "--monkey"}, "--monkey"},
+      {{"--headless", "--frames", "5", "--monkey", "-1"}, "--monkey"},
+      {{"--headless", "--frames", "5", "--monkey", "x"}, "--monkey"},
+      {{"--monkey", "3"}, "--monkey"},
+      {{"--headless", "--frames", "5", "--monkey", "3", "--input", "in.txt"}, "--monkey"},
+      {{"--headless", "--frames", "5", "--monkey", "3", "--dump"}, "--monkey"},
+      {{"--headless", "--frames", "5", "--monkey-resets"}, "--monkey-resets"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -118,6 +118,13 @@ void Harness::frames(int count) {
   }
 }
 
+void Harness::frame(const FrameInput& input) {
+  held_ = {};
+  key_up_ = key_down_ = interrupted_ = false;
+  game_->frame(input);
+  drain_audio(engine().mixer());
+}
+
 bool Harness::frames_until_room(const std::string& name, int limit) {
   for (int i = 0; i < limit; ++i) {
     if (room() == name) return true;

@@ -50,6 +50,9 @@ class Harness {
   void release(int finger = 0);
   void key(Key key);                       // held for the next frame only
   void interrupt();                        // the page hidden or the focus lost, before the next frame
+  // One frame with exactly this input, as a recorded or a generated play gives it;
+  // the touches held by press() are let go first.
+  void frame(const FrameInput& input);
 
   // The app closed and started again on the same save folder (a new process).
   void relaunch(std::optional<double> now = std::nullopt);
