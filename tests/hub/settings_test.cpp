@@ -178,6 +178,59 @@ TEST(ResetCard, YesStartsANewGame) {
   EXPECT_EQ(game.state().coins, 0);
 }
 
+// A reset in the middle of everything the hub's clocks keep: the new game's file holds
+// nothing of the old one's clocks, neither in the reset's frame nor in the seconds after.
+TEST(ResetCard, YesWhileEveryClockRunsLeavesNoClockBehind) {
+  Harness game(hub_options(save_text({{"sec1", "energy", 0},
+                                      {"energy", "filling", 1},
+                                      {"energy", "seconds", 40},
+                                      {"energy", "date", 20445.5},
+                                      {"powerbar", "use", 1},
+                                      {"powerbar", "time", 90},
+                                      {"items", "powerbar", 1},
+                                      {"daily", "day", 2},
+                                      {"daily", "time", 20445.5},
+                                      {"daily", "hours", 5},
+                                      {"daily", "minutes", 4},
+                                      {"daily", "seconds", 3}})));
+  game.seconds(2);
+  ASSERT_EQ(game.saved("powerbar", "time"), 88) << "the power bar ticks";
+  open_settings(game);
+  tap_on<reset>(game);
+  game.frames(10);
+  press_card_button<reset_confirm>(game, -104, 92);
+  for (int second = 0; second < 4; ++second) {
+    game.game().save().flush();
+    for (const char* key : {"use", "time"}) EXPECT_EQ(game.saved("powerbar", key), -12345) << key;
+    for (const char* key : {"filling", "seconds", "date"}) EXPECT_EQ(game.saved("energy", key), -12345) << key;
+    for (const char* key : {"day", "hours", "minutes", "seconds"}) EXPECT_EQ(game.saved("daily", key), -12345) << key;
+    EXPECT_EQ(game.saved("sec1", "energy"), -12345);
+    game.seconds(1);
+  }
+  EXPECT_EQ(game.state().energy, 6);
+  EXPECT_EQ(game.state().power_bar_use, 0);
+  EXPECT_EQ(game.state().daily_gift_day, -1);
+}
+
+// What a player can press on a card is what its buttons take: a tool that presses
+// like a player finds the yes and no of the reset question where they act.
+TEST(ResetCard, ItsPressAreasAreItsYesAndNoButtons) {
+  for (int answer = 0; answer < 2; ++answer) {
+    Harness game(hub_options(save_text({{"sec1", "coins", 500}})));
+    open_settings(game);
+    tap_on<reset>(game);
+    EXPECT_TRUE(the<reset_confirm>(game)->press_areas().empty()) << "nothing to press while it opens";
+    game.frames(10);
+    std::vector<Box> areas = the<reset_confirm>(game)->press_areas();
+    ASSERT_EQ(areas.size(), 2u);
+    const Box& pressed = areas[answer];
+    game.tap((pressed.left + pressed.right) / 2, (pressed.top + pressed.bottom) / 2);
+    game.frames(10);
+    EXPECT_EQ(game.state().coins, answer == 0 ? 0 : 500) << (answer == 0 ? "yes" : "no");
+    EXPECT_FALSE(game.engine().exists<reset_confirm>());
+  }
+}
+
 TEST(CreditsCard, OpensOverThePanelAndClosesWithOk) {
   Harness game(hub_options());
   open_settings(game);
