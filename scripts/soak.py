@@ -252,6 +252,7 @@ class MonkeyRun:
         self.started = time.monotonic()
         self.last_news = self.started
         self.stalled = False
+        self.stderr_text = ""
         with open(self.stderr_path, "w") as stderr:
             self.process = subprocess.Popen(monkey_command(binary, seed, frames, self.save_dir),
                                             stdout=subprocess.PIPE, stderr=stderr, text=True,
@@ -293,6 +294,8 @@ class MonkeyRun:
             self.process.kill()
             self.process.wait()
         self.reader.join(timeout=10)
+        with open(self.stderr_path, errors="replace") as file:
+            self.stderr_text = file.read().strip()
 
     def findings(self, warm_frames):
         found = []
@@ -302,8 +305,7 @@ class MonkeyRun:
         elif status not in (0, 1) or self.summary is None:
             found.append(f"seed {self.seed}: the run ended with status {status} after frame {self.last_frame}")
         found += [f"seed {self.seed}: {hang}" for hang in self.hangs]
-        with open(self.stderr_path, errors="replace") as file:
-            err = file.read().strip()
+        err = self.stderr_text
         if err:
             lines = err.splitlines()
             found.append(f"seed {self.seed}: standard error says:\n    " + "\n    ".join(lines[:40]) +
