@@ -19,7 +19,7 @@ std::function<std::vector<PictureGroup>(Engine&)> only(const char* group) {
 
 void add_game_rooms(Engine& engine) {
   engine.add_room({"splash", 100, [](Engine& e) { e.create<splash>(0, 0); }, only(picture_groups::splash)});
-  engine.add_room({"main", main_room, build_main_room, only(picture_groups::hub)});
+  engine.add_room({"main", main_room, build_main_room, only(picture_groups::hub), make_hub_text_soon});
   engine.add_room({"loader", 101, [](Engine& e) { e.create<loader>(0, 0); }, only(picture_groups::splash)});
   install_minigame_table();
   for (const MinigameRow& row : minigame_rows()) {

@@ -29,6 +29,7 @@ void splash::on_create() {
   depth = 0;
   // Made behind the splash's ten seconds.
   engine().prefetch_pictures(engine().room_pictures(main_room), preload_table(main_room));
+  engine().make_ahead_for_room(main_room);
 }
 
 void splash::on_draw() {

@@ -19,6 +19,16 @@ Box centred_box(double x, double y, double width, double height) {
 }
 
 FontId display_font(Engine& engine, double cap_height) { return engine.text().add_font(Face::display, cap_height); }
+
+void make_hub_text_soon(Engine& engine) {
+  // The front screen's, then the stats screen's (its weight shaded, in digits).
+  engine.make_font_soon(Face::display, small_text);
+  engine.make_font_soon(Face::display, small_text + 2, "Tap to choose");
+  engine.make_font_soon(Face::display, 24);
+  engine.make_font_soon(Face::display, normal_text_size);
+  engine.make_font_soon(Face::display, 17);
+  engine.make_font_soon(Face::display, giant_text_size, "0123456789,. lbs");
+}
 FontId plain_font(Engine& engine, double cap_height) { return engine.text().add_font(Face::plain, cap_height); }
 
 void draw_picture(Engine& engine, std::string_view name, int frame, double x, double y, const DrawParams& params) {

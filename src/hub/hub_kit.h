@@ -54,6 +54,9 @@ Box centred_box(double x, double y, double width, double height);
 constexpr double small_text = 20, normal_text_size = 26, big_text_size = 40, giant_text_size = 64;
 
 FontId display_font(Engine& engine, double cap_height);
+// The hub's text sizes, made behind the splash: a big size takes a slow phone
+// tens of milliseconds, too long for the frame that first shows it.
+void make_hub_text_soon(Engine& engine);
 FontId plain_font(Engine& engine, double cap_height);
 
 // Draws a picture by name; nothing when it is missing.

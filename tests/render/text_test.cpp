@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/render/text.h"
@@ -168,6 +169,35 @@ TEST_F(TextTest, ShadedTitleHasOutlineBaseAndHighlight) {
     // (72 / 10 px lower, at 35 %) below that.
     EXPECT_NEAR(b.y1 + 1, 136 + 9, 1.5);
     EXPECT_NEAR(r.framebuffer().color_at(mid, 136 + 9 + 3).a, 0.35 * 255, 20);
+}
+
+// Glyphs made ahead by the workshop, on a thread of their own while other text
+// is drawn, draw exactly as those made at the first use of the size.
+TEST_F(TextTest, TextMadeAheadDrawsAsTextMadeOnTheSpot) {
+    auto draw = [](Text& t) {
+        Renderer r(640, 240);
+        ShadedStyle shaded;
+        t.draw_text_shaded(r, t.add_font(Face::display, 64), 320, 80, "172 lbs", shaded);
+        TextStyle plain;
+        plain.shadow = black;
+        t.draw_text(r, t.add_font(Face::display, 22), 40, 180, "Tap to choose: 1,204", plain);
+        return r.framebuffer();
+    };
+    Text on_the_spot;
+    Image wanted = draw(on_the_spot);
+
+    Text ahead;
+    std::thread worker([&ahead] {
+        for (auto job : {ahead.making(Face::display, 64, "0123456789 lbs"), ahead.making(Face::display, 22)}) {
+            int steps = 1;
+            while (!job()) ++steps;
+            EXPECT_GT(steps, 90);  // a glyph a step, not the whole size at once
+        }
+    });
+    Renderer other(200, 100);
+    for (int i = 0; i < 20; ++i) ahead.draw_text(other, ahead.add_font(Face::plain, 12 + i), 10, 50, "Coins");
+    worker.join();
+    EXPECT_TRUE(draw(ahead).pixels == wanted.pixels);
 }
 
 }  // namespace

@@ -234,10 +234,11 @@ async function intoJumpRope(page) {
 }
 
 // The splash shows as soon as the game runs, and its pictures are all the
-// game makes first: the hub's and the sounds are made in slices between the
-// splash's frames, a mini-game's in the loader's, so that no refresh of
-// either takes long, also on a phone four times slower than this machine.
-check("the first frame comes at once and no refresh of the splash or the loader is long, also 4 times slower", async () => {
+// game makes first: the hub's pictures, text and the sounds are made in slices
+// between the splash's frames, a mini-game's in the loader's, so that no
+// refresh of either, nor of the hub's first second (a tap on play at once
+// included), takes long, also on a phone four times slower than this machine.
+check("the first frame comes at once and no refresh of the splash, the hub's first second or the loader is long, also 4 times slower", async () => {
   const report = [];
   for (const rate of [1, 4]) {
     const { context, page, errors } = await newPage(phone);
@@ -248,13 +249,16 @@ check("the first frame comes at once and no refresh of the splash or the loader 
     await started(page, 60);
     const first = (Date.now() - start) / 1000;
     await intoJumpRope(page);
-    const slowest = (await state(page)).slowest_refresh_ms;
+    const now = await state(page);
+    const slowest = now.slowest_refresh_ms;
+    const hub = now.slowest_first_second_ms.main;
     const goal = rate > 1 ? 1.5 : 0.5;
     report.push(
       `    CPU ${rate === 1 ? "as it is" : `${rate} times slower`}: the first frame ${first.toFixed(2)} s after the ` +
         `page was asked for (goal ${goal} s: ${first <= goal ? "met" : "missed"}); the longest refresh ` +
-        `${slowest.splash.toFixed(1)} ms in the splash, ${slowest.loader.toFixed(1)} ms in the loader ` +
-        `(goal 50 ms: ${Math.max(slowest.splash, slowest.loader) <= 50 ? "met" : "missed"})`);
+        `${slowest.splash.toFixed(1)} ms in the splash, ${hub.toFixed(1)} ms in the hub's first second, ` +
+        `${slowest.loader.toFixed(1)} ms in the loader ` +
+        `(goal 50 ms: ${Math.max(slowest.splash, hub, slowest.loader) <= 50 ? "met" : "missed"})`);
     expect(errors.length === 0, `console errors: ${errors.join(" | ")}`);
     await context.close();
   }

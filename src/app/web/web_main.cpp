@@ -76,16 +76,21 @@ std::string fingers_json(const Input& input) {
   return json + "]";
 }
 
-// The longest refresh of each room so far: the browser test's frame-time check.
-std::string slowest_json(const WebPage& page) {
-  std::string json = "\"slowest_refresh_ms\":{";
+std::string rooms_ms_json(const char* name, const std::map<std::string, double>& rooms) {
+  std::string json = std::string("\"") + name + "\":{";
   const char* separator = "";
-  for (const auto& [room, ms] : page.slowest_refreshes()) {
+  for (const auto& [room, ms] : rooms) {
     json += separator;
     add_number(json, room.c_str(), ms);
     separator = ",";
   }
   return json + "}";
+}
+
+// The longest refreshes, of each room and of each room's first second: the browser test's frame-time check.
+std::string slowest_json(const WebPage& page) {
+  return rooms_ms_json("slowest_refresh_ms", page.slowest_refreshes()) + "," +
+         rooms_ms_json("slowest_first_second_ms", page.slowest_first_second());
 }
 
 std::string debug_state_json(Game& game, const WebPage& page) {

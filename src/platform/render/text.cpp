@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,11 @@ std::vector<std::vector<uint32_t>> split_lines(std::string_view utf8) {
     return lines;
 }
 
+// The glyphs every font has made as it is added.
+constexpr uint32_t first_printable = 33, last_printable = 126;
+
+double default_outline_px(double cap_px) { return std::max(1.0, cap_px / 8); }
+
 struct GlyphImage {
     Image image;
     int left = 0, top = 0;  // of the image's top-left pixel, from the pen on the baseline
@@ -42,6 +48,8 @@ struct Text::Impl {
     };
 
     std::vector<Font> fonts;
+    // The workshop makes glyphs ahead on its own thread while the game draws.
+    mutable std::mutex lock;
 
     static const FontFace& face(Face f) { return font_face(f); }
     Font& font(FontId id) {
@@ -57,7 +65,7 @@ struct Text::Impl {
         return g;
     }
 
-    Path outline_path(Font& f, int g) {
+    Path outline_path(const Font& f, int g) const {
         Path p;
         for (const GlyphVertex& v : face(f.face).outline(g)) {
             switch (v.kind) {
@@ -71,8 +79,19 @@ struct Text::Impl {
         return p;
     }
 
+    FontId find_or_add(Face face_of, double cap_height_px) {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].face == face_of && fonts[i].cap_px == cap_height_px) return FontId(i);
+        Font f;
+        f.face = face_of;
+        f.cap_px = cap_height_px;
+        f.scale = cap_height_px / face(face_of).cap_units();
+        fonts.push_back(std::move(f));
+        return FontId(fonts.size() - 1);
+    }
+
     // The glyph filled, optionally grown by `outline_px` all round.
-    GlyphImage render(Font& f, int g, double outline_px) {
+    GlyphImage render(const Font& f, int g, double outline_px) const {
         GlyphImage out;
         std::optional<GlyphBox> box = face(f.face).box(g);
         if (!box || box->x1 <= box->x0 || box->y1 <= box->y0) return out;
@@ -97,9 +116,11 @@ struct Text::Impl {
         return it->second;
     }
 
+    static int64_t outline_key(int g, double px) { return int64_t(g) * 4096 + std::lround(px * 4); }
+
     const GlyphImage& outline(Font& f, int g, double px) {
-        int quarters = int(std::lround(px * 4));
-        int64_t key = int64_t(g) * 4096 + quarters;
+        int64_t key = outline_key(g, px);
+        int quarters = int(key % 4096);
         auto it = f.outlines.find(key);
         if (it == f.outlines.end()) it = f.outlines.emplace(key, render(f, g, quarters / 4.0)).first;
         return it->second;
@@ -181,22 +202,50 @@ Text::Text() : impl_(std::make_unique<Impl>()) {
 Text::~Text() = default;
 
 FontId Text::add_font(Face face, double cap_height_px) {
-    for (size_t i = 0; i < impl_->fonts.size(); ++i) {
-        const Impl::Font& f = impl_->fonts[i];
-        if (f.face == face && f.cap_px == cap_height_px) return FontId(i);
-    }
-    Impl::Font f;
-    f.face = face;
-    f.cap_px = cap_height_px;
-    f.scale = cap_height_px / impl_->face(face).cap_units();
-    impl_->fonts.push_back(std::move(f));
-    FontId id = FontId(impl_->fonts.size() - 1);
-    Impl::Font& made = impl_->fonts.back();
-    for (uint32_t cp = 33; cp < 127; ++cp) impl_->fill(made, impl_->glyph(made, cp));
+    std::lock_guard hold(impl_->lock);
+    FontId id = impl_->find_or_add(face, cap_height_px);
+    Impl::Font& made = impl_->fonts[size_t(id)];
+    for (uint32_t cp = first_printable; cp <= last_printable; ++cp) impl_->fill(made, impl_->glyph(made, cp));
     return id;
 }
 
+std::function<bool()> Text::making(Face face, double cap_height_px, std::string outlined) {
+    std::vector<uint32_t> outline_codes = decode_utf8(outlined);
+    // One glyph a step, rendered outside the lock so that the game never waits for one.
+    return [this, face, cap_height_px, outline_codes, next = size_t(0)]() mutable {
+        size_t fills = last_printable - first_printable + 1;
+        for (; next < fills + outline_codes.size(); ++next) {
+            bool fill = next < fills;
+            uint32_t cp = fill ? first_printable + uint32_t(next) : outline_codes[next - fills];
+            Impl::Font font;
+            int g = 0;
+            double px = 0;
+            int64_t key = 0;
+            {
+                std::lock_guard hold(impl_->lock);
+                FontId id = impl_->find_or_add(face, cap_height_px);
+                Impl::Font& f = impl_->fonts[size_t(id)];
+                g = impl_->glyph(f, cp);
+                px = fill ? 0 : default_outline_px(f.cap_px);
+                key = Impl::outline_key(g, px);
+                if (fill ? f.fills.count(g) > 0 : f.outlines.count(key) > 0) continue;
+                font.face = f.face;
+                font.scale = f.scale;
+            }
+            GlyphImage made = impl_->render(font, g, fill ? 0 : double(key % 4096) / 4);
+            std::lock_guard hold(impl_->lock);
+            Impl::Font& f = impl_->fonts[size_t(impl_->find_or_add(face, cap_height_px))];
+            if (fill) f.fills.emplace(g, std::move(made));
+            else f.outlines.emplace(key, std::move(made));
+            ++next;
+            return next >= fills + outline_codes.size();
+        }
+        return true;
+    };
+}
+
 double Text::text_width(FontId font, std::string_view utf8) {
+    std::lock_guard hold(impl_->lock);
     Impl::Font& f = impl_->font(font);
     double w = 0;
     for (const auto& line : split_lines(utf8)) w = std::max(w, impl_->width(f, line));
@@ -204,16 +253,19 @@ double Text::text_width(FontId font, std::string_view utf8) {
 }
 
 double Text::line_height(FontId font) const {
+    std::lock_guard hold(impl_->lock);
     if (font < 0 || size_t(font) >= impl_->fonts.size()) return 0;
     return impl_->line_height(impl_->fonts[size_t(font)]);
 }
 
 double Text::cap_height(FontId font) const {
+    std::lock_guard hold(impl_->lock);
     if (font < 0 || size_t(font) >= impl_->fonts.size()) return 0;
     return impl_->fonts[size_t(font)].cap_px;
 }
 
 void Text::draw_text(Renderer& r, FontId font, double x, double y, std::string_view utf8, const TextStyle& style) {
+    std::lock_guard hold(impl_->lock);
     Impl::Font& f = impl_->font(font);
     double xs = style.xscale, ys = style.yscale;
     if (style.shadow) {
@@ -245,9 +297,10 @@ void Text::draw_text(Renderer& r, FontId font, double x, double y, std::string_v
 
 void Text::draw_text_shaded(Renderer& r, FontId font, double x, double y, std::string_view utf8,
                             const ShadedStyle& style) {
+    std::lock_guard hold(impl_->lock);
     Impl::Font& f = impl_->font(font);
     double xs = style.xscale, ys = style.yscale;
-    double outline_px = style.outline_px > 0 ? style.outline_px : std::max(1.0, f.cap_px / 8);
+    double outline_px = style.outline_px > 0 ? style.outline_px : default_outline_px(f.cap_px);
     double shadow = style.shadow_dy > 0 ? style.shadow_dy : std::max(1.0, f.cap_px / 10);
     Rgba highlight = style.highlight ? *style.highlight : mix(style.base, white, 0.5);
     Rgba deep = mix(style.base, black, 0.2);

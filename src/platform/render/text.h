@@ -7,8 +7,10 @@
 // placed so that its middle is the middle of the capitals, so centred text
 // looks centred whatever the font's ascent and descent.
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +58,11 @@ public:
 
     // The same face and size give the same id.
     FontId add_font(Face face, double cap_height_px);
+
+    // A workshop job that makes, a glyph a step, what add_font makes at once,
+    // and the outlines that shaded text (at its usual outline) draws around
+    // the characters of `outlined`. It may run on another thread.
+    std::function<bool()> making(Face face, double cap_height_px, std::string outlined = "");
 
     // Lines split at '\n'. (x, y) is the anchor the alignment refers to.
     void draw_text(Renderer& renderer, FontId font, double x, double y, std::string_view utf8,

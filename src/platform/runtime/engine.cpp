@@ -265,6 +265,15 @@ void Engine::make_sound_soon(std::string_view name) {
   if (id != no_sound && !mixer_.made(id)) workshop_.add(mixer_.making(id));
 }
 
+void Engine::make_font_soon(Face face, double cap_height_px, std::string outlined) {
+  workshop_.add(text_.making(face, cap_height_px, std::move(outlined)));
+}
+
+void Engine::make_ahead_for_room(int number) {
+  for (Room& room : rooms_)
+    if (room.number == number && number >= 0 && room.make_ahead) room.make_ahead(*this);
+}
+
 Box Engine::region_box(const Instance& instance) const {
   if (instance.sprite == no_sprite) return {instance.x, instance.y, instance.x + 1e-9, instance.y + 1e-9};
   return instance.box();

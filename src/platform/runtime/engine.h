@@ -49,6 +49,8 @@ struct Room {
   // The picture groups it shows; entering it shows them (see SpriteBank).
   // A room without keeps what was shown before it.
   std::function<std::vector<PictureGroup>(Engine&)> pictures = nullptr;
+  // Asks the workshop for what else its first frames would otherwise make on the spot.
+  std::function<void(Engine&)> make_ahead = nullptr;
 };
 
 class Engine {
@@ -144,6 +146,9 @@ class Engine {
   void show_pictures(const std::vector<PictureGroup>& groups);
   void show_pictures_also(const PictureGroup& group);
   void make_sound_soon(std::string_view name);
+  void make_font_soon(Face face, double cap_height_px, std::string outlined = "");
+  // The room's make_ahead, if it has one.
+  void make_ahead_for_room(int number);
   // Lets go of the pictures no room wants, down to the budget less `room_for`,
   // and gives the memory back to the system.
   void let_pictures_go(size_t room_for = 0);

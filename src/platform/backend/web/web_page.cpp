@@ -253,8 +253,18 @@ void WebPage::animation_frame() {
   // What the coming rooms need is made in what is left of the refresh's
   // slice (at least one step, so that a slow phone still gets there).
   engine_.workshop().run_for(std::max(0.0, slice_ms - (emscripten_get_now() - now)));
+  double took = emscripten_get_now() - now;
   double& slowest = slowest_[room];
-  slowest = std::max(slowest, emscripten_get_now() - now);
+  slowest = std::max(slowest, took);
+  const std::string& entered = engine_.room().name;
+  if (entered != entered_room_) {
+    entered_room_ = entered;
+    entered_at_ = engine_.frame_count();
+  }
+  if (engine_.frame_count() - entered_at_ <= frames_per_second) {
+    double& first = slowest_first_second_[entered];
+    first = std::max(first, took);
+  }
 }
 
 void WebPage::present() {

@@ -45,6 +45,8 @@ class WebPage {
   void fill_audio(float* out, int frames, double rate);
   // The longest time one refresh took in each room so far, in milliseconds.
   const std::map<std::string, double>& slowest_refreshes() const { return slowest_; }
+  // The same over the first second of each visit to a room, from the refresh that enters it.
+  const std::map<std::string, double>& slowest_first_second() const { return slowest_first_second_; }
 
   // Each frame's input, just before the frame runs (recording a play).
   void set_on_input(std::function<void(int64_t frame, const FrameInput& input)> hook) { on_input_ = std::move(hook); }
@@ -67,6 +69,9 @@ class WebPage {
   double last_ms_ = 0;
   bool shown_ = false;
   std::map<std::string, double> slowest_;
+  std::map<std::string, double> slowest_first_second_;
+  std::string entered_room_;
+  int64_t entered_at_ = 0;
 };
 
 }  // namespace quillon
