@@ -6,18 +6,13 @@
 #include <set>
 #include <sstream>
 
+#include "platform/runtime/text_parse.h"
+
 namespace quillon {
 
 namespace {
 
 constexpr const char* replay_mark = "quillon replay";
-
-std::string trim(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return {};
-  size_t end = text.find_last_not_of(" \t\r");
-  return text.substr(begin, end - begin + 1);
-}
 
 // The shortest text that reads back as the same double.
 std::string number_text(double value) {
@@ -122,14 +117,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
           header.version = value;
         } else if (name == "seed") {
           uint64_t seed = 0;
-          auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), seed);
-          if (value.empty() || status != std::errc() || end != value.data() + value.size())
-            return fail("seed must be a whole number, 0 or more");
+          if (!parse_whole(value, seed)) return fail("seed must be a whole number, 0 or more");
           header.seed = seed;
         } else if (name == "now") {
           double days = 0;
-          auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), days);
-          if (value.empty() || status != std::errc() || end != value.data() + value.size() || !std::isfinite(days))
+          if (!parse_whole(value, days) || !std::isfinite(days))
             return fail("now must be a date-time in days since 1970-01-01");
           header.now = days;
         } else if (name == "settings" || name == "save") {
