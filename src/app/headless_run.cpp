@@ -50,6 +50,17 @@ std::optional<GameOptions> game_options(const CommandLine& line, std::string* er
   return options;
 }
 
+void set_headless_start(GameOptions& options, const CommandLine& line, const ReplayHeader& header) {
+  if (!line.seed_given && header.seed) options.seed = *header.seed;
+  if (!line.settings_file && header.settings) options.settings.apply_text(*header.settings);
+  // Headless runs keep no save file unless one is asked for, so bots never touch a player's progress;
+  // a recorded play starts from the save it recorded, kept in memory.
+  if (line.save_dir) options.save_backend = std::make_unique<FileSaveBackend>(*line.save_dir + "/quillon.ini");
+  else if (header.save) options.save_backend = std::make_unique<MemorySaveBackend>(*header.save);
+  double now = line.now ? *line.now : header.now ? *header.now : SystemClock().now();
+  options.clock = std::make_unique<FrameClock>(now);
+}
+
 int run_headless_command(const CommandLine& line, const HeadlessReport& report) {
   auto fail = [&report](const std::string& message) {
     std::cerr << report.program << ": " << message << "\n";
@@ -72,17 +83,10 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
     if (!script->length()) return fail(*line.input_file + " has no events to tell its length: add --frames N");
     frames = *script->length();
   }
-  if (!line.seed_given && header.seed) options->seed = *header.seed;
-  if (!line.settings_file && header.settings) options->settings.apply_text(*header.settings);
   if (!header.version.empty() && header.version != game_version())
     std::cerr << report.program << ": " << *line.input_file << " was recorded by version " << header.version
               << " of the game, this is " << game_version() << ": its frames may differ\n";
-  // Headless runs keep no save file unless one is asked for, so bots never touch a player's progress;
-  // a recorded play starts from the save it recorded, kept in memory.
-  if (line.save_dir) options->save_backend = std::make_unique<FileSaveBackend>(*line.save_dir + "/quillon.ini");
-  else if (header.save) options->save_backend = std::make_unique<MemorySaveBackend>(*header.save);
-  double now = line.now ? *line.now : header.now ? *header.now : SystemClock().now();
-  options->clock = std::make_unique<FrameClock>(now);
+  set_headless_start(*options, line, header);
 
   Game game(std::move(*options));
   Engine& engine = game.engine();

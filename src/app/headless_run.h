@@ -14,6 +14,7 @@
 
 #include "app/options.h"
 #include "core/game.h"
+#include "platform/runtime/replay.h"
 
 namespace quillon {
 
@@ -23,6 +24,11 @@ namespace quillon {
 // settings file cannot be read.
 std::optional<GameOptions> game_options(const CommandLine& line, std::string* error,
                                         const std::string& program = "quillon");
+
+// How a headless game starts: the seed, settings, save and date-time a recorded play's
+// header gives, where the command line is silent; the save folder when one is given
+// (else the recorded save, or none, kept in memory); a frame clock.
+void set_headless_start(GameOptions& options, const CommandLine& line, const ReplayHeader& header = {});
 
 struct HeadlessReport {
   std::string program;     // names the program in error lines: "quillon: cannot read ..."

@@ -196,8 +196,7 @@ int run_monkey_command(const CommandLine& line, const MonkeyLimits& limits) {
     std::cerr << "quillon: " << error << "\n";
     return 2;
   }
-  if (line.save_dir) options->save_backend = std::make_unique<FileSaveBackend>(*line.save_dir + "/quillon.ini");
-  options->clock = std::make_unique<FrameClock>(line.now ? *line.now : SystemClock().now());
+  set_headless_start(*options, seeded);
 
   Game game(std::move(*options));
   Engine& engine = game.engine();
