@@ -282,7 +282,9 @@ TEST(Pictures, EveryPictureOfTheGameBelongsToAGroup) {
   Harness game;
   SpriteBank& bank = game.engine().sprites();
   for (SpriteId id = 0; id < bank.id_limit(); ++id)
-    if (bank.exists(id)) EXPECT_FALSE(bank.group(id).empty()) << bank.name(id);
+    if (bank.exists(id)) {
+      EXPECT_FALSE(bank.group(id).empty()) << bank.name(id);
+    }
 }
 
 }  // namespace

@@ -382,7 +382,9 @@ TEST(DefaultSaveDir, FollowsTheDataHomeAndLeavesTheFolderToTheFirstStore) {
         environment.set("XDG_DATA_HOME", c.data_home);
         environment.set("HOME", c.home);
         EXPECT_EQ(default_save_dir(), c.expected) << c.label;
-        if (!c.expected.empty()) EXPECT_FALSE(std::filesystem::exists(c.expected)) << c.label;
+        if (!c.expected.empty()) {
+          EXPECT_FALSE(std::filesystem::exists(c.expected)) << c.label;
+        }
     }
 }
 
