@@ -1,12 +1,13 @@
 // A frame of the balance room in mid-play: the room, the frame around it and
 // the tipping figure drawn turned, with a player keeping it up.
+#include "minigames/balance/balance.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "app/rooms.h"
 #include "core/game.h"
-#include "minigames/balance/balance.h"
 #include "minigames/instructions/instructions.h"
 
 using namespace quillon;

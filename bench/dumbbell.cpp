@@ -5,10 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "made_assets.h"
-
 #include "app/rooms.h"
 #include "core/game.h"
+#include "made_assets.h"
 #include "minigames/instructions/instructions.h"
 #include "play/results.h"
 

@@ -3,13 +3,12 @@
 // character's stats screen and with the settings panel open over the front.
 #include <benchmark/benchmark.h>
 
-#include "made_assets.h"
-
 #include "app/rooms.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
 #include "core/game.h"
 #include "hub/settings_panel.h"
+#include "made_assets.h"
 #include "platform/save/ini.h"
 #include "platform/save/store.h"
 

@@ -134,8 +134,10 @@ void play_on(Player& player, const std::string& room, int frame) {
   if (room == "Barbell" && frame == 5 * frames_per_second) player.tap_inside<barbell_ok>();
   // The meter fills with punches on the two pads in turn.
   if (room == "Punching_Bag" && frame % 2 == 0) {
-    if (frame % 4 == 0) player.tap_inside<left_punch>();
-    else player.tap_inside<right_punch>();
+    if (frame % 4 == 0)
+      player.tap_inside<left_punch>();
+    else
+      player.tap_inside<right_punch>();
   }
 }
 
@@ -143,8 +145,10 @@ void play_on(Player& player, const std::string& room, int frame) {
 bool play(Player& player, const MinigameRow& row) {
   if (!open_selector(player, row.number)) return false;
   player.tap_on<play_minigame>();
-  if (!player.frames_until(row.room_name, 40)) return fail(std::string("the selector did not lead to ") + row.room_name);
-  for (int i = 0; i < 30 && !(player.engine().first<instructions>() && player.engine().first<instructions>()->is_open()); ++i)
+  if (!player.frames_until(row.room_name, 40))
+    return fail(std::string("the selector did not lead to ") + row.room_name);
+  for (int i = 0;
+       i < 30 && !(player.engine().first<instructions>() && player.engine().first<instructions>()->is_open()); ++i)
     player.frames(1);
   instructions* overlay = player.engine().first<instructions>();
   if (!overlay) return fail(std::string("no instructions in ") + row.room_name);

@@ -1,8 +1,9 @@
 // Start-up cost of the sound set: every effect and both music loops.
+#include "audio/sounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include "audio/music.h"
-#include "audio/sounds.h"
 
 namespace quillon {
 namespace {

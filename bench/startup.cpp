@@ -108,10 +108,10 @@ void BM_Group(benchmark::State& state) {
 BENCHMARK(BM_Group)->DenseRange(0, 2 + minigame_count)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The faces and cap heights the hub, the play frame and the results use.
-const std::vector<std::pair<Face, double>> game_fonts = {
-    {Face::display, 17}, {Face::display, 22}, {Face::display, 24}, {Face::display, 28}, {Face::display, 30},
-    {Face::display, 32}, {Face::display, 44}, {Face::display, 64}, {Face::plain, 17},   {Face::plain, 20},
-    {Face::plain, 24}};
+const std::vector<std::pair<Face, double>> game_fonts = {{Face::display, 17}, {Face::display, 22}, {Face::display, 24},
+                                                         {Face::display, 28}, {Face::display, 30}, {Face::display, 32},
+                                                         {Face::display, 44}, {Face::display, 64}, {Face::plain, 17},
+                                                         {Face::plain, 20},   {Face::plain, 24}};
 
 void BM_Glyphs(benchmark::State& state) {
   for (auto _ : state) {

@@ -2,16 +2,16 @@
 // (both pedals pressed in turn, the character stepping, the clock, the score
 // circle and the frame drawn), and making the character's three step
 // pictures, which the loader does before the room starts.
-#include <benchmark/benchmark.h>
+#include "minigames/stepper/stepper.h"
 
-#include "made_assets.h"
+#include <benchmark/benchmark.h>
 
 #include "app/rooms.h"
 #include "art/characters/rig.h"
 #include "art/pictures.h"
 #include "core/game.h"
+#include "made_assets.h"
 #include "minigames/instructions/instructions.h"
-#include "minigames/stepper/stepper.h"
 #include "play/results.h"
 
 using namespace quillon;

@@ -31,7 +31,7 @@ std::optional<GameOptions> game_options(const CommandLine& line, std::string* er
 void set_headless_start(GameOptions& options, const CommandLine& line, const ReplayHeader& header = {});
 
 struct HeadlessReport {
-  std::string program;     // names the program in error lines: "quillon: cannot read ..."
+  std::string program;      // names the program in error lines: "quillon: cannot read ..."
   bool frame_hash = false;  // adds the last frame's hash to the result line
   // Adds ` memory_mb=<n>` (before the hash): what the program holds at the end.
   std::function<double()> memory_mb = nullptr;

@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
   // A player's game differs from run to run; tests and bug reports give a seed.
   if (!line->seed_given) options->seed = static_cast<uint64_t>(SystemClock().milliseconds());
   std::string dir = line->save_dir ? *line->save_dir : default_save_dir();
-  if (dir.empty()) options->save_backend = std::make_unique<NoSaveFolder>();
-  else options->save_backend = std::make_unique<FileSaveBackend>(dir + "/quillon.ini");
+  if (dir.empty())
+    options->save_backend = std::make_unique<NoSaveFolder>();
+  else
+    options->save_backend = std::make_unique<FileSaveBackend>(dir + "/quillon.ini");
   // A recorded play runs on game time, so that its replay gives the same frames.
   std::unique_ptr<ReplayFile> recording;
   if (line->record_file) {

@@ -1,5 +1,7 @@
 #include "app/monkey.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <unistd.h>
 
 #include "app/headless_run.h"
 #include "core/modal.h"
@@ -94,8 +95,8 @@ std::pair<double, double> Monkey::target(const Engine& engine) {
     for (const Button& button : buttons) {
       bool backdrop = false;
       for (const Button& other : buttons)
-        backdrop |= &other != &button && button.box.contains((other.box.left + other.box.right) / 2,
-                                                             (other.box.top + other.box.bottom) / 2);
+        backdrop |= &other != &button &&
+                    button.box.contains((other.box.left + other.box.right) / 2, (other.box.top + other.box.bottom) / 2);
       total += weights.emplace_back((backdrop ? 0.25 : 1.0) / (1 + aimed_[button.name]));
     }
     double pick = random_.real(total);
@@ -107,8 +108,7 @@ std::pair<double, double> Monkey::target(const Engine& engine) {
   }
   for (;;) {
     double x = random_.real(room_width), y = random_.real(room_height);
-    if (std::none_of(avoided.begin(), avoided.end(), [&](const Box& box) { return box.contains(x, y); }))
-      return {x, y};
+    if (std::none_of(avoided.begin(), avoided.end(), [&](const Box& box) { return box.contains(x, y); })) return {x, y};
   }
 }
 
@@ -268,11 +268,12 @@ int run_monkey_command(const CommandLine& line, const MonkeyLimits& limits) {
   }
   peak = std::max(peak, resident_mib());
   std::printf("room=%s frame=%lld\n", engine.room().name.c_str(), static_cast<long long>(engine.frame_count()));
-  std::printf("monkey seed=%llu frames=%lld minigames=%d/%zu rooms=%s unreached=%s longest_frame_ms=%.0f at=%lld "
-              "hangs=%lld peak_memory_mib=%.0f\n",
-              static_cast<unsigned long long>(*line.monkey), static_cast<long long>(engine.frame_count()), minigames,
-              minigame_rows().size(), reached.c_str(), unreached.empty() ? "none" : unreached.c_str(),
-              longest * 1000, static_cast<long long>(longest_at), static_cast<long long>(hangs), peak);
+  std::printf(
+      "monkey seed=%llu frames=%lld minigames=%d/%zu rooms=%s unreached=%s longest_frame_ms=%.0f at=%lld "
+      "hangs=%lld peak_memory_mib=%.0f\n",
+      static_cast<unsigned long long>(*line.monkey), static_cast<long long>(engine.frame_count()), minigames,
+      minigame_rows().size(), reached.c_str(), unreached.empty() ? "none" : unreached.c_str(), longest * 1000,
+      static_cast<long long>(longest_at), static_cast<long long>(hangs), peak);
   return hangs > 0 ? 1 : 0;
 }
 

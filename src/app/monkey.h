@@ -64,7 +64,7 @@ class Monkey {
 };
 
 struct MonkeyLimits {
-  double hang_seconds = 5;     // a frame slower than this is a hang
+  double hang_seconds = 5;  // a frame slower than this is a hang
   int64_t progress_every = 1000;
 };
 

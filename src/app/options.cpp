@@ -55,11 +55,16 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
     } else if (arg == "--save-dir" || arg == "--settings" || arg == "--input" || arg == "--screenshot" ||
                arg == "--record") {
       if (!value(text) || text.empty()) return fail(arg + " needs a path");
-      if (arg == "--save-dir") line.save_dir = text;
-      else if (arg == "--settings") line.settings_file = text;
-      else if (arg == "--input") line.input_file = text;
-      else if (arg == "--record") line.record_file = text;
-      else line.screenshot = text;
+      if (arg == "--save-dir")
+        line.save_dir = text;
+      else if (arg == "--settings")
+        line.settings_file = text;
+      else if (arg == "--input")
+        line.input_file = text;
+      else if (arg == "--record")
+        line.record_file = text;
+      else
+        line.screenshot = text;
     } else if (arg == "--art-sheet" || arg == "--sound-sheet") {
       if (!value(text) || text.empty()) return fail(arg + " needs a path");
       line.mode = arg == "--art-sheet" ? CommandLine::Mode::art_sheet : CommandLine::Mode::sound_sheet;

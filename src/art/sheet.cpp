@@ -95,7 +95,8 @@ std::vector<Item> collect(const SpriteBank& bank) {
     }
     Item item{s.name, {}};
     if (s.frames.size() > 1) item.caption += "  (" + std::to_string(s.frames.size()) + " frames)";
-    for (int f : frames_to_show(int(s.frames.size()))) item.shots.push_back({&s.frames[size_t(f)], fit(s.frames[size_t(f)])});
+    for (int f : frames_to_show(int(s.frames.size())))
+      item.shots.push_back({&s.frames[size_t(f)], fit(s.frames[size_t(f)])});
     fit_width(item);
     items.push_back(std::move(item));
   }

@@ -302,8 +302,10 @@ bool LoopFinishing::step() {
       if (n / 2 < 2) return next(6);
       rotate_by_ = 2 * quietest_start(loop_, rest_search_seconds);
       return next(3);
-    case 3: return reverse(0, n) ? next(4) : false;
-    case 4: return reverse(0, n - rotate_by_) ? next(5) : false;
+    case 3:
+      return reverse(0, n) ? next(4) : false;
+    case 4:
+      return reverse(0, n - rotate_by_) ? next(5) : false;
     case 5:
       if (!reverse(n - rotate_by_, n)) return false;
       smooth_seam(loop_, seam_smoothing_seconds);

@@ -35,7 +35,7 @@ class LoopFinishing {
   Stereo loop_;
   float rms_db_, ceiling_db_;
   int stage_ = 0;
-  size_t at_ = 0;        // where the stage has got to
+  size_t at_ = 0;         // where the stage has got to
   size_t rotate_by_ = 0;  // values, so that the loop starts at rest
   float peak_ = 0;
   double squares_[4] = {0, 0, 0, 0};

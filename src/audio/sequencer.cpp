@@ -234,7 +234,9 @@ Stereo render_song(const Song& song) {
 }
 
 SongRender::SongRender(Song song)
-    : song_(std::move(song)), step_frames_(frames_per_step(song_.bpm)), length_(2 * static_cast<size_t>(song_frames(song_))) {
+    : song_(std::move(song)),
+      step_frames_(frames_per_step(song_.bpm)),
+      length_(2 * static_cast<size_t>(song_frames(song_))) {
   out_.reserve(length_);
 }
 
@@ -258,8 +260,9 @@ bool SongRender::step(double milliseconds) {
       auto key = std::make_tuple(track.instrument, note.midi, note.length);
       auto found = rendered_.find(key);
       if (found == rendered_.end())
-        found = rendered_.emplace(key, render_note(track.instrument, note.midi, note.length * step_frames_ / sample_rate))
-                    .first;
+        found =
+            rendered_.emplace(key, render_note(track.instrument, note.midi, note.length * step_frames_ / sample_rate))
+                .first;
       long start = std::lround(note.step * step_frames_);
       float gain = track.gain * note.velocity;
       add_wrapped(out_, found->second, start, side.left * gain, side.right * gain);

@@ -424,8 +424,10 @@ Stereo make_sound(const SoundInfo& info) {
 
 SoundSamples kept_samples(const SoundInfo& info) {
   SoundSamples kept;
-  if (info.kind == SoundKind::music) kept.pcm16 = to_pcm16(make_sound(info));
-  else kept.floats = make_sound(info);
+  if (info.kind == SoundKind::music)
+    kept.pcm16 = to_pcm16(make_sound(info));
+  else
+    kept.floats = make_sound(info);
   return kept;
 }
 

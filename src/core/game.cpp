@@ -33,16 +33,20 @@ SaveStore::Writer writer_for(bool thread) {
 Game::Game(GameOptions options)
     : settings_(options.settings),
       engine_(clock_or_default(std::move(options.clock)), options.seed),
-      save_(backend_or_memory(std::move(options.save_backend)), [this](const std::string& line) { engine_.log().line(line); },
-            writer_for(options.save_writer_thread)) {
+      save_(
+          backend_or_memory(std::move(options.save_backend)),
+          [this](const std::string& line) { engine_.log().line(line); }, writer_for(options.save_writer_thread)) {
   // A game with no rooms would run nothing, silently; fail before the assets are made.
   if (!options.rooms) throw std::invalid_argument("a game needs its rooms (GameOptions::rooms, app/rooms.h)");
   if (options.save_problem) save_.set_problem_listener(std::move(options.save_problem));
   engine_.set_context(this);
   engine_.set_os(options.os);
-  if (LocalRewardedVideo* video = engine_.local_video()) video->set_reward(settings_.reward_amount, settings_.reward_currency);
-  if (options.declare_assets) options.declare_assets(engine_.sprites(), engine_.mixer());
-  else declare_all_assets(engine_.sprites(), engine_.mixer());
+  if (LocalRewardedVideo* video = engine_.local_video())
+    video->set_reward(settings_.reward_amount, settings_.reward_currency);
+  if (options.declare_assets)
+    options.declare_assets(engine_.sprites(), engine_.mixer());
+  else
+    declare_all_assets(engine_.sprites(), engine_.mixer());
   engine_.sprites().set_budget(options.picture_budget);
   options.rooms(engine_);
   // Only what the splash shows is made before the first frame; the splash

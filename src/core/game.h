@@ -21,7 +21,7 @@ struct GameOptions {
   // Told once, at the first store that fails, why progress is not being saved; it may
   // be called from the save's writer thread.
   std::function<void(const std::string&)> save_problem;
-  std::unique_ptr<Clock> clock;               // a FrameClock when none is given
+  std::unique_ptr<Clock> clock;  // a FrameClock when none is given
   Settings settings;
   uint64_t seed = 1;
   OsKind os = OsKind::desktop;

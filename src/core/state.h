@@ -61,8 +61,12 @@ struct State {
     for (auto& row : char_global_grade) row.fill(no_grade);
   }
 
-  double& weight_of(int character) { return character == 0 ? char1_weight : character == 1 ? char2_weight : char3_weight; }
-  double& body_state_of(int character) { return character == 0 ? char1_state : character == 1 ? char2_state : char3_state; }
+  double& weight_of(int character) {
+    return character == 0 ? char1_weight : character == 1 ? char2_weight : char3_weight;
+  }
+  double& body_state_of(int character) {
+    return character == 0 ? char1_state : character == 1 ? char2_state : char3_state;
+  }
   double& minigame_allowance_of(int character) {
     return character == 0 ? char1_minigame : character == 1 ? char2_minigame : char3_minigame;
   }

@@ -1,8 +1,7 @@
 #include "hub/front_screen.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "art/kit/palette.h"
 #include "core/number_text.h"
@@ -137,8 +136,10 @@ void PriceTag::on_create() {
     return;
   }
   double side = character_ == 1 ? 10 : -10;
-  if (character_ == 1) engine().create<buy_char2>(x + side, y - 200);
-  else engine().create<buy_char3>(x + side, y - 200);
+  if (character_ == 1)
+    engine().create<buy_char2>(x + side, y - 200);
+  else
+    engine().create<buy_char3>(x + side, y - 200);
 }
 
 void PriceTag::on_draw() {

@@ -30,7 +30,7 @@ class HubCard : public Panel {
   void on_step() override;
   void on_press() override;
   void on_draw() override;
-  Box box() const override;  // the whole room: every press is the card's to judge
+  Box box() const override;                       // the whole room: every press is the card's to judge
   std::vector<Box> press_areas() const override;  // its buttons, once open
   Layer layer() const override { return look_.layer; }
   bool is_open() const { return motion_.open(); }

@@ -45,9 +45,15 @@ void main_screen_manager::return_to_stats_panel() {
   if (s.scroll_set != 1) return;
   Instance* opener = nullptr;
   switch (s.chosen()) {
-    case 0: opener = engine().first<play_button>(); break;
-    case 1: opener = engine().first<idle_man>(); break;
-    default: opener = engine().first<idle_man2>(); break;
+    case 0:
+      opener = engine().first<play_button>();
+      break;
+    case 1:
+      opener = engine().first<idle_man>();
+      break;
+    default:
+      opener = engine().first<idle_man2>();
+      break;
   }
   if (opener) opener->alarm[open_stats_timer] = 2;
   s.scroll_set = 0;
@@ -123,8 +129,10 @@ void main_screen_manager::full_load() {
 void main_screen_manager::start_music() {
   if (state().bgm != 1) return;
   SoundPlayer& sound = engine().sound();
-  if (!sound.is_playing("music_title")) sound.play("music_title", true);
-  else if (sound.is_paused("music_title")) sound.resume("music_title");
+  if (!sound.is_playing("music_title"))
+    sound.play("music_title", true);
+  else if (sound.is_paused("music_title"))
+    sound.resume("music_title");
 }
 
 void main_screen_manager::on_step() {
@@ -146,7 +154,8 @@ void main_screen_manager::on_alarm(int timer) {
   double now = engine().clock().now();
   switch (timer) {
     case power_bar_timer:
-      if (power_bar_tick(s, save())) alarm[power_bar_timer] = 30;
+      if (power_bar_tick(s, save()))
+        alarm[power_bar_timer] = 30;
       else
         for (Instance* instance : engine().all())
           if (auto* watcher = dynamic_cast<PowerBarWatcher*>(instance)) watcher->power_bar_ran_out();
@@ -157,8 +166,11 @@ void main_screen_manager::on_alarm(int timer) {
     case daily_timer:
       if (daily_tick(s, save(), now)) alarm[daily_timer] = 30;
       break;
-    case achievement_timer: can_check_achievement_ = true; break;
-    default: break;
+    case achievement_timer:
+      can_check_achievement_ = true;
+      break;
+    default:
+      break;
   }
 }
 

@@ -104,8 +104,10 @@ void music_option::on_step() {
   SettingsControl::on_step();
   SoundPlayer& sound = engine().sound();
   if (state().bgm == 1) {
-    if (!sound.is_playing(music)) sound.play(music, true);
-    else if (sound.is_paused(music)) sound.resume(music);
+    if (!sound.is_playing(music))
+      sound.play(music, true);
+    else if (sound.is_paused(music))
+      sound.resume(music);
   } else if (sound.is_playing(music) && !sound.is_paused(music)) {
     sound.pause(music);
   }

@@ -26,8 +26,10 @@ void StatsPanelObject::slide_in() {
   back* button = engine().first<back>();
   if (!button || button->scroll_back != 0) return;
   double target = xstart - screen_shift;
-  if (x > target) x -= (x - target) / 2;
-  else x = target;
+  if (x > target)
+    x -= (x - target) / 2;
+  else
+    x = target;
 }
 
 void scroll_to_stats(play_button& button) {

@@ -50,7 +50,8 @@ void create_stats_objects(Engine& engine) {
   create_if_missing<coins_box2>(engine, layout::coins_box2);
   create_if_missing<add_coins2>(engine, layout::add_coins2);
   if (!engine.exists<bottom_button>())
-    for (int frame = 0; frame < 3; ++frame) engine.create<bottom_button>(layout::bottom_buttons[frame].x, layout::bottom_buttons[frame].y, frame);
+    for (int frame = 0; frame < 3; ++frame)
+      engine.create<bottom_button>(layout::bottom_buttons[frame].x, layout::bottom_buttons[frame].y, frame);
   create_if_missing<stat_mats>(engine, layout::stat_mats);
   create_if_missing<gift_stand>(engine, layout::daily_gift);
   create_daily_gift(engine);
@@ -77,8 +78,10 @@ void back::on_alarm(int timer) {
 
 void back::on_step() {
   bounce_.step();
-  if (scroll_back == 1) scroll_back_to_front(engine(), *this);
-  else slide_in();
+  if (scroll_back == 1)
+    scroll_back_to_front(engine(), *this);
+  else
+    slide_in();
 }
 
 void back::on_draw() { draw_picture_scaled(engine(), "hub_back_button", 0, x, y, bounce_.scale()); }
@@ -99,11 +102,13 @@ void energy_bar::energy_display() {
   // seconds, or 120.5 counted seconds would show a second less than 120.
   double whole = std::floor(count);
   for (double second = 0; second < whole; ++second) {
-    if (seconds_ > 0) --seconds_;
+    if (seconds_ > 0)
+      --seconds_;
     else if (minutes_ > 0) {
       --minutes_;
       seconds_ = 59;
-    } else break;
+    } else
+      break;
   }
 }
 
@@ -191,7 +196,8 @@ void bottom_button::on_step() {
 void bottom_button::on_draw() {
   draw_picture_scaled(engine(), "hub_bottom_buttons", frame_, x, y, bounce_.scale());
   SpriteId buttons = engine().sprites().find("hub_bottom_buttons");
-  double lower_edge = buttons == no_sprite ? y + bottom_button_height / 2 : y + engine().sprites().get(buttons).box_bottom;
+  double lower_edge =
+      buttons == no_sprite ? y + bottom_button_height / 2 : y + engine().sprites().get(buttons).box_bottom;
   double shift = frame_ == 2 ? caption_gap : 0;
   draw_picture(engine(), "hub_bottom_captions", frame_, x - shift, lower_edge + caption_gap);
 }
@@ -225,8 +231,7 @@ void stat_mats::on_step() {
   frame_ = frame_ >= idle_loop_frames - 1 ? 0 : frame_ + 1;
   State& s = state();
   int chosen = s.chosen();
-  if (chosen != character_ || picture_ != mat_picture(chosen, s.body_state_of(chosen)))
-    take_character();
+  if (chosen != character_ || picture_ != mat_picture(chosen, s.body_state_of(chosen))) take_character();
 }
 
 std::string stat_mats::weight_text() const { return number_text(weight_) + " lbs"; }

@@ -101,8 +101,7 @@ void clock::on_step() {
   }
   bool at_zero = seconds <= 0 && milliseconds <= 0;
   bool ends_play = room_minigame_row(engine()).clock.ends_play_at_zero;
-  if (counts_down && at_zero && ends_play && !engine().exists<results>())
-    engine().create<results>(320, 470);
+  if (counts_down && at_zero && ends_play && !engine().exists<results>()) engine().create<results>(320, 470);
 }
 
 void clock::tick() {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "core/number_text.h"
-
 #include "platform/runtime/engine.h"
 
 namespace quillon {

@@ -102,7 +102,8 @@ void minigame_popup::draw_unlock_words() const {
   if (grade < 0) return;
   std::string words = std::string(grade == grade_s ? "An S" : "An A") + " in every game before";
   const double band_top = strip_window_y + 262, band_height = 44;
-  renderer().fill_rect(strip_window_x + 14, band_top, strip_window_x + 322, band_top + band_height, palette::outline, 0.72);
+  renderer().fill_rect(strip_window_x + 14, band_top, strip_window_x + 322, band_top + band_height, palette::outline,
+                       0.72);
   draw_plain(engine(), 18, strip_window_x + 168, band_top + band_height / 2, words, white);
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/kit/palette.h"
 #include "core/save_keys.h"
 #include "core/start_up.h"
 #include "hub/hub_kit.h"
-#include "art/kit/palette.h"
 #include "play/grades.h"
 #include "play/motion.h"
 
@@ -65,24 +65,34 @@ bool all_items_bought(SaveStore& save) {
 
 bool rule_met(int number, State& s, SaveStore& save) {
   switch (number) {
-    case 0: return s.char2_got == 1 && s.char3_got == 1;
-    case 1: return minigames_with(s, grade_f, 1) > 0;
+    case 0:
+      return s.char2_got == 1 && s.char3_got == 1;
+    case 1:
+      return minigames_with(s, grade_f, 1) > 0;
     case 2:
       for (int c = 0; c < character_count; ++c)
         if (s.minigame_allowance_of(c) >= 6) return true;
       return false;
-    case 3: return grade_sum(s, grade_s) >= 3;
+    case 3:
+      return grade_sum(s, grade_s) >= 3;
     case 4:
       for (int c = 0; c < character_count; ++c)
         if (s.body_state_of(c) < 5) return false;
       return true;
-    case 5: return all_items_bought(save);
-    case 6: return s.bought_energy_drinks >= 3;
-    case 7: return minigames_with(s, grade_s, 1) == minigame_count;
-    case 8: return minigames_with(s, grade_f, 1) == minigame_count;
-    case 9: return s.rope_best >= 100;
-    case 10: return s.coins >= 400;
-    default: return false;
+    case 5:
+      return all_items_bought(save);
+    case 6:
+      return s.bought_energy_drinks >= 3;
+    case 7:
+      return minigames_with(s, grade_s, 1) == minigame_count;
+    case 8:
+      return minigames_with(s, grade_f, 1) == minigame_count;
+    case 9:
+      return s.rope_best >= 100;
+    case 10:
+      return s.coins >= 400;
+    default:
+      return false;
   }
 }
 
@@ -157,7 +167,8 @@ void achiev_popup::on_step() {
 
 void achiev_popup::make_rows() {
   for (int i = 0; i < achievement_total; ++i) {
-    achiev_template* row = engine().create<achiev_template>(x + row_x_from_panel, achiev_row_first_y + achiev_row_spacing * i);
+    achiev_template* row =
+        engine().create<achiev_template>(x + row_x_from_panel, achiev_row_first_y + achiev_row_spacing * i);
     row->set_bid(i);
   }
   made_rows = true;
@@ -210,7 +221,9 @@ void achiev_popup::on_draw() {
     Rgba color;
     double alpha;
   };
-  const Layer layers[4] = {{0, 4, black, 0.25}, {0, 2, palette::outline, 1}, {0, -2, palette::primary_light, 1},
+  const Layer layers[4] = {{0, 4, black, 0.25},
+                           {0, 2, palette::outline, 1},
+                           {0, -2, palette::primary_light, 1},
                            {0, 0, palette::primary, 1}};
   double count_y = y - 180;
   for (const Layer& layer : layers) {
@@ -242,8 +255,10 @@ void achiev_template::on_alarm(int timer) {
 }
 
 void achiev_template::on_step() {
-  if (bid == 0) scroll();
-  else follow_row_zero();
+  if (bid == 0)
+    scroll();
+  else
+    follow_row_zero();
 }
 
 void achiev_template::follow_row_zero() {

@@ -284,7 +284,8 @@ void gift_box::on_draw() {
   if (digit == no_sprite) return;
   const Sprite& pictures = engine().sprites().get(digit);
   double step = pictures.width * 0.78, left = x - step * (double(digits.size()) - 1) / 2;
-  for (size_t i = 0; i < digits.size(); ++i) renderer().draw_sprite(pictures, digits[i] - '0', left + step * double(i), y + 8);
+  for (size_t i = 0; i < digits.size(); ++i)
+    renderer().draw_sprite(pictures, digits[i] - '0', left + step * double(i), y + 8);
 }
 
 }  // namespace quillon

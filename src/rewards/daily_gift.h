@@ -99,7 +99,8 @@ struct GiftBoxPlace {
   int coins;
   double x, y;
 };
-inline constexpr GiftBoxPlace gift_boxes[5] = {{10, 169, 434}, {15, 299, 434}, {20, 428, 434}, {25, 229, 559}, {30, 363, 559}};
+inline constexpr GiftBoxPlace gift_boxes[5] = {
+    {10, 169, 434}, {15, 299, 434}, {20, 428, 434}, {25, 229, 559}, {30, 363, 559}};
 
 constexpr double gift_dialog_x = 320, gift_dialog_y = 400;
 

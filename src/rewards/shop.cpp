@@ -3,8 +3,8 @@
 #include <string>
 
 #include "art/kit/kit.h"
-#include "core/save_keys.h"
 #include "core/number_text.h"
+#include "core/save_keys.h"
 #include "hub/main_screen_manager.h"
 #include "hub/reward_panels.h"
 

@@ -58,7 +58,8 @@ TEST(HeadlessRun, AnUnreadableFileIsOneLineNamingTheProgramAndStatusTwo) {
     std::vector<std::string> args;
     std::string line;
   } cases[] = {
-      {{"--frames", "1", "--input", "/nonexistent/in.txt"}, "quillon_replay: cannot read input file /nonexistent/in.txt\n"},
+      {{"--frames", "1", "--input", "/nonexistent/in.txt"},
+       "quillon_replay: cannot read input file /nonexistent/in.txt\n"},
       {{"--frames", "1", "--settings", "/nonexistent/s.txt"}, "quillon_replay: "},
   };
   for (const Case& c : cases) {
@@ -90,7 +91,8 @@ TEST(HeadlessRun, ARecordedPlayNeedsNoOtherOptionAndTheCommandLineWins) {
 
   Outcome recorded = run({"--input", replay});
   fresh_save();
-  Outcome by_hand = run({"--input", plain, "--frames", "420", "--seed", "7", "--now", "20445.5", "--save-dir", folder / "save"});
+  Outcome by_hand =
+      run({"--input", plain, "--frames", "420", "--seed", "7", "--now", "20445.5", "--save-dir", folder / "save"});
   ASSERT_EQ(recorded.status, 0) << recorded.err;
   EXPECT_EQ(recorded.out.rfind("room=main frame=420 hash=", 0), 0u) << recorded.out;
   EXPECT_EQ(recorded.out, by_hand.out);
@@ -100,11 +102,11 @@ TEST(HeadlessRun, ARecordedPlayNeedsNoOtherOptionAndTheCommandLineWins) {
 
   // Each option given wins over the header: another seed, date-time, length and save folder.
   fresh_save();
-  Outcome overridden = run({"--input", replay, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir",
-                        folder / "save"});
+  Outcome overridden =
+      run({"--input", replay, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir", folder / "save"});
   fresh_save();
-  Outcome plain_overridden = run({"--input", plain, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir",
-                              folder / "save"});
+  Outcome plain_overridden =
+      run({"--input", plain, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir", folder / "save"});
   EXPECT_EQ(overridden.out.rfind("room=main frame=400 hash=", 0), 0u) << overridden.out;
   EXPECT_EQ(overridden.out, plain_overridden.out);
   std::filesystem::remove(folder / "save/quillon.ini");
@@ -126,7 +128,8 @@ TEST(HeadlessRun, ABadReplayIsOneLineAndStatusTwo) {
     std::string text;
     std::string line;
   } cases[] = {
-      {"# quillon replay\n# seed: seven\n330 press 0 1 2\n", "play.txt: line 2: seed must be a whole number, 0 or more"},
+      {"# quillon replay\n# seed: seven\n330 press 0 1 2\n",
+       "play.txt: line 2: seed must be a whole number, 0 or more"},
       {"# quillon replay\n# now: 20445.5\n# now: 20446\n", "play.txt: line 3: now is given twice"},
       {"# quillon replay\n# seed: 7\n", "play.txt has no events to tell its length: add --frames N"},
       {"10 press 0 1 2\n5 end\n", "play.txt: line 2: the play ends at frame 5, before its event at frame 10"},

@@ -154,8 +154,8 @@ TEST(Monkey, PressesThePanelThatLiesOverTheHub) {
     game.frame(input);
   }
   EXPECT_GT(presses, 0);
-  EXPECT_LE(on_the_front_screen * 4, presses) << on_the_front_screen << " of " << presses
-                                                << " presses were on the covered front screen";
+  EXPECT_LE(on_the_front_screen * 4, presses)
+      << on_the_front_screen << " of " << presses << " presses were on the covered front screen";
 }
 
 // Asked "Reset all progress?" over and over, a monkey that may not reset always keeps

@@ -1,7 +1,7 @@
 // The command line that tests, bots and bug reports drive the game with.
-#include <gtest/gtest.h>
-
 #include "app/options.h"
+
+#include <gtest/gtest.h>
 
 namespace quillon {
 namespace {

@@ -1,11 +1,12 @@
 // The kit's shapes: paths that cover what they promise, buttons that fit
 // their pictures, text that has a shape.
+#include "art/kit/kit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "art/kit/glyphs.h"
-#include "art/kit/kit.h"
 #include "platform/render/image.h"
 
 namespace quillon {

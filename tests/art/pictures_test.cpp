@@ -1,5 +1,7 @@
 // The game's pictures as the bank builds them at start-up: every one there,
 // with its frames, nothing blank and nothing cut off at a picture's edge.
+#include "art/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "art/characters/rig.h"
-#include "art/pictures.h"
 #include "platform/render/image.h"
 
 namespace quillon {
@@ -65,14 +66,37 @@ struct Expected {
 
 std::vector<Expected> shared_and_character_pictures() {
   std::vector<Expected> out = {
-      {"splash", 1},           {"hub_background", 1},     {"play_background", 1},     {"poster", 1},
-      {"logo", 1},             {"digits_large", 10},      {"digits_small", 10},       {"digits_clock", 10},
-      {"digits_coins", 10},    {"clock_separator", 1},    {"grade_letters", 5},       {"energy_sign", 1},
-      {"energy_unlimited", 1}, {"lock", 1},               {"shadow", 1},              {"coin", 1},
-      {"gift_box", 1},         {"star", 1},               {"medal", 1},               {"trophy", 1},
-      {"panel_popup", 1},      {"icon_button_play", 1},   {"icon_button_back", 1},    {"icon_button_settings", 1},
-      {"icon_button_music", 2}, {"icon_button_sound", 2}, {"pill_button_play", 1},    {"pill_button_ok", 1},
-      {"idle_girl", 64},       {"idle_man", 64},          {"idle_man2", 64},
+      {"splash", 1},
+      {"hub_background", 1},
+      {"play_background", 1},
+      {"poster", 1},
+      {"logo", 1},
+      {"digits_large", 10},
+      {"digits_small", 10},
+      {"digits_clock", 10},
+      {"digits_coins", 10},
+      {"clock_separator", 1},
+      {"grade_letters", 5},
+      {"energy_sign", 1},
+      {"energy_unlimited", 1},
+      {"lock", 1},
+      {"shadow", 1},
+      {"coin", 1},
+      {"gift_box", 1},
+      {"star", 1},
+      {"medal", 1},
+      {"trophy", 1},
+      {"panel_popup", 1},
+      {"icon_button_play", 1},
+      {"icon_button_back", 1},
+      {"icon_button_settings", 1},
+      {"icon_button_music", 2},
+      {"icon_button_sound", 2},
+      {"pill_button_play", 1},
+      {"pill_button_ok", 1},
+      {"idle_girl", 64},
+      {"idle_man", 64},
+      {"idle_man2", 64},
   };
   for (int c = 0; c < 3; ++c)
     for (int s = 0; s < 6; ++s) out.push_back({body_picture_name(c, s), 64});

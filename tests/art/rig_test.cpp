@@ -1,12 +1,13 @@
 // The rig: where the hands are, how far the figure reaches, and animations
 // that land on their key poses.
+#include "art/characters/rig.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "art/characters/rig.h"
 #include "platform/render/image.h"
 
 namespace quillon {
@@ -165,9 +166,9 @@ TEST(Rig, HeldPropsFitThePicture) {
   for (Held held : {Held::rope, Held::barbell, Held::dumbbells}) {
     AnimationOptions o;
     o.extras.held = held;
-    PictureDecl d = character_animation("test_held", 1, 0,
-                                        {{poses::barbell_down()}, {poses::barbell_up()}, {poses::dumbbell_lift(Side::left)}},
-                                        5, 0.3f, o);
+    PictureDecl d = character_animation(
+        "test_held", 1, 0, {{poses::barbell_down()}, {poses::barbell_up()}, {poses::dumbbell_lift(Side::left)}}, 5,
+        0.3f, o);
     Sprite s = rasterize_picture(d);
     for (const Image& f : s.frames) {
       bool edge = false;

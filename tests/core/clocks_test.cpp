@@ -40,7 +40,9 @@ TEST(Refill, CountsThreeHundredSecondsInTheHubThenFillsAtOnce) {
 }
 
 TEST(Refill, CatchUpAddsTheTimeAwayBelowThreeMinutes) {
-  Harness game = hub_with({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 100},
+  Harness game = hub_with({{"sec1", "energy", 0},
+                           {"energy", "filling", 1},
+                           {"energy", "seconds", 100},
                            {"energy", "date", days_later(-120)}});
   EXPECT_DOUBLE_EQ(game.state().energy_seconds, 220);
   EXPECT_EQ(game.state().energy, 0);
@@ -56,8 +58,8 @@ TEST(Refill, CatchUpFillsAtOnceAfterThreeMinutesAwayOrWithoutADate) {
     double date;
   } cases[] = {{"three minutes away", days_later(-180)}, {"a day away", days_later(-86400)}, {"never counted", 0}};
   for (const Case& c : cases) {
-    Harness game = hub_with({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 10},
-                             {"energy", "date", c.date}});
+    Harness game = hub_with(
+        {{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 10}, {"energy", "date", c.date}});
     EXPECT_EQ(game.state().energy, 6) << c.name;
     EXPECT_EQ(game.saved("sec1", "energy"), 6) << c.name;
     EXPECT_EQ(game.saved("energy", "filling"), 0) << c.name;
@@ -66,7 +68,9 @@ TEST(Refill, CatchUpFillsAtOnceAfterThreeMinutesAwayOrWithoutADate) {
 }
 
 TEST(Refill, ClockSetBackCountsAsNoTimeAway) {
-  Harness game = hub_with({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 100},
+  Harness game = hub_with({{"sec1", "energy", 0},
+                           {"energy", "filling", 1},
+                           {"energy", "seconds", 100},
                            {"energy", "date", days_later(3600)}});
   EXPECT_EQ(game.state().energy_seconds, 100);
   EXPECT_EQ(game.state().energy, 0);
@@ -84,9 +88,14 @@ TEST(Refill, EnergyDrinkEndsTheRefillAtTheNextTick) {
 }
 
 TEST(PowerBar, PausesTheRefillAndItsEndResetsTheJuiceCount) {
-  Harness game = hub_with({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 40},
-                           {"energy", "date", days_later(-1)}, {"powerbar", "use", 1}, {"powerbar", "time", 180},
-                           {"items", "powerbar", 1}, {"juice", "games", 3}});
+  Harness game = hub_with({{"sec1", "energy", 0},
+                           {"energy", "filling", 1},
+                           {"energy", "seconds", 40},
+                           {"energy", "date", days_later(-1)},
+                           {"powerbar", "use", 1},
+                           {"powerbar", "time", 180},
+                           {"items", "powerbar", 1},
+                           {"juice", "games", 3}});
   EXPECT_EQ(game.state().energy_seconds, 41);
   game.frames(179 * 30);
   EXPECT_EQ(game.state().power_bar_timer, 1);
@@ -94,15 +103,16 @@ TEST(PowerBar, PausesTheRefillAndItsEndResetsTheJuiceCount) {
   EXPECT_EQ(game.saved("juice", "games"), 3);
   game.frames(30);
   EXPECT_EQ(game.state().power_bar_use, 0);
-  for (auto [section, key] : {std::pair{"powerbar", "use"}, {"powerbar", "time"}, {"items", "powerbar"}, {"juice", "games"}})
+  for (auto [section, key] :
+       {std::pair{"powerbar", "use"}, {"powerbar", "time"}, {"items", "powerbar"}, {"juice", "games"}})
     EXPECT_EQ(game.saved(section, key), 0) << section << " " << key;
   game.frames(31);
   EXPECT_EQ(game.state().energy_seconds, 42) << "the refill runs on from its count";
 }
 
 TEST(PowerBar, LeavesTheJuiceCountOnceItsAchievementIsUnlocked) {
-  Harness game = hub_with({{"powerbar", "use", 1}, {"powerbar", "time", 2}, {"juice", "games", 4},
-                           {"achievements", "ach12", 1}});
+  Harness game =
+      hub_with({{"powerbar", "use", 1}, {"powerbar", "time", 2}, {"juice", "games", 4}, {"achievements", "ach12", 1}});
   game.frames(60);
   EXPECT_EQ(game.state().power_bar_use, 0);
   EXPECT_EQ(game.saved("juice", "games"), 4);
@@ -116,12 +126,15 @@ TEST(DailyCountdown, StepsBorrowAfterTheDecrement) {
   struct Case {
     Countdown before, after;
   } cases[] = {
-      {{0, 1, 1}, {0, 0, 59}}, {{0, 0, 1}, {0, 0, 0}}, {{0, 2, 0}, {0, 1, 59}},
+      {{0, 1, 1}, {0, 0, 59}},  {{0, 0, 1}, {0, 0, 0}},       {{0, 2, 0}, {0, 1, 59}},
       {{1, 0, 0}, {0, 59, 59}}, {{23, 59, 59}, {23, 59, 58}}, {{0, 1, 0}, {0, 0, 59}},
   };
   for (const Case& c : cases) {
-    Harness game = hub_with({{"daily", "day", 0}, {"daily", "time", start}, {"daily", "hours", c.before.hours},
-                             {"daily", "minutes", c.before.minutes}, {"daily", "seconds", c.before.seconds}});
+    Harness game = hub_with({{"daily", "day", 0},
+                             {"daily", "time", start},
+                             {"daily", "hours", c.before.hours},
+                             {"daily", "minutes", c.before.minutes},
+                             {"daily", "seconds", c.before.seconds}});
     game.frames(31);
     State& s = game.state();
     EXPECT_EQ(s.daily_hours, c.after.hours);
@@ -143,16 +156,18 @@ TEST(DailyCountdown, CatchUpStepsOncePerSecondAwayAndStopsAtZero) {
     double away;
     Countdown before, after;
   } cases[] = {
-      {61, {0, 2, 0}, {0, 0, 58}},          // 0:02:00 -> 59 steps to 0:01:00... then two more
-      {2.5, {0, 0, 10}, {0, 0, 7}},         // a fraction counts as one more step
-      {3600, {0, 0, 30}, {0, 0, 0}},        // stops at zero
-      {84960, {23, 59, 59}, {0, 0, 0}},     // a full countdown
+      {61, {0, 2, 0}, {0, 0, 58}},         // 0:02:00 -> 59 steps to 0:01:00... then two more
+      {2.5, {0, 0, 10}, {0, 0, 7}},        // a fraction counts as one more step
+      {3600, {0, 0, 30}, {0, 0, 0}},       // stops at zero
+      {84960, {23, 59, 59}, {0, 0, 0}},    // a full countdown
       {84958.5, {23, 59, 59}, {0, 0, 1}},  // 84,959 steps
-      {-500, {5, 0, 0}, {5, 0, 0}},         // clock set back: nothing
+      {-500, {5, 0, 0}, {5, 0, 0}},        // clock set back: nothing
   };
   for (const Case& c : cases) {
-    Harness game = hub_with({{"daily", "day", 1}, {"daily", "time", days_later(-c.away)},
-                             {"daily", "hours", c.before.hours}, {"daily", "minutes", c.before.minutes},
+    Harness game = hub_with({{"daily", "day", 1},
+                             {"daily", "time", days_later(-c.away)},
+                             {"daily", "hours", c.before.hours},
+                             {"daily", "minutes", c.before.minutes},
                              {"daily", "seconds", c.before.seconds}});
     State& s = game.state();
     EXPECT_EQ(s.daily_hours, c.after.hours) << c.away;

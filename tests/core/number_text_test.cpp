@@ -1,7 +1,7 @@
 // The number texts: thousands commas and two-digit clock fields.
-#include <gtest/gtest.h>
-
 #include "core/number_text.h"
+
+#include <gtest/gtest.h>
 
 namespace quillon {
 namespace {
@@ -10,9 +10,17 @@ TEST(StringCommas, PutsACommaBeforeEveryThirdDigitFromTheRight) {
   struct Case {
     double number;
     const char* text;
-  } cases[] = {{0, "0"},          {7, "7"},           {100, "100"},          {999, "999"},
-               {1000, "1,000"},   {1234, "1,234"},    {12345, "12,345"},     {123456, "123,456"},
-               {1234567, "1,234,567"}, {12345678, "12,345,678"}, {100000000, "100,000,000"}};
+  } cases[] = {{0, "0"},
+               {7, "7"},
+               {100, "100"},
+               {999, "999"},
+               {1000, "1,000"},
+               {1234, "1,234"},
+               {12345, "12,345"},
+               {123456, "123,456"},
+               {1234567, "1,234,567"},
+               {12345678, "12,345,678"},
+               {100000000, "100,000,000"}};
   for (const Case& c : cases) EXPECT_EQ(string_commas(c.number), c.text) << c.number;
 }
 

@@ -1,9 +1,10 @@
 // Start-up, the full load of the save file and the routes between rooms.
+#include "core/start_up.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "core/start_up.h"
 #include "harness.h"
 #include "hub/front_screen.h"
 #include "hub/main_screen_manager.h"
@@ -60,12 +61,22 @@ TEST(StartUp, FirstRunIsANewGame) {
 TEST(StartUp, KeysLoadIntoTheirGlobalsWithTheirNamingQuirks) {
   HarnessOptions options;
   options.first_room = "main";
-  options.save_text = save_text({{"best_time_seconds", "0", 12}, {"best_time_milliseconds", "0", 7},
-                                 {"best_time_seconds", "2", 30}, {"best", "0", 41}, {"best", "4", 50},
-                                 {"achievements", "ach10", 1}, {"achievements", "ach9", 1},
-                                 {"state", "char1", 3}, {"weight", "0", 190}, {"state", "char3", 2},
-                                 {"weight", "2", 290}, {"global_char1", "5", 4}, {"s-grade", "3", 9},
-                                 {"minigame_size", "2", 3}, {"sec1", "char3", 1}, {"options", "bgm", 0}});
+  options.save_text = save_text({{"best_time_seconds", "0", 12},
+                                 {"best_time_milliseconds", "0", 7},
+                                 {"best_time_seconds", "2", 30},
+                                 {"best", "0", 41},
+                                 {"best", "4", 50},
+                                 {"achievements", "ach10", 1},
+                                 {"achievements", "ach9", 1},
+                                 {"state", "char1", 3},
+                                 {"weight", "0", 190},
+                                 {"state", "char3", 2},
+                                 {"weight", "2", 290},
+                                 {"global_char1", "5", 4},
+                                 {"s-grade", "3", 9},
+                                 {"minigame_size", "2", 3},
+                                 {"sec1", "char3", 1},
+                                 {"options", "bgm", 0}});
   Harness game(options);
   const State& s = game.state();
   EXPECT_EQ(s.barbell_best_seconds, 12);
@@ -91,8 +102,8 @@ TEST(StartUp, KeysLoadIntoTheirGlobalsWithTheirNamingQuirks) {
 TEST(StartUp, StreakCountersAreNotLoadedOnceTheirAchievementIsUnlocked) {
   HarnessOptions options;
   options.first_room = "main";
-  options.save_text = save_text({{"ace", "row", 2}, {"juice", "games", 4}, {"achievements", "ach11", 1},
-                                 {"achievements", "ach12", 1}});
+  options.save_text =
+      save_text({{"ace", "row", 2}, {"juice", "games", 4}, {"achievements", "ach11", 1}, {"achievements", "ach12", 1}});
   Harness game(options);
   EXPECT_EQ(game.state().ace_row, 0);
   EXPECT_EQ(game.state().juice_games, 0);
@@ -106,8 +117,8 @@ TEST(StartUp, ReturnFromAPlayReopensTheChosenCharactersPanelOnce) {
   for (const Case& c : cases) {
     HarnessOptions options;
     options.first_room = "main";
-    options.save_text = save_text({{"scroll", "set", 1}, {"scroll", "char", double(c.character)},
-                                   {"sec1", "char2", 1}, {"sec1", "char3", 1}});
+    options.save_text = save_text(
+        {{"scroll", "set", 1}, {"scroll", "char", double(c.character)}, {"sec1", "char2", 1}, {"sec1", "char3", 1}});
     Harness game(options);
     EXPECT_EQ(game.saved("scroll", "set"), 0) << "written back before any frame";
     for (Instance* instance : game.engine().all()) {
@@ -133,10 +144,10 @@ TEST(StartUp, AdvertisingCallsOnlyOnAndroid) {
       EXPECT_TRUE(game.calls().empty());
       continue;
     }
-    std::vector<std::string> expected{"ads.init quillon-interstitial", "ads.load_interstitial",
-                                      "video.init quillon-app quillon-zone quillon-reward", "ads.show_interstitial",
-                                      "ads.load_interstitial", "ads.add_banner quillon-banner 1",
-                                      "ads.move_banner 213 910"};
+    std::vector<std::string> expected{
+        "ads.init quillon-interstitial", "ads.load_interstitial", "video.init quillon-app quillon-zone quillon-reward",
+        "ads.show_interstitial",         "ads.load_interstitial", "ads.add_banner quillon-banner 1",
+        "ads.move_banner 213 910"};
     EXPECT_EQ(game.calls(), expected);
   }
 }
@@ -145,9 +156,18 @@ TEST(Loader, EntersTheSavedRoomThirtyFramesLaterAndGoesHomeWithoutOne) {
   struct Case {
     std::optional<double> go_to;
     std::string room;
-  } cases[] = {{3, "Jump_Rope"}, {8, "Dumbbell"}, {std::nullopt, "main"}, {1, "main"}, {42, "main"},
+  } cases[] = {{3, "Jump_Rope"},
+               {8, "Dumbbell"},
+               {std::nullopt, "main"},
+               {1, "main"},
+               {42, "main"},
                // a damaged file: never the splash, never the loader again, never a cast out of range
-               {100, "main"}, {101, "main"}, {2, "main"}, {4.5, "main"}, {-3, "main"}, {1e300, "main"},
+               {100, "main"},
+               {101, "main"},
+               {2, "main"},
+               {4.5, "main"},
+               {-3, "main"},
+               {1e300, "main"},
                {-1e300, "main"}};
   for (const Case& c : cases) {
     HarnessOptions options;

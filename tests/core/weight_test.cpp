@@ -1,10 +1,11 @@
 // Weight and body state: what a new best grade takes off, the floor, the bands.
+#include "core/weight.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/save_keys.h"
-#include "core/weight.h"
 
 namespace quillon {
 namespace {
@@ -19,9 +20,7 @@ struct Settlement {
   SaveStore save{std::make_unique<MemorySaveBackend>()};
   State state;
   Settlement() { save.open(); }
-  double play(int character, int grade, int minigame = 0) {
-    return routines[character](state, save, grade, minigame);
-  }
+  double play(int character, int grade, int minigame = 0) { return routines[character](state, save, grade, minigame); }
   double saved(const std::string& section, const std::string& key) { return save.read(section, key, -12345); }
 };
 
@@ -30,10 +29,9 @@ TEST(Weight, ANewBestTakesOffTheStepOfItsGradeOverTheOldBest) {
     int new_grade, old_best;
     double step[3];
   } cases[] = {
-      {C, -1, {2, 1, 3}},   {C, F, {2, 1, 3}},    {B, -1, {7, 6, 8}},    {B, F, {7, 6, 8}},
-      {B, C, {5, 5, 5}},    {A, -1, {17, 15, 17}}, {A, C, {15, 14, 14}}, {A, B, {10, 9, 9}},
-      {S, -1, {32, 40, 42}}, {S, F, {32, 40, 42}}, {S, C, {30, 39, 39}}, {S, B, {25, 34, 34}},
-      {S, A, {15, 25, 25}},
+      {C, -1, {2, 1, 3}},    {C, F, {2, 1, 3}},    {B, -1, {7, 6, 8}},   {B, F, {7, 6, 8}},     {B, C, {5, 5, 5}},
+      {A, -1, {17, 15, 17}}, {A, C, {15, 14, 14}}, {A, B, {10, 9, 9}},   {S, -1, {32, 40, 42}}, {S, F, {32, 40, 42}},
+      {S, C, {30, 39, 39}},  {S, B, {25, 34, 34}}, {S, A, {15, 25, 25}},
   };
   for (const Case& c : cases) {
     for (int character = 0; character < 3; ++character) {
@@ -109,11 +107,10 @@ TEST(BodyState, BandsIncludeTheirLowerBound) {
     double weight;
     int state;
   } cases[] = {
-      {0, 300, 0}, {0, 270, 0}, {0, 269, 1}, {0, 238, 1}, {0, 237, 2}, {0, 206, 2}, {0, 174, 3},
-      {0, 173, 4}, {0, 142, 4}, {0, 141, 5}, {0, 110, 5}, {1, 400, 0}, {1, 360, 0}, {1, 359, 1},
-      {1, 320, 1}, {1, 280, 2}, {1, 240, 3}, {1, 200, 4}, {1, 199, 5}, {1, 160, 5}, {2, 400, 0},
-      {2, 360, 0}, {2, 359, 1}, {2, 318, 1}, {2, 276, 2}, {2, 234, 3}, {2, 192, 4}, {2, 191, 5},
-      {2, 150, 5},
+      {0, 300, 0}, {0, 270, 0}, {0, 269, 1}, {0, 238, 1}, {0, 237, 2}, {0, 206, 2}, {0, 174, 3}, {0, 173, 4},
+      {0, 142, 4}, {0, 141, 5}, {0, 110, 5}, {1, 400, 0}, {1, 360, 0}, {1, 359, 1}, {1, 320, 1}, {1, 280, 2},
+      {1, 240, 3}, {1, 200, 4}, {1, 199, 5}, {1, 160, 5}, {2, 400, 0}, {2, 360, 0}, {2, 359, 1}, {2, 318, 1},
+      {2, 276, 2}, {2, 234, 3}, {2, 192, 4}, {2, 191, 5}, {2, 150, 5},
   };
   for (const Case& c : cases)
     EXPECT_EQ(body_state_for_weight(c.character, c.weight), c.state) << c.character << " at " << c.weight;

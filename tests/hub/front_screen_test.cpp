@@ -19,14 +19,16 @@ TEST(BuyCharacter, NeedsTheFullPrice) {
     Harness game(hub_options(save_text({{"sec1", "coins", c.coins}})));
     const char* key = c.character == 1 ? "char2" : "char3";
     double price = c.character == 1 ? 300 : 350;
-    if (c.character == 1) tap_on<buy_char2>(game);
-    else tap_on<buy_char3>(game);
+    if (c.character == 1)
+      tap_on<buy_char2>(game);
+    else
+      tap_on<buy_char3>(game);
     SCOPED_TRACE(std::to_string(c.character) + " with " + std::to_string(c.coins));
     EXPECT_EQ(game.state().coins, c.bought ? c.coins - price : c.coins);
     EXPECT_EQ(game.saved("sec1", key, 0), c.bought ? 1 : 0);
     EXPECT_EQ(game.saved("sec1", "coins"), c.coins - (c.bought ? price : 0));
-    bool tag_left = c.character == 1 ? game.engine().exists<prop_character_cost1>()
-                                     : game.engine().exists<prop_character_cost2>();
+    bool tag_left =
+        c.character == 1 ? game.engine().exists<prop_character_cost1>() : game.engine().exists<prop_character_cost2>();
     bool button_left = c.character == 1 ? game.engine().exists<buy_char2>() : game.engine().exists<buy_char3>();
     EXPECT_EQ(tag_left, !c.bought);
     EXPECT_EQ(button_left, !c.bought);
@@ -62,8 +64,8 @@ TEST(PickCharacter, AnOwnedManIsPickedByATapCloserThanOneHundredPixels) {
   struct Case {
     double dx, dy;
     bool picked;
-  } cases[] = {{0, 0, true},     {99, 0, true},     {0, -99.5, true}, {70, 70, true},
-               {100, 0, false},  {0, 100, false},   {-71, 71, false}, {-100, 0, false}};
+  } cases[] = {{0, 0, true},    {99, 0, true},   {0, -99.5, true}, {70, 70, true},
+               {100, 0, false}, {0, 100, false}, {-71, 71, false}, {-100, 0, false}};
   for (int character : {1, 2}) {
     for (const Case& c : cases) {
       Harness game(hub_options(owned_men()));
@@ -165,7 +167,8 @@ TEST(Slide, BackSlidesEverythingBackAndEndsAboutFiftyThreeFramesLater) {
   // doubles: 53 frames of moving, and the frame that finds it home.
   EXPECT_EQ(frames, 54);
   EXPECT_TRUE(list_scroll2(game.engine()).empty()) << "every panel object is removed";
-  for (Instance* object : list_scroll(game.engine())) EXPECT_NEAR(object->x, object->xstart, 1e-9) << object->kind_name();
+  for (Instance* object : list_scroll(game.engine()))
+    EXPECT_NEAR(object->x, object->xstart, 1e-9) << object->kind_name();
   EXPECT_EQ(the<play_button>(game)->scroll, 0);
   EXPECT_EQ(the<play_button>(game)->scroll_back, 0);
   tap_on<idle_man>(game);
@@ -184,8 +187,8 @@ TEST(Slide, ASecondPressOnBackIsIgnoredWhileTheFirstBounceRuns) {
 }
 
 TEST(Slide, TheNextPickMakesThePanelAfreshForTheNewCharacter) {
-  Harness game(hub_options(save_text({{"sec1", "char2", 1}, {"sec1", "char3", 1}, {"weight", "2", 318},
-                                      {"state", "char3", 1}})));
+  Harness game(hub_options(
+      save_text({{"sec1", "char2", 1}, {"sec1", "char3", 1}, {"weight", "2", 318}, {"state", "char3", 1}})));
   open_stats(game, 1);
   uint64_t first_mat = the<stat_mats>(game)->id();
   tap_on<back>(game);

@@ -8,9 +8,9 @@
 
 #include "art/kit/palette.h"
 #include "harness.h"
-#include "hub/layout.h"
 #include "hub/front_screen.h"
 #include "hub/hub_cards.h"
+#include "hub/layout.h"
 #include "hub/settings_panel.h"
 #include "hub/stats_screen.h"
 
@@ -41,9 +41,12 @@ void tap_on(Harness& game) {
 // Picks a character as a player does (the play button for the girl, a tap on
 // a man) and waits until the panel exists.
 inline void pick(Harness& game, int character) {
-  if (character == 0) tap_on<play_button>(game);
-  else if (character == 1) tap_on<idle_man>(game);
-  else tap_on<idle_man2>(game);
+  if (character == 0)
+    tap_on<play_button>(game);
+  else if (character == 1)
+    tap_on<idle_man>(game);
+  else
+    tap_on<idle_man2>(game);
   if (character == 0) game.frames(5);
   ASSERT_TRUE(game.engine().exists<back>()) << "the stats panel did not open";
 }

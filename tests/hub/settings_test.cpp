@@ -29,8 +29,10 @@ TEST(SettingsPanel, GrowsSettlesThenMakesItsControls) {
   struct Place {
     Instance* control;
     double x, y;
-  } places[] = {{the<music_option>(game), 345, 378}, {the<sound_option>(game), 345, 465},
-                {the<reset>(game), 345, 555},        {the<credits>(game), 345, 645},
+  } places[] = {{the<music_option>(game), 345, 378},
+                {the<sound_option>(game), 345, 465},
+                {the<reset>(game), 345, 555},
+                {the<credits>(game), 345, 645},
                 {the<exit_settings>(game), 520, 242}};
   for (const Place& p : places) {
     ASSERT_NE(p.control, nullptr);
@@ -46,9 +48,9 @@ TEST(SettingsPanel, CloseRemovesTheControlsAtOnceAndShrinksThePanelAway) {
   tap_on<exit_settings>(game);
   EXPECT_EQ(count_of(game.sounds(), "play menu_close"), 1);
   EXPECT_EQ(game.state().settings_open, 0);
-  for (bool gone : {!game.engine().exists<music_option>(), !game.engine().exists<sound_option>(),
-                    !game.engine().exists<reset>(), !game.engine().exists<credits>(),
-                    !game.engine().exists<exit_settings>()})
+  for (bool gone :
+       {!game.engine().exists<music_option>(), !game.engine().exists<sound_option>(), !game.engine().exists<reset>(),
+        !game.engine().exists<credits>(), !game.engine().exists<exit_settings>()})
     EXPECT_TRUE(gone);
   ASSERT_TRUE(game.engine().exists<settings_box>());
   game.frames(4);
@@ -157,8 +159,8 @@ TEST(ResetCard, NoChangesNothing) {
 }
 
 TEST(ResetCard, YesStartsANewGame) {
-  Harness game(hub_options(save_text({{"sec1", "coins", 500}, {"sec1", "char2", 1}, {"weight", "0", 200},
-                                      {"options", "bgm", 0}})));
+  Harness game(hub_options(
+      save_text({{"sec1", "coins", 500}, {"sec1", "char2", 1}, {"weight", "0", 200}, {"options", "bgm", 0}})));
   open_settings(game);
   tap_on<reset>(game);
   game.frames(10);

@@ -30,24 +30,30 @@ TEST(EnergyBar, ShowsEnergyTheCountdownOrTheUnlimitedSign) {
       {"full", save_text({}), "6/6", "", false},
       {"out, nothing counted yet", save_text({{"sec1", "energy", 0}}), "0/6", "05:00", false},
       {"out, 120 seconds counted",
-       save_text({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 120}, {"energy", "date", now}}),
+       save_text(
+           {{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 120}, {"energy", "date", now}}),
        "0/6", "03:00", false},
       {"out, 299 seconds counted",
-       save_text({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 299}, {"energy", "date", now}}),
+       save_text(
+           {{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 299}, {"energy", "date", now}}),
        "0/6", "00:01", false},
       // A catch-up can leave a fraction in the count; the display counts whole seconds.
       {"out, 220.5 seconds counted",
-       save_text({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 220.5}, {"energy", "date", now}}),
+       save_text(
+           {{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 220.5}, {"energy", "date", now}}),
        "0/6", "01:20", false},
       {"out, 299.5 seconds counted",
-       save_text({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 299.5}, {"energy", "date", now}}),
+       save_text(
+           {{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 299.5}, {"energy", "date", now}}),
        "0/6", "00:01", false},
       {"out, 100 seconds counted and 120.5 seconds away",
-       save_text({{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 100},
+       save_text({{"sec1", "energy", 0},
+                  {"energy", "filling", 1},
+                  {"energy", "seconds", 100},
                   {"energy", "date", now - 120.5 / 86400}}),
        "0/6", "01:20", false},
-      {"a power bar runs",
-       save_text({{"sec1", "energy", 0}, {"powerbar", "use", 1}, {"powerbar", "time", 100}}), "", "", true},
+      {"a power bar runs", save_text({{"sec1", "energy", 0}, {"powerbar", "use", 1}, {"powerbar", "time", 100}}), "",
+       "", true},
   };
   for (const Case& c : cases) {
     HarnessOptions options = hub_options(c.save);
@@ -64,8 +70,10 @@ TEST(EnergyBar, ShowsEnergyTheCountdownOrTheUnlimitedSign) {
 
 TEST(EnergyBar, ACatchUpsFractionIsKeptInTheSaveWhileTheDisplayCountsWholeSeconds) {
   constexpr double now = 20445.5;
-  HarnessOptions options = hub_options(save_text(
-      {{"sec1", "energy", 0}, {"energy", "filling", 1}, {"energy", "seconds", 100}, {"energy", "date", now - 120.5 / 86400}}));
+  HarnessOptions options = hub_options(save_text({{"sec1", "energy", 0},
+                                                  {"energy", "filling", 1},
+                                                  {"energy", "seconds", 100},
+                                                  {"energy", "date", now - 120.5 / 86400}}));
   options.now = now;
   Harness game(options);
   pick(game, 0);
@@ -100,11 +108,13 @@ TEST(Mat, ShowsTheChosenCharacterInItsBodyStateWithItsWeight) {
     double weight, body_state;
     const char* picture;
     const char* text;
-  } cases[] = {{1, 300, 2, "body_c1_s2", "300 lbs"}, {0, 142, 4, "body_c0_s4", "142 lbs"},
-               {2, 150, 5, "body_c2_s5", "150 lbs"}};
+  } cases[] = {
+      {1, 300, 2, "body_c1_s2", "300 lbs"}, {0, 142, 4, "body_c0_s4", "142 lbs"}, {2, 150, 5, "body_c2_s5", "150 lbs"}};
   for (const Case& c : cases) {
     std::string key = std::to_string(c.character);
-    Harness game(hub_options(save_text({{"sec1", "char2", 1}, {"sec1", "char3", 1}, {"weight", key, c.weight},
+    Harness game(hub_options(save_text({{"sec1", "char2", 1},
+                                        {"sec1", "char3", 1},
+                                        {"weight", key, c.weight},
                                         {"state", "char" + std::to_string(c.character + 1), c.body_state}})));
     open_stats(game, c.character);
     auto* mat = the<stat_mats>(game);
@@ -119,7 +129,8 @@ TEST(Mat, ShowsTheNearestBodyStateOfADamagedRecord) {
   struct Case {
     double body_state;
     const char* picture;
-  } cases[] = {{1e300, "body_c0_s5"}, {-1e300, "body_c0_s0"}, {2.5, "body_c0_s2"}, {9, "body_c0_s5"}, {-1, "body_c0_s0"}};
+  } cases[] = {
+      {1e300, "body_c0_s5"}, {-1e300, "body_c0_s0"}, {2.5, "body_c0_s2"}, {9, "body_c0_s5"}, {-1, "body_c0_s0"}};
   for (const Case& c : cases) {
     Harness game(hub_options(save_text({{"state", "char1", c.body_state}})));
     open_stats(game, 0);
@@ -224,8 +235,9 @@ TEST(StatsPanel, MakesEachObjectOnceAtItsPlace) {
   struct Place {
     Instance* object;
     double x, y;
-  } places[] = {{the<back>(game), 691, 50},       {the<energy_bar>(game), 939, 50}, {the<add_energy>(game), 1006, 56},
-                {the<coins_box2>(game), 1176, 58}, {the<add_coins2>(game), 1241, 58}, {the<stat_mats>(game), 960, 661},
+  } places[] = {{the<back>(game), 691, 50},         {the<energy_bar>(game), 939, 50},
+                {the<add_energy>(game), 1006, 56},  {the<coins_box2>(game), 1176, 58},
+                {the<add_coins2>(game), 1241, 58},  {the<stat_mats>(game), 960, 661},
                 {the<gift_stand>(game), 1188, 563}, {the<prop_plates2>(game), 1250, 615}};
   for (const Place& p : places) {
     ASSERT_NE(p.object, nullptr);

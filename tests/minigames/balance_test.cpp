@@ -1,10 +1,11 @@
 // Balance: the tipping rates and their uneven bounds, the moving target, the
 // holds, taps on each half and the centre line, the fall at 50 degrees, pro
 // gear, and bots that stay up long enough for each grade.
+#include "minigames/balance/balance.h"
+
 #include <cmath>
 
 #include "../play/play_helpers.h"
-#include "minigames/balance/balance.h"
 
 namespace quillon::testing {
 namespace {
@@ -48,12 +49,16 @@ struct Model {
     }
     if (dir == 1) {
       double rate = angle >= 0 && angle < 10 ? 2 : angle >= 11 && angle < 20 ? 4 : 7.5;
-      if (angle < goal) angle += rate;
-      else goal += 5;
+      if (angle < goal)
+        angle += rate;
+      else
+        goal += 5;
     } else {
       double rate = angle >= -10 && angle <= 0 ? 2 : angle >= -20 && angle <= -11 ? 4 : 7.5;
-      if (angle > goal) angle -= rate;
-      else goal -= 5;
+      if (angle > goal)
+        angle -= rate;
+      else
+        goal -= 5;
     }
   }
 };
@@ -203,7 +208,7 @@ TEST(Balance, TheHoldStepShortensWithTapsLaterAndLongerWithProGear) {
     int taps;  // before the holding tap, which counts too
     int step;
   } cases[] = {{false, 0, 8}, {false, 9, 8}, {false, 10, 4}, {false, 12, 4},
-               {true, 6, 8},   {true, 7, 9},   {true, 11, 9},  {true, 12, 5}};
+               {true, 6, 8},  {true, 7, 9},  {true, 11, 9},  {true, 12, 5}};
   for (const Case& c : cases)
     EXPECT_EQ(hold_after_taps(c.pro_gear, c.taps), c.step) << (c.pro_gear ? "pro gear, " : "") << c.taps << " taps";
 }
@@ -217,8 +222,10 @@ Graded play_until(int stop_at) {
     clock* timer = game.engine().first<clock>();
     balancer* b = game.engine().first<balancer>();
     bool keep_up = timer && timer->time().hundredths() < stop_at;
-    if (keep_up && b && !b->dead && std::abs(b->angle) >= 12) play.tap(b->angle > 0 ? 600 : 40);
-    else game.frames(1);
+    if (keep_up && b && !b->dead && std::abs(b->angle) >= 12)
+      play.tap(b->angle > 0 ? 600 : 40);
+    else
+      game.frames(1);
   }
   results* screen = results_screen(game);
   return {screen->play.grade, 0};
@@ -230,8 +237,10 @@ TEST(Balance, TheClockCountsUpWhileTheCharacterStaysUp) {
   std::vector<int> shown;
   while (game.engine().first<clock>()->time().seconds < 2) {
     balancer& b = play.who();
-    if (std::abs(b.angle) >= 12) play.tap(b.angle > 0 ? 600 : 40);
-    else game.frames(1);
+    if (std::abs(b.angle) >= 12)
+      play.tap(b.angle > 0 ? 600 : 40);
+    else
+      game.frames(1);
     shown.push_back(game.engine().first<clock>()->time().hundredths());
   }
   EXPECT_NE(std::find(shown.begin(), shown.end(), 30), shown.end());

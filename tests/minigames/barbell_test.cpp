@@ -1,10 +1,11 @@
 // Barbell: the handle's grab, drag and limits, the height table and the two
 // phases, the lift sounds, the OK button and the grades of whole plays, with
 // a player who drags the handle with a finger.
+#include "minigames/barbell/barbell.h"
+
 #include <cmath>
 
 #include "../play/play_helpers.h"
-#include "minigames/barbell/barbell.h"
 
 namespace quillon::testing {
 namespace {
@@ -66,7 +67,8 @@ std::vector<std::string> played(Harness& game, size_t from) {
   std::vector<std::string> out;
   const std::vector<std::string>& calls = game.sounds();
   for (size_t i = from; i < calls.size(); ++i)
-    if (calls[i].rfind("play ", 0) == 0 && calls[i].find("music") == std::string::npos) out.push_back(calls[i].substr(5));
+    if (calls[i].rfind("play ", 0) == 0 && calls[i].find("music") == std::string::npos)
+      out.push_back(calls[i].substr(5));
   return out;
 }
 
@@ -79,11 +81,31 @@ TEST(Barbell, TheHeightTableInBothPhases) {
     double y;
     int frame, phase, reps;
   } steps[] = {
-      {600, 0, 0, 0}, {655, 0, 0, 0}, {656, 1, 0, 0}, {683, 1, 0, 0}, {684, 2, 0, 0}, {711, 2, 0, 0},
-      {712, 3, 0, 0}, {739, 3, 0, 0}, {740, 4, 0, 0}, {791, 4, 0, 0},
-      {792, 4, 1, 0},  // below 791 the frame stays, and the lifting phase begins
-      {844, 5, 1, 0}, {792, 5, 1, 0}, {791, 6, 1, 0}, {740, 6, 1, 0}, {739, 7, 1, 0}, {712, 7, 1, 0},
-      {711, 8, 1, 0}, {684, 8, 1, 0}, {683, 9, 1, 0}, {656, 9, 1, 0}, {655, 10, 1, 0}, {536, 10, 1, 0},
+      {600, 0, 0, 0},
+      {655, 0, 0, 0},
+      {656, 1, 0, 0},
+      {683, 1, 0, 0},
+      {684, 2, 0, 0},
+      {711, 2, 0, 0},
+      {712, 3, 0, 0},
+      {739, 3, 0, 0},
+      {740, 4, 0, 0},
+      {791, 4, 0, 0},
+      {792, 4, 1, 0},  // below 791 the frame stays,
+                       // and the lifting phase
+                       // begins
+      {844, 5, 1, 0},
+      {792, 5, 1, 0},
+      {791, 6, 1, 0},
+      {740, 6, 1, 0},
+      {739, 7, 1, 0},
+      {712, 7, 1, 0},
+      {711, 8, 1, 0},
+      {684, 8, 1, 0},
+      {683, 9, 1, 0},
+      {656, 9, 1, 0},
+      {655, 10, 1, 0},
+      {536, 10, 1, 0},
       {535, 0, 0, 1},  // the top of the track counts the lift
       {700, 2, 0, 1},
       {830, 2, 1, 1},  // straight past 791: the lowering frame is left as it was
@@ -233,7 +255,7 @@ TEST(Barbell, BreathsAndGroansOfEachLift) {
   size_t from = game.sounds().size();
   lifts(game, 7);
   std::vector<std::string> expected;
-  const char* lift_sounds[7] = {"groan1_female", "breathe_out", "breathe_out", "groan2_female",
+  const char* lift_sounds[7] = {"groan1_female", "breathe_out", "breathe_out",  "groan2_female",
                                 "breathe_out",   "breathe_out", "groan1_female"};
   for (const char* sound : lift_sounds) {
     expected.push_back("breathe_in");
@@ -248,9 +270,8 @@ TEST(Barbell, TheMenGroanInTheMaleVoice) {
     HarnessOptions options;
     options.first_room = "main";
     options.drawing = false;
-    options.save_text = save_text({{"sec1", "char2", 1},
-                                   {"sec1", "char3", 1},
-                                   {"minigame_size", std::to_string(character), 2}});
+    options.save_text =
+        save_text({{"sec1", "char2", 1}, {"sec1", "char3", 1}, {"minigame_size", std::to_string(character), 2}});
     Harness game(options);
     launch_from_hub(game, character, 1);
     start_play(game);
@@ -362,7 +383,8 @@ TEST(Barbell, ABotReachesEachBandOfTheTable) {
     HarnessOptions options;
     options.first_room = "main";
     options.drawing = false;
-    options.save_text = save_text({{"sec1", "coins", 100}, {"minigame_size", "0", 2}, {"using", "progear", double(c.pro_gear)}});
+    options.save_text =
+        save_text({{"sec1", "coins", 100}, {"minigame_size", "0", 2}, {"using", "progear", double(c.pro_gear)}});
     Harness game(options);
     launch_from_hub(game, 0, 1);
     start_play(game);
@@ -397,8 +419,8 @@ TEST(Barbell, ANewRecordOnlyWhenFaster) {
     HarnessOptions options;
     options.first_room = "main";
     options.drawing = false;
-    options.save_text = save_text(
-        {{"minigame_size", "0", 2}, {"best_time_seconds", "0", 4}, {"best_time_milliseconds", "0", 12}});
+    options.save_text =
+        save_text({{"minigame_size", "0", 2}, {"best_time_seconds", "0", 4}, {"best_time_milliseconds", "0", 12}});
     Harness game(options);
     launch_from_hub(game, 0, 1);
     start_play(game);
@@ -446,8 +468,11 @@ TEST(Barbell, TheLifterIsTheChosenCharacterAtItsBodyState) {
     int character;
     double body_state;
     const char* picture;
-  } cases[] = {{0, 0, "barbell_lift_c0_s0"}, {1, 3, "barbell_lift_c1_s3"}, {2, 5, "barbell_lift_c2_s5"},
-               {0, 7.5, "barbell_lift_c0_s5"}, {2, -2, "barbell_lift_c2_s0"}};
+  } cases[] = {{0, 0, "barbell_lift_c0_s0"},
+               {1, 3, "barbell_lift_c1_s3"},
+               {2, 5, "barbell_lift_c2_s5"},
+               {0, 7.5, "barbell_lift_c0_s5"},
+               {2, -2, "barbell_lift_c2_s0"}};
   for (const Case& c : cases) {
     HarnessOptions options;
     options.first_room = "main";

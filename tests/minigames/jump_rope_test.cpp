@@ -104,12 +104,11 @@ TEST(JumpRope, TheJumpWindowOfTheFastRope) {
     int reps_added;
     bool hit;
   } cases[] = {
-      {2, 0, true},   // not high enough yet
-      {3, 1, false},  // frames 3 and 4: both good, counted once
-      {4, 1, false},
-      {7, 1, false},  // frames 7 and 8
-      {8, 1, true},   // counted on frame 8, then frame 9 in the same band hits
-      {9, 0, true},   // coming down again
+      {2, 0, true},                  // not high enough yet
+      {3, 1, false},                 // frames 3 and 4: both good, counted once
+      {4, 1, false}, {7, 1, false},  // frames 7 and 8
+      {8, 1, true},                  // counted on frame 8, then frame 9 in the same band hits
+      {9, 0, true},                  // coming down again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.jump_frame_at_first_band);
@@ -312,16 +311,16 @@ TEST(JumpRope, SoundsOffMeansNoSwishAndNoCry) {
 TEST(JumpRopeArt, TheGripsRiseExactlyAsFarAsTheLiftedPicture) {
   for (int character = 0; character < 3; ++character)
     for (int body : {0, 5})
-    for (int frame = 0; frame < rope_jump_frames; ++frame) {
-      double lift = rope_jump_lift(frame);
-      EXPECT_EQ(lift, std::round(lift)) << frame;
-      Pose on_mat = rope_jump_pose(frame);
-      on_mat.rise = 0;
-      HandPositions standing = hands_of(character, body, on_mat);
-      HandPositions lifted = hands_of(character, body, rope_jump_pose(frame));
-      EXPECT_NEAR(lifted.left.y * rope_jump_scale, standing.left.y * rope_jump_scale - lift, 1e-6) << frame;
-      EXPECT_NEAR(lifted.right.x, standing.right.x, 1e-9) << frame;
-    }
+      for (int frame = 0; frame < rope_jump_frames; ++frame) {
+        double lift = rope_jump_lift(frame);
+        EXPECT_EQ(lift, std::round(lift)) << frame;
+        Pose on_mat = rope_jump_pose(frame);
+        on_mat.rise = 0;
+        HandPositions standing = hands_of(character, body, on_mat);
+        HandPositions lifted = hands_of(character, body, rope_jump_pose(frame));
+        EXPECT_NEAR(lifted.left.y * rope_jump_scale, standing.left.y * rope_jump_scale - lift, 1e-6) << frame;
+        EXPECT_NEAR(lifted.right.x, standing.right.x, 1e-9) << frame;
+      }
   EXPECT_GT(rope_jump_lift(7), 60) << "a jump that clears the rope";
 }
 

@@ -1,11 +1,12 @@
 // Punching bag: alternating punches from two fingers, the meter that rises,
 // holds and drains, the punch queue and its sounds, and plays from the hub
 // that end on the results screen with each grade.
+#include "minigames/punching_bag/punching_bag.h"
+
 #include <cmath>
 #include <vector>
 
 #include "../play/play_helpers.h"
-#include "minigames/punching_bag/punching_bag.h"
 #include "platform/save/ini.h"
 
 namespace quillon::testing {
@@ -62,7 +63,7 @@ struct PunchBot {
   int wanted = 1000;
   int frame = 0, punches = 0;
   int results_frame = -1;
-  int first_full_frame = -1;  // the first frame that ended with the shown fill at 100 or more
+  int first_full_frame = -1;     // the first frame that ended with the shown fill at 100 or more
   int reps_at_full_target = -1;  // the punches that took the target to 100 or more
 
   void step() {

@@ -1,12 +1,13 @@
 // Stepper: the pedals in turn, the left pedal's held finger, the queue of
 // step animations behind the count, and eleven seconds that the clock ends,
 // with a player who presses the pedals with one or two fingers.
+#include "minigames/stepper/stepper.h"
+
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "../play/play_helpers.h"
-#include "minigames/stepper/stepper.h"
 #include "platform/save/ini.h"
 
 namespace quillon::testing {
@@ -138,7 +139,7 @@ TEST(Stepper, BotsAtFivePacesReachEachGradeWhenTheClockEnds) {
 TEST(Stepper, TheBandsMeetWhereTheTableSays) {
   struct Case {
     int steps, grade;
-  } cases[] = {{79, grade_f}, {80, grade_c}, {98, grade_c}, {99, grade_b},
+  } cases[] = {{79, grade_f},  {80, grade_c},  {98, grade_c},  {99, grade_b},
                {110, grade_b}, {111, grade_a}, {145, grade_a}, {146, grade_s}};
   for (const Case& c : cases) {
     StepperPlay play;
@@ -395,7 +396,7 @@ TEST(Stepper, TheFigureIsTheChosenCharacterAtItsBodyState) {
   struct Case {
     int character;
     double stored_state;
-    const char* idle, *stepping;
+    const char *idle, *stepping;
   } cases[] = {
       {0, 0, "step_idle_c0_s0", "step_up_c0_s0"},
       {1, 3, "step_idle_c1_s3", "step_up_c1_s3"},

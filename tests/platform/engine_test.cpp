@@ -1,8 +1,9 @@
 // The runtime's frame order, timers, creation and destruction rule,
 // deactivation and queries, on small object kinds made for the test.
+#include "platform/runtime/engine.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/runtime/engine.h"
 #include "platform/runtime/geometry.h"
 #include "platform/runtime/replay.h"
 
@@ -121,8 +122,8 @@ TEST_F(EngineTest, InstancesMadeInAPhaseJoinTheLaterPhasesAndDestroyedOnesAreGon
   engine.frame({});
   // The timer's child steps and draws this frame; the step's child only draws.
   // The victim is destroyed in the spawner's step, so it neither steps nor draws.
-  std::vector<std::string> expected{"timer_child.create", "step_child.create", "timer_child.step",
-                                    "timer_child.draw", "step_child.draw"};
+  std::vector<std::string> expected{"timer_child.create", "step_child.create", "timer_child.step", "timer_child.draw",
+                                    "step_child.draw"};
   EXPECT_EQ(journal, expected);
   EXPECT_EQ(engine.count<probe>(), 2);
   EXPECT_EQ(engine.find(victim), nullptr);

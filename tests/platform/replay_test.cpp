@@ -63,7 +63,8 @@ TEST(ReplayHeader, ToleratesWhatPeopleAndOtherVersionsWrite) {
     std::optional<std::string> save;
   } cases[] = {
       {"line ends of CR LF and a byte order mark",
-       "\xEF\xBB\xBF# quillon replay\r\n# seed: 5\r\n# now: 20445.5\r\n# save: [sec1]\r\n# save: coins=3\r\n4 press 0 1 2\r\n",
+       "\xEF\xBB\xBF# quillon replay\r\n# seed: 5\r\n# now: 20445.5\r\n# save: [sec1]\r\n# save: coins=3\r\n4 press 0 "
+       "1 2\r\n",
        5, 20445.5, "[sec1]\ncoins=3\n"},
       {"spaces anywhere, unknown fields, plain comments and blank lines",
        "  #   quillon replay  \n\n#  seed :   5  \n# player: Ann, on her phone\n# tapped play: then the shop\n"
@@ -71,8 +72,8 @@ TEST(ReplayHeader, ToleratesWhatPeopleAndOtherVersionsWrite) {
        5, 20445.5, std::nullopt},
       {"fields after the first event are comments",
        "# quillon replay\n# seed: 5\n4 press 0 1 2\n# now: 20445.5\n# seed: 6\n", 5, std::nullopt, std::nullopt},
-      {"a script without the first line has no header",
-       "# seed: 5\n# now: 20445.5\n4 press 0 1 2\n", std::nullopt, std::nullopt, std::nullopt},
+      {"a script without the first line has no header", "# seed: 5\n# now: 20445.5\n4 press 0 1 2\n", std::nullopt,
+       std::nullopt, std::nullopt},
       {"a golden screenshot's input names its command on its first line",
        "# shop: quillon --headless --now 20445.5 --seed 1 --frames 1100\n# seven reward videos: then the shop\n"
        "10 press 0 1 2\n",
@@ -217,7 +218,8 @@ TEST(InputRecorder, ItsLinesReplayEveryFramesInputExactly) {
   header.seed = 3;
   std::string text = format_replay_header(header);
   InputRecorder recorder;
-  for (size_t frame = 0; frame < frames.size(); ++frame) text += recorder.lines(static_cast<int64_t>(frame), frames[frame]);
+  for (size_t frame = 0; frame < frames.size(); ++frame)
+    text += recorder.lines(static_cast<int64_t>(frame), frames[frame]);
   text += InputRecorder::end_line(static_cast<int64_t>(frames.size()));
 
   std::string error;

@@ -88,7 +88,6 @@ inline void jump_rope_bot(Harness& game, int jumps_wanted, int frame_limit = 200
   for (int frame = 0; frame < frame_limit && !results_screen(game); ++frame) jump_rope_bot_frame(game, jumps_wanted);
 }
 
-
 // The dumbbell's geometry as the rules give it: signs 96 wide, live once x + 48 reaches 430.
 constexpr double dumbbell_half_sign = 48, dumbbell_live_line = 430;
 
@@ -134,7 +133,8 @@ struct DumbbellBot {
     }
     if (bar->reps >= wanted || rest_soon) return;
     for (dumbbell_action* sign : game.engine().every<dumbbell_action>()) {
-      if (sign->kind == rest_sign || sign->kind == spare_sign || !dumbbell_sign_live(*sign, *bar) || sign->hook) continue;
+      if (sign->kind == rest_sign || sign->kind == spare_sign || !dumbbell_sign_live(*sign, *bar) || sign->hook)
+        continue;
       dx = sign->kind == right_arrow ? 120 : sign->kind == left_arrow ? -120 : 0;
       dy = sign->kind == up_arrow ? -120 : 0;
       game.press(from_x, from_y);

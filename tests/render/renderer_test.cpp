@@ -1,3 +1,5 @@
+#include "platform/render/renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,348 +7,348 @@
 #include <random>
 
 #include "platform/render/pixel.h"
-#include "platform/render/renderer.h"
 
 namespace quillon {
 namespace {
 
 // Random premultiplied pixels, some transparent and some opaque.
 Image noise(int w, int h, uint32_t seed) {
-    std::mt19937 rng(seed);
-    Image image = Image::make(w, h);
-    for (uint32_t& p : image.pixels) {
-        uint32_t a = rng() % 4 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng() % 256;
-        auto ch = [&] { return a == 0 ? 0u : uint32_t(rng() % (a + 1)); };
-        uint32_t r = ch(), g = ch(), b = ch();
-        p = pack(r, g, b, a);
-    }
-    return image;
+  std::mt19937 rng(seed);
+  Image image = Image::make(w, h);
+  for (uint32_t& p : image.pixels) {
+    uint32_t a = rng() % 4 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng() % 256;
+    auto ch = [&] { return a == 0 ? 0u : uint32_t(rng() % (a + 1)); };
+    uint32_t r = ch(), g = ch(), b = ch();
+    p = pack(r, g, b, a);
+  }
+  return image;
 }
 
 Image opaque(int w, int h, Rgba c) { return Image::make(w, h, c); }
 
 TEST(Blend, PremultipliedOverMatchesTheFormula) {
-    struct Case {
-        uint32_t dst, src, expected;
-    };
-    const Case cases[] = {
-        {pack(10, 20, 30, 255), pack(200, 100, 50, 255), pack(200, 100, 50, 255)},  // opaque source wins
-        {pack(10, 20, 30, 255), 0, pack(10, 20, 30, 255)},                          // transparent keeps
-        {pack(200, 200, 200, 255), pack(50, 0, 0, 128), pack(150, 100, 100, 255)},  // half over grey
-        {0, pack(40, 30, 20, 100), pack(40, 30, 20, 100)},                           // over nothing
-        {pack(0, 0, 128, 128), pack(64, 0, 0, 128), pack(64, 0, 64, 192)},           // two halves
-    };
-    for (const Case& c : cases) EXPECT_EQ(pixel::over(c.dst, c.src), c.expected) << std::hex << c.dst << " " << c.src;
+  struct Case {
+    uint32_t dst, src, expected;
+  };
+  const Case cases[] = {
+      {pack(10, 20, 30, 255), pack(200, 100, 50, 255), pack(200, 100, 50, 255)},  // opaque source wins
+      {pack(10, 20, 30, 255), 0, pack(10, 20, 30, 255)},                          // transparent keeps
+      {pack(200, 200, 200, 255), pack(50, 0, 0, 128), pack(150, 100, 100, 255)},  // half over grey
+      {0, pack(40, 30, 20, 100), pack(40, 30, 20, 100)},                          // over nothing
+      {pack(0, 0, 128, 128), pack(64, 0, 0, 128), pack(64, 0, 64, 192)},          // two halves
+  };
+  for (const Case& c : cases) EXPECT_EQ(pixel::over(c.dst, c.src), c.expected) << std::hex << c.dst << " " << c.src;
 
-    // Against exact rounding of d * (255 - a) / 255 for every channel value and alpha.
-    for (uint32_t a = 0; a < 256; ++a) {
-        for (uint32_t d = 0; d < 256; ++d) {
-            uint32_t got = pixel::scale255(pack(d, d, d, d), 255 - a);
-            uint32_t want = (d * (255 - a) * 2 + 255) / 510;
-            ASSERT_EQ(got, pack(want, want, want, want)) << a << " " << d;
-        }
+  // Against exact rounding of d * (255 - a) / 255 for every channel value and alpha.
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t d = 0; d < 256; ++d) {
+      uint32_t got = pixel::scale255(pack(d, d, d, d), 255 - a);
+      uint32_t want = (d * (255 - a) * 2 + 255) / 510;
+      ASSERT_EQ(got, pack(want, want, want, want)) << a << " " << d;
     }
+  }
 }
 
 // The row kernels may use vector instructions; they must give the scalar bits.
 TEST(Blend, RowKernelsMatchTheScalarArithmetic) {
-    Image src = noise(37, 1, 5), dst = noise(37, 1, 6);
-    for (int n : {0, 1, 3, 4, 5, 36, 37}) {
-        for (uint32_t m : {0u, 1u, 128u, 255u, 256u}) {
-            std::vector<uint32_t> got = dst.pixels, want = dst.pixels;
-            pixel::blend_row_scaled(got.data(), src.pixels.data(), n, m);
-            for (int i = 0; i < n; ++i) want[size_t(i)] = pixel::over(want[size_t(i)], pixel::scale256(src.pixels[size_t(i)], m));
-            ASSERT_EQ(got, want) << n << " " << m;
-        }
-        std::vector<uint32_t> got = dst.pixels, want = dst.pixels;
-        pixel::blend_row(got.data(), src.pixels.data(), n);
-        for (int i = 0; i < n; ++i) want[size_t(i)] = pixel::over(want[size_t(i)], src.pixels[size_t(i)]);
-        ASSERT_EQ(got, want) << n;
-        got = want = dst.pixels;
-        pixel::blend_fill(got.data(), n, src.pixels[3]);
-        for (int i = 0; i < n; ++i) want[size_t(i)] = pixel::over(want[size_t(i)], src.pixels[3]);
-        ASSERT_EQ(got, want) << n;
-        for (uint32_t w : {0u, 1u, 77u, 255u}) {
-            std::vector<uint32_t> out(37), expected(37);
-            pixel::lerp_row(out.data(), src.pixels.data(), dst.pixels.data(), n, w);
-            for (int i = 0; i < n; ++i) expected[size_t(i)] = pixel::lerp(src.pixels[size_t(i)], dst.pixels[size_t(i)], w);
-            ASSERT_EQ(out, expected) << n << " " << w;
-        }
+  Image src = noise(37, 1, 5), dst = noise(37, 1, 6);
+  for (int n : {0, 1, 3, 4, 5, 36, 37}) {
+    for (uint32_t m : {0u, 1u, 128u, 255u, 256u}) {
+      std::vector<uint32_t> got = dst.pixels, want = dst.pixels;
+      pixel::blend_row_scaled(got.data(), src.pixels.data(), n, m);
+      for (int i = 0; i < n; ++i)
+        want[size_t(i)] = pixel::over(want[size_t(i)], pixel::scale256(src.pixels[size_t(i)], m));
+      ASSERT_EQ(got, want) << n << " " << m;
     }
+    std::vector<uint32_t> got = dst.pixels, want = dst.pixels;
+    pixel::blend_row(got.data(), src.pixels.data(), n);
+    for (int i = 0; i < n; ++i) want[size_t(i)] = pixel::over(want[size_t(i)], src.pixels[size_t(i)]);
+    ASSERT_EQ(got, want) << n;
+    got = want = dst.pixels;
+    pixel::blend_fill(got.data(), n, src.pixels[3]);
+    for (int i = 0; i < n; ++i) want[size_t(i)] = pixel::over(want[size_t(i)], src.pixels[3]);
+    ASSERT_EQ(got, want) << n;
+    for (uint32_t w : {0u, 1u, 77u, 255u}) {
+      std::vector<uint32_t> out(37), expected(37);
+      pixel::lerp_row(out.data(), src.pixels.data(), dst.pixels.data(), n, w);
+      for (int i = 0; i < n; ++i) expected[size_t(i)] = pixel::lerp(src.pixels[size_t(i)], dst.pixels[size_t(i)], w);
+      ASSERT_EQ(out, expected) << n << " " << w;
+    }
+  }
 }
 
 TEST(Blend, FillRectBlendsWithAlphaAndTint) {
-    Renderer r(4, 4);
-    r.clear(rgb(0xC8C8C8));
-    r.fill_rect(0, 0, 4, 4, rgb(0x640000), 0.5);
-    EXPECT_EQ(r.framebuffer().at(1, 1), pixel::over(premultiply(rgb(0xC8C8C8)), premultiply(rgb(0x640000, 128))));
+  Renderer r(4, 4);
+  r.clear(rgb(0xC8C8C8));
+  r.fill_rect(0, 0, 4, 4, rgb(0x640000), 0.5);
+  EXPECT_EQ(r.framebuffer().at(1, 1), pixel::over(premultiply(rgb(0xC8C8C8)), premultiply(rgb(0x640000, 128))));
 }
 
 TEST(Sprite, UnscaledDrawAtWholePixelsCopiesExactly) {
-    Image src = noise(13, 9, 1);
-    Renderer r(40, 40);
-    r.draw_image(src, 7, 5);
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 13; ++x) ASSERT_EQ(r.framebuffer().at(7 + x, 5 + y), src.at(x, y));
-    EXPECT_EQ(r.framebuffer().at(6, 5), 0u);
-    EXPECT_EQ(r.framebuffer().at(20, 5), 0u);
+  Image src = noise(13, 9, 1);
+  Renderer r(40, 40);
+  r.draw_image(src, 7, 5);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 13; ++x) ASSERT_EQ(r.framebuffer().at(7 + x, 5 + y), src.at(x, y));
+  EXPECT_EQ(r.framebuffer().at(6, 5), 0u);
+  EXPECT_EQ(r.framebuffer().at(20, 5), 0u);
 }
 
 // Where source texel (i, j) lands when an image is drawn with its origin at
 // (10, 20) of a 40 x 40 screen, for each exact transform.
 TEST(Sprite, RightAnglesAndMirrorsMoveTexelsExactly) {
-    struct Case {
-        const char* name;
-        double angle, xscale, yscale;
-        int (*x)(int i, int j);
-        int (*y)(int i, int j);
-    };
-    const Case cases[] = {
-        {"90 ccw", 90, 1, 1, [](int, int j) { return 10 + j; }, [](int i, int) { return 20 - 1 - i; }},
-        {"180", 180, 1, 1, [](int i, int) { return 10 - 1 - i; }, [](int, int j) { return 20 - 1 - j; }},
-        {"270", 270, 1, 1, [](int, int j) { return 10 - 1 - j; }, [](int i, int) { return 20 + i; }},
-        {"mirror x", 0, -1, 1, [](int i, int) { return 10 - 1 - i; }, [](int, int j) { return 20 + j; }},
-        {"mirror y", 0, 1, -1, [](int i, int) { return 10 + i; }, [](int, int j) { return 20 - 1 - j; }},
-        {"-90 mirrored", -90, -1, 1, [](int, int j) { return 10 - 1 - j; }, [](int i, int) { return 20 - 1 - i; }},
-    };
-    Image src = noise(7, 5, 2);
-    for (const Case& c : cases) {
-        Renderer r(40, 40);
-        DrawParams p;
-        p.angle = c.angle;
-        p.xscale = c.xscale;
-        p.yscale = c.yscale;
-        r.draw_image(src, 10, 20, p);
-        int drawn = 0;
-        for (uint32_t px : r.framebuffer().pixels) drawn += px != 0;
-        int expected_drawn = 0;
-        for (int j = 0; j < 5; ++j) {
-            for (int i = 0; i < 7; ++i) {
-                expected_drawn += src.at(i, j) != 0;
-                ASSERT_EQ(r.framebuffer().at(c.x(i, j), c.y(i, j)), src.at(i, j)) << c.name << " " << i << "," << j;
-            }
-        }
-        EXPECT_EQ(drawn, expected_drawn) << c.name;
+  struct Case {
+    const char* name;
+    double angle, xscale, yscale;
+    int (*x)(int i, int j);
+    int (*y)(int i, int j);
+  };
+  const Case cases[] = {
+      {"90 ccw", 90, 1, 1, [](int, int j) { return 10 + j; }, [](int i, int) { return 20 - 1 - i; }},
+      {"180", 180, 1, 1, [](int i, int) { return 10 - 1 - i; }, [](int, int j) { return 20 - 1 - j; }},
+      {"270", 270, 1, 1, [](int, int j) { return 10 - 1 - j; }, [](int i, int) { return 20 + i; }},
+      {"mirror x", 0, -1, 1, [](int i, int) { return 10 - 1 - i; }, [](int, int j) { return 20 + j; }},
+      {"mirror y", 0, 1, -1, [](int i, int) { return 10 + i; }, [](int, int j) { return 20 - 1 - j; }},
+      {"-90 mirrored", -90, -1, 1, [](int, int j) { return 10 - 1 - j; }, [](int i, int) { return 20 - 1 - i; }},
+  };
+  Image src = noise(7, 5, 2);
+  for (const Case& c : cases) {
+    Renderer r(40, 40);
+    DrawParams p;
+    p.angle = c.angle;
+    p.xscale = c.xscale;
+    p.yscale = c.yscale;
+    r.draw_image(src, 10, 20, p);
+    int drawn = 0;
+    for (uint32_t px : r.framebuffer().pixels) drawn += px != 0;
+    int expected_drawn = 0;
+    for (int j = 0; j < 5; ++j) {
+      for (int i = 0; i < 7; ++i) {
+        expected_drawn += src.at(i, j) != 0;
+        ASSERT_EQ(r.framebuffer().at(c.x(i, j), c.y(i, j)), src.at(i, j)) << c.name << " " << i << "," << j;
+      }
     }
+    EXPECT_EQ(drawn, expected_drawn) << c.name;
+  }
 }
 
 TEST(Sprite, ScaledAndRotatedDrawsKeepTheirOriginAndSize) {
-    SpriteBank bank;
-    Image block = opaque(20, 10, white);
-    SpriteId id = bank.add_image("block", block, 10, 5);  // origin at the centre
-    Renderer r(200, 200);
-    DrawParams p;
-    p.xscale = 3;
-    p.yscale = 2;
-    r.draw_sprite(bank.get(id), 0, 100, 100, p);
-    // 60 x 20 centred on (100, 100).
-    EXPECT_EQ(alpha_of(r.framebuffer().at(71, 91)), 255);
-    EXPECT_EQ(alpha_of(r.framebuffer().at(128, 108)), 255);
-    EXPECT_EQ(alpha_of(r.framebuffer().at(68, 100)), 0);
-    EXPECT_EQ(alpha_of(r.framebuffer().at(100, 88)), 0);
+  SpriteBank bank;
+  Image block = opaque(20, 10, white);
+  SpriteId id = bank.add_image("block", block, 10, 5);  // origin at the centre
+  Renderer r(200, 200);
+  DrawParams p;
+  p.xscale = 3;
+  p.yscale = 2;
+  r.draw_sprite(bank.get(id), 0, 100, 100, p);
+  // 60 x 20 centred on (100, 100).
+  EXPECT_EQ(alpha_of(r.framebuffer().at(71, 91)), 255);
+  EXPECT_EQ(alpha_of(r.framebuffer().at(128, 108)), 255);
+  EXPECT_EQ(alpha_of(r.framebuffer().at(68, 100)), 0);
+  EXPECT_EQ(alpha_of(r.framebuffer().at(100, 88)), 0);
 
-    Renderer turned(200, 200);
-    p.angle = 45;
-    turned.draw_sprite(bank.get(id), 0, 100, 100, p);
-    // The long axis now points up-right.
-    EXPECT_EQ(alpha_of(turned.framebuffer().at(118, 82)), 255);
-    EXPECT_EQ(alpha_of(turned.framebuffer().at(82, 82)), 0);
-    double coverage = 0;
-    for (uint32_t px : turned.framebuffer().pixels) coverage += alpha_of(px) / 255.0;
-    EXPECT_NEAR(coverage, 60 * 20, 60 * 20 * 0.01);
+  Renderer turned(200, 200);
+  p.angle = 45;
+  turned.draw_sprite(bank.get(id), 0, 100, 100, p);
+  // The long axis now points up-right.
+  EXPECT_EQ(alpha_of(turned.framebuffer().at(118, 82)), 255);
+  EXPECT_EQ(alpha_of(turned.framebuffer().at(82, 82)), 0);
+  double coverage = 0;
+  for (uint32_t px : turned.framebuffer().pixels) coverage += alpha_of(px) / 255.0;
+  EXPECT_NEAR(coverage, 60 * 20, 60 * 20 * 0.01);
 }
 
 TEST(Sprite, RasterScaleIsUndoneWhenDrawing) {
-    SpriteBank bank;
-    PictureDecl d;
-    d.name = "small";
-    d.width = 100;
-    d.height = 50;
-    d.origin_x = 50;
-    d.origin_y = 25;
-    d.raster_scale = 0.4f;
-    d.draw = [](VectorCanvas& c, int) {
-        Path p;
-        p.add_rect(0, 0, 100, 50);
-        c.fill(p, white);
-    };
-    SpriteId id = bank.declare(d);
-    bank.build();
-    const Sprite& s = bank.get(id);
-    ASSERT_EQ(s.frames[0].width, 40);
-    Renderer r(100, 100);
-    DrawParams p;
-    p.xscale = p.yscale = 0.4;  // drawn at the size it was made: an exact copy
-    r.draw_sprite(s, 0, 50, 50, p);
-    EXPECT_EQ(r.framebuffer().at(30, 40), s.frames[0].at(0, 0));
-    EXPECT_EQ(r.framebuffer().at(69, 59), s.frames[0].at(39, 19));
-    EXPECT_EQ(r.framebuffer().at(70, 50), 0u);
+  SpriteBank bank;
+  PictureDecl d;
+  d.name = "small";
+  d.width = 100;
+  d.height = 50;
+  d.origin_x = 50;
+  d.origin_y = 25;
+  d.raster_scale = 0.4f;
+  d.draw = [](VectorCanvas& c, int) {
+    Path p;
+    p.add_rect(0, 0, 100, 50);
+    c.fill(p, white);
+  };
+  SpriteId id = bank.declare(d);
+  bank.build();
+  const Sprite& s = bank.get(id);
+  ASSERT_EQ(s.frames[0].width, 40);
+  Renderer r(100, 100);
+  DrawParams p;
+  p.xscale = p.yscale = 0.4;  // drawn at the size it was made: an exact copy
+  r.draw_sprite(s, 0, 50, 50, p);
+  EXPECT_EQ(r.framebuffer().at(30, 40), s.frames[0].at(0, 0));
+  EXPECT_EQ(r.framebuffer().at(69, 59), s.frames[0].at(39, 19));
+  EXPECT_EQ(r.framebuffer().at(70, 50), 0u);
 }
 
 TEST(Sprite, PartsCropInDesignUnits) {
-    SpriteBank bank;
-    Image src = noise(16, 12, 3);
-    SpriteId id = bank.add_image("sheet", src, 8, 6);
-    Renderer r(40, 40);
-    r.draw_sprite_part(bank.get(id), 0, 2, 3, 4, 5, 10, 10);
-    int drawn = 0, expected = 0;
-    for (int y = 0; y < 40; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            uint32_t got = r.framebuffer().at(x, y);
-            drawn += got != 0;
-            bool inside = x >= 10 && x < 14 && y >= 10 && y < 15;
-            if (inside) {
-                expected += src.at(2 + x - 10, 3 + y - 10) != 0;
-                ASSERT_EQ(got, src.at(2 + x - 10, 3 + y - 10));
-            }
-        }
+  SpriteBank bank;
+  Image src = noise(16, 12, 3);
+  SpriteId id = bank.add_image("sheet", src, 8, 6);
+  Renderer r(40, 40);
+  r.draw_sprite_part(bank.get(id), 0, 2, 3, 4, 5, 10, 10);
+  int drawn = 0, expected = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      uint32_t got = r.framebuffer().at(x, y);
+      drawn += got != 0;
+      bool inside = x >= 10 && x < 14 && y >= 10 && y < 15;
+      if (inside) {
+        expected += src.at(2 + x - 10, 3 + y - 10) != 0;
+        ASSERT_EQ(got, src.at(2 + x - 10, 3 + y - 10));
+      }
     }
-    EXPECT_EQ(drawn, expected);
+  }
+  EXPECT_EQ(drawn, expected);
 }
 
 TEST(Sprite, GradientCornersTintTheirCorners) {
-    Image src = opaque(64, 64, white);
-    Renderer r(64, 64);
-    r.draw_image_gradient(src, 0, 0, {}, rgb(0xFF0000), rgb(0x00FF00), rgb(0x0000FF), rgb(0xFFFFFF));
-    struct Case {
-        int x, y;
-        Rgba expected;
-    };
-    const Case cases[] = {
-        {0, 0, rgb(0xFF0000)}, {63, 0, rgb(0x00FF00)}, {63, 63, rgb(0x0000FF)}, {0, 63, rgb(0xFFFFFF)},
-        {31, 0, rgb(0x808000)},
-    };
-    for (const Case& c : cases) {
-        Rgba got = r.framebuffer().color_at(c.x, c.y);
-        EXPECT_NEAR(got.r, c.expected.r, 6) << c.x << "," << c.y;
-        EXPECT_NEAR(got.g, c.expected.g, 6) << c.x << "," << c.y;
-        EXPECT_NEAR(got.b, c.expected.b, 6) << c.x << "," << c.y;
-        EXPECT_EQ(got.a, 255);
-    }
+  Image src = opaque(64, 64, white);
+  Renderer r(64, 64);
+  r.draw_image_gradient(src, 0, 0, {}, rgb(0xFF0000), rgb(0x00FF00), rgb(0x0000FF), rgb(0xFFFFFF));
+  struct Case {
+    int x, y;
+    Rgba expected;
+  };
+  const Case cases[] = {
+      {0, 0, rgb(0xFF0000)},  {63, 0, rgb(0x00FF00)}, {63, 63, rgb(0x0000FF)},
+      {0, 63, rgb(0xFFFFFF)}, {31, 0, rgb(0x808000)},
+  };
+  for (const Case& c : cases) {
+    Rgba got = r.framebuffer().color_at(c.x, c.y);
+    EXPECT_NEAR(got.r, c.expected.r, 6) << c.x << "," << c.y;
+    EXPECT_NEAR(got.g, c.expected.g, 6) << c.x << "," << c.y;
+    EXPECT_NEAR(got.b, c.expected.b, 6) << c.x << "," << c.y;
+    EXPECT_EQ(got.a, 255);
+  }
 }
 
 TEST(Sprite, TintAndAlphaMultiply) {
-    Image src = opaque(4, 4, white);
-    Renderer r(4, 4);
-    DrawParams p;
-    p.tint = rgb(0xFF8000);
-    p.alpha = 0.5;
-    r.draw_image(src, 0, 0, p);
-    EXPECT_EQ(r.framebuffer().at(1, 1), premultiply(rgb(0xFF8000, 128)));
+  Image src = opaque(4, 4, white);
+  Renderer r(4, 4);
+  DrawParams p;
+  p.tint = rgb(0xFF8000);
+  p.alpha = 0.5;
+  r.draw_image(src, 0, 0, p);
+  EXPECT_EQ(r.framebuffer().at(1, 1), premultiply(rgb(0xFF8000, 128)));
 }
 
 TEST(Clipping, SpritesHangingOffEveryEdgeAtAnyScale) {
-    Image src = noise(40, 30, 4);
-    const double xs[] = {-1e9, -45, -20, -0.5, 0, 33.3, 79, 80, 1e9};
-    const double scales[] = {1, -1, 0.37, 3.3, -2.5, 1e4, -1e5, 1e-4, 0};
-    const double angles[] = {0, 33, 90, -170};
-    for (double x : xs) {
-        for (double y : xs) {
-            for (double s : scales) {
-                for (double a : angles) {
-                    Renderer r(80, 60);
-                    DrawParams p;
-                    p.xscale = s;
-                    p.yscale = std::fabs(s);
-                    p.angle = a;
-                    r.draw_image(src, x, y, p);
-                    r.draw_image_part(src, -5, -5, 100, 100, 20, 15, x, y, p);
-                }
-            }
+  Image src = noise(40, 30, 4);
+  const double xs[] = {-1e9, -45, -20, -0.5, 0, 33.3, 79, 80, 1e9};
+  const double scales[] = {1, -1, 0.37, 3.3, -2.5, 1e4, -1e5, 1e-4, 0};
+  const double angles[] = {0, 33, 90, -170};
+  for (double x : xs) {
+    for (double y : xs) {
+      for (double s : scales) {
+        for (double a : angles) {
+          Renderer r(80, 60);
+          DrawParams p;
+          p.xscale = s;
+          p.yscale = std::fabs(s);
+          p.angle = a;
+          r.draw_image(src, x, y, p);
+          r.draw_image_part(src, -5, -5, 100, 100, 20, 15, x, y, p);
         }
+      }
     }
-    // A sprite half off the top-left corner keeps exactly its visible quarter.
-    Renderer r(80, 60);
-    r.draw_image(opaque(40, 30, white), -20, -15);
-    int covered = 0;
-    for (uint32_t px : r.framebuffer().pixels) covered += px != 0;
-    EXPECT_EQ(covered, 20 * 15);
-    // Scaled up enormously an opaque sprite covers every pixel.
-    DrawParams huge;
-    huge.xscale = huge.yscale = 1e5;
-    huge.angle = 10;
-    Renderer all(80, 60);
-    all.draw_image(opaque(4, 4, white), -100000, -100000, huge);
-    EXPECT_TRUE(std::all_of(all.framebuffer().pixels.begin(), all.framebuffer().pixels.end(),
-                            [](uint32_t px) { return px == 0xFFFFFFFFu; }));
+  }
+  // A sprite half off the top-left corner keeps exactly its visible quarter.
+  Renderer r(80, 60);
+  r.draw_image(opaque(40, 30, white), -20, -15);
+  int covered = 0;
+  for (uint32_t px : r.framebuffer().pixels) covered += px != 0;
+  EXPECT_EQ(covered, 20 * 15);
+  // Scaled up enormously an opaque sprite covers every pixel.
+  DrawParams huge;
+  huge.xscale = huge.yscale = 1e5;
+  huge.angle = 10;
+  Renderer all(80, 60);
+  all.draw_image(opaque(4, 4, white), -100000, -100000, huge);
+  EXPECT_TRUE(std::all_of(all.framebuffer().pixels.begin(), all.framebuffer().pixels.end(),
+                          [](uint32_t px) { return px == 0xFFFFFFFFu; }));
 }
 
 TEST(Shapes, AntialiasLevelSnapsEdges) {
-    Renderer r(40, 40);
-    r.fill_rect(10.3, 10.3, 20.6, 20.6, white);
-    EXPECT_EQ(alpha_of(r.framebuffer().at(15, 15)), 255);
-    EXPECT_NEAR(alpha_of(r.framebuffer().at(10, 15)), 0.7 * 255, 1);  // the share of the pixel covered
-    EXPECT_NEAR(alpha_of(r.framebuffer().at(20, 15)), 0.6 * 255, 1);
-    r.set_antialias(1);
-    r.clear(transparent);
-    r.fill_rect(10.3, 10.3, 20.6, 20.6, white);
-    r.fill_ellipse(25, 25, 38, 33, white);
-    r.draw_line(0, 39, 39, 30, 2.5, white);
-    for (uint32_t px : r.framebuffer().pixels) ASSERT_TRUE(px == 0 || px == 0xFFFFFFFFu);
-    EXPECT_EQ(alpha_of(r.framebuffer().at(10, 15)), 255);
-    EXPECT_EQ(alpha_of(r.framebuffer().at(20, 15)), 255);
+  Renderer r(40, 40);
+  r.fill_rect(10.3, 10.3, 20.6, 20.6, white);
+  EXPECT_EQ(alpha_of(r.framebuffer().at(15, 15)), 255);
+  EXPECT_NEAR(alpha_of(r.framebuffer().at(10, 15)), 0.7 * 255, 1);  // the share of the pixel covered
+  EXPECT_NEAR(alpha_of(r.framebuffer().at(20, 15)), 0.6 * 255, 1);
+  r.set_antialias(1);
+  r.clear(transparent);
+  r.fill_rect(10.3, 10.3, 20.6, 20.6, white);
+  r.fill_ellipse(25, 25, 38, 33, white);
+  r.draw_line(0, 39, 39, 30, 2.5, white);
+  for (uint32_t px : r.framebuffer().pixels) ASSERT_TRUE(px == 0 || px == 0xFFFFFFFFu);
+  EXPECT_EQ(alpha_of(r.framebuffer().at(10, 15)), 255);
+  EXPECT_EQ(alpha_of(r.framebuffer().at(20, 15)), 255);
 }
 
 TEST(Shapes, SoftEllipseFeathersAroundItsEdge) {
-    Renderer r(200, 100);
-    r.fill_ellipse(20, 20, 180, 80, black, 1, 10);
-    EXPECT_EQ(alpha_of(r.framebuffer().at(100, 50)), 255);
-    EXPECT_EQ(alpha_of(r.framebuffer().at(100, 12)), 0);
-    EXPECT_NEAR(alpha_of(r.framebuffer().at(100, 19)), 128, 40);  // on the edge: about half
-    EXPECT_NEAR(alpha_of(r.framebuffer().at(19, 50)), 128, 40);
-    EXPECT_GT(alpha_of(r.framebuffer().at(100, 17)), 0);
-    EXPECT_LT(alpha_of(r.framebuffer().at(100, 22)), 255);
+  Renderer r(200, 100);
+  r.fill_ellipse(20, 20, 180, 80, black, 1, 10);
+  EXPECT_EQ(alpha_of(r.framebuffer().at(100, 50)), 255);
+  EXPECT_EQ(alpha_of(r.framebuffer().at(100, 12)), 0);
+  EXPECT_NEAR(alpha_of(r.framebuffer().at(100, 19)), 128, 40);  // on the edge: about half
+  EXPECT_NEAR(alpha_of(r.framebuffer().at(19, 50)), 128, 40);
+  EXPECT_GT(alpha_of(r.framebuffer().at(100, 17)), 0);
+  EXPECT_LT(alpha_of(r.framebuffer().at(100, 22)), 255);
 }
 
 TEST(Surfaces, TargetsDrawAndSurvivalIsChecked) {
-    Renderer r(20, 20);
-    SurfaceId s = r.surface_create(8, 8);
-    ASSERT_TRUE(r.surface_exists(s));
-    ASSERT_TRUE(r.surface_set_target(s));
-    r.clear(rgb(0x00FF00));
-    r.fill_rect(0, 0, 2, 2, rgb(0xFF0000));
-    r.surface_reset_target();
-    EXPECT_EQ(r.framebuffer().at(0, 0), 0u);
-    r.draw_surface(s, 5, 5);
-    EXPECT_EQ(r.framebuffer().at(5, 5), premultiply(rgb(0xFF0000)));
-    EXPECT_EQ(r.framebuffer().at(8, 8), premultiply(rgb(0x00FF00)));
+  Renderer r(20, 20);
+  SurfaceId s = r.surface_create(8, 8);
+  ASSERT_TRUE(r.surface_exists(s));
+  ASSERT_TRUE(r.surface_set_target(s));
+  r.clear(rgb(0x00FF00));
+  r.fill_rect(0, 0, 2, 2, rgb(0xFF0000));
+  r.surface_reset_target();
+  EXPECT_EQ(r.framebuffer().at(0, 0), 0u);
+  r.draw_surface(s, 5, 5);
+  EXPECT_EQ(r.framebuffer().at(5, 5), premultiply(rgb(0xFF0000)));
+  EXPECT_EQ(r.framebuffer().at(8, 8), premultiply(rgb(0x00FF00)));
 
-    r.lose_surfaces();
-    EXPECT_FALSE(r.surface_exists(s));
-    EXPECT_EQ(r.surface_image(s), nullptr);
-    EXPECT_FALSE(r.surface_set_target(s));
-    r.draw_surface(s, 0, 0);  // ignored
-    r.surface_clear(s, white);
-    r.fill_rect(0, 0, 1, 1, white);  // goes to the screen again
-    EXPECT_EQ(r.framebuffer().at(0, 0), 0xFFFFFFFFu);
-    SurfaceId again = r.surface_create(4, 4);
-    EXPECT_NE(again, s);
-    EXPECT_TRUE(r.surface_exists(again));
-    r.surface_free(again);
-    EXPECT_FALSE(r.surface_exists(again));
+  r.lose_surfaces();
+  EXPECT_FALSE(r.surface_exists(s));
+  EXPECT_EQ(r.surface_image(s), nullptr);
+  EXPECT_FALSE(r.surface_set_target(s));
+  r.draw_surface(s, 0, 0);  // ignored
+  r.surface_clear(s, white);
+  r.fill_rect(0, 0, 1, 1, white);  // goes to the screen again
+  EXPECT_EQ(r.framebuffer().at(0, 0), 0xFFFFFFFFu);
+  SurfaceId again = r.surface_create(4, 4);
+  EXPECT_NE(again, s);
+  EXPECT_TRUE(r.surface_exists(again));
+  r.surface_free(again);
+  EXPECT_FALSE(r.surface_exists(again));
 }
 
 TEST(Surfaces, LostWhileTargetedFallsBackToTheScreen) {
-    Renderer r(10, 10);
-    SurfaceId s = r.surface_create(10, 10);
-    r.surface_set_target(s);
-    r.lose_surfaces();
-    r.fill_rect(0, 0, 10, 10, white);
-    EXPECT_EQ(r.framebuffer().at(3, 3), 0xFFFFFFFFu);
+  Renderer r(10, 10);
+  SurfaceId s = r.surface_create(10, 10);
+  r.surface_set_target(s);
+  r.lose_surfaces();
+  r.fill_rect(0, 0, 10, 10, white);
+  EXPECT_EQ(r.framebuffer().at(3, 3), 0xFFFFFFFFu);
 }
 
 TEST(Snapshot, CopiesTheScreenAsASprite) {
-    Renderer r(30, 20);
-    r.clear(rgb(0x123456));
-    r.fill_rect(3, 4, 9, 9, rgb(0xABCDEF));
-    SpriteBank bank;
-    SpriteId id = r.snapshot(bank, "shot");
-    const Sprite& s = bank.get(id);
-    ASSERT_EQ(s.frames.size(), 1u);
-    EXPECT_EQ(s.frames[0].pixels, r.framebuffer().pixels);
-    EXPECT_EQ(s.origin_x, 0);
-    EXPECT_EQ(s.width, 30);
-    EXPECT_EQ(bank.find("shot"), id);
+  Renderer r(30, 20);
+  r.clear(rgb(0x123456));
+  r.fill_rect(3, 4, 9, 9, rgb(0xABCDEF));
+  SpriteBank bank;
+  SpriteId id = r.snapshot(bank, "shot");
+  const Sprite& s = bank.get(id);
+  ASSERT_EQ(s.frames.size(), 1u);
+  EXPECT_EQ(s.frames[0].pixels, r.framebuffer().pixels);
+  EXPECT_EQ(s.origin_x, 0);
+  EXPECT_EQ(s.width, 30);
+  EXPECT_EQ(bank.find("shot"), id);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 namespace quillon::testing {
 
 struct HarnessOptions {
-  double now = 20445.5;                    // 2025-12-23 12:00 UTC
+  double now = 20445.5;  // 2025-12-23 12:00 UTC
   uint64_t seed = 1;
-  std::optional<std::string> save_text;    // quillon.ini before the game starts
+  std::optional<std::string> save_text;  // quillon.ini before the game starts
   OsKind os = OsKind::desktop;
   Settings settings;
   std::string first_room = "splash";
@@ -38,9 +38,9 @@ class Harness {
   void frames(int count = 1);
   void seconds(double count) { frames(static_cast<int>(count * 30)); }
   bool frames_until_room(const std::string& room, int limit = 2000);
-  void skip_splash();                      // to the first frame of the hub
+  void skip_splash();  // to the first frame of the hub
   void set_now(double days);
-  void shift_clock(double seconds);        // forward or back, without frames
+  void shift_clock(double seconds);  // forward or back, without frames
   double now();
 
   // Touch like a finger: a press held for one frame, then released (two frames).
@@ -48,8 +48,8 @@ class Harness {
   void press(double x, double y, int finger = 0);  // goes down and stays down
   void move(double x, double y, int finger = 0);
   void release(int finger = 0);
-  void key(Key key);                       // held for the next frame only
-  void interrupt();                        // the page hidden or the focus lost, before the next frame
+  void key(Key key);  // held for the next frame only
+  void interrupt();   // the page hidden or the focus lost, before the next frame
   // One frame with exactly this input, as a recorded or a generated play gives it;
   // the touches held by press() are let go first.
   void frame(const FrameInput& input);

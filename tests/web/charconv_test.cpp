@@ -1,17 +1,17 @@
 // The web build's stand-ins for the floating-point from_chars and to_chars,
 // checked against the native library's: the save file must read and write the
 // same text in the browser as on the desktop.
-#include "platform/backend/web/compat/charconv_double.h"
-
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+
+#include "platform/backend/web/compat/charconv_double.h"
 
 namespace quillon {
 namespace {
@@ -30,11 +30,41 @@ std::string compat_text(double value) {
 }
 
 TEST(CompatToChars, WritesWhatTheNativeLibraryWrites) {
-  const double values[] = {0.0, -0.0, 1, -1, 0.1, 0.3, 1.5, 100, 300, 1234567, 12345678901234567890.0,
-                           1e15, 1e16, 1e20, 1e21, 1e22, 1e23, 123456, 1234567e10, 0.001, 1e-4, 1e-5,
-                           1e-7, -2.5e-5, 20445.5, 20445.123456789, 1.0 / 3, 2.0 / 3, DBL_MAX, DBL_MIN,
-                           5e-324, std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan("")};
+  const double values[] = {0.0,
+                           -0.0,
+                           1,
+                           -1,
+                           0.1,
+                           0.3,
+                           1.5,
+                           100,
+                           300,
+                           1234567,
+                           12345678901234567890.0,
+                           1e15,
+                           1e16,
+                           1e20,
+                           1e21,
+                           1e22,
+                           1e23,
+                           123456,
+                           1234567e10,
+                           0.001,
+                           1e-4,
+                           1e-5,
+                           1e-7,
+                           -2.5e-5,
+                           20445.5,
+                           20445.123456789,
+                           1.0 / 3,
+                           2.0 / 3,
+                           DBL_MAX,
+                           DBL_MIN,
+                           5e-324,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::nan(""),
+                           -std::nan("")};
   for (double value : values) EXPECT_EQ(compat_text(value), native_text(value)) << native_text(value);
 }
 
@@ -69,14 +99,20 @@ std::string compat_text(double value, compat::Style style, std::optional<int> pr
 }
 
 TEST(CompatToChars, WritesEachFormatAndPrecisionAsTheNativeLibrary) {
-  const std::pair<std::chars_format, compat::Style> formats[] = {{std::chars_format::fixed, compat::Style::fixed},
-                                                                 {std::chars_format::scientific, compat::Style::scientific},
-                                                                 {std::chars_format::general, compat::Style::general},
-                                                                 {std::chars_format::hex, compat::Style::hex}};
+  const std::pair<std::chars_format, compat::Style> formats[] = {
+      {std::chars_format::fixed, compat::Style::fixed},
+      {std::chars_format::scientific, compat::Style::scientific},
+      {std::chars_format::general, compat::Style::general},
+      {std::chars_format::hex, compat::Style::hex}};
   const std::optional<int> precisions[] = {std::nullopt, 0, 1, 2, 6, 17, 30, -1};
-  const double values[] = {0.0, -0.0, 1, 0.5, 2.5, 3.5, 1234.5678, -98765.4321, 1e-5, 1e-4, 123456.0, 1e15, 1e16,
-                           1e22, 12345678901234567890.0, 0.1, 1.0 / 3, 299.999, DBL_MAX, DBL_MIN,
-                           std::numeric_limits<double>::infinity(), std::nan("")};
+  const double values[] = {0.0,         -0.0,        1,
+                           0.5,         2.5,         3.5,
+                           1234.5678,   -98765.4321, 1e-5,
+                           1e-4,        123456.0,    1e15,
+                           1e16,        1e22,        12345678901234567890.0,
+                           0.1,         1.0 / 3,     299.999,
+                           DBL_MAX,     DBL_MIN,     std::numeric_limits<double>::infinity(),
+                           std::nan("")};
   for (auto [format, style] : formats)
     for (std::optional<int> precision : precisions)
       for (double value : values) {
@@ -93,11 +129,40 @@ TEST(CompatToChars, ReportsATooSmallBuffer) {
 }
 
 TEST(CompatFromChars, ReadsWhatTheNativeLibraryReads) {
-  const char* texts[] = {"12",   "-3.5",  "+1",   " 1",       "1e5",      "1E-2",    "1e",     "1e+",
-                         "2e+x", ".5",    "5.",   ".",        "-",        "-.e1",    "inf",    "-Infinity",
-                         "infx", "nan",   "NaN",  "nan(123)", "nan(",     "0x1A",    "1e400",  "-1e400",
-                         "1e-400", "4e-320", "12abc", "",     "007",      "1.2.3",   "1e5e5",  "--1",
-                         "0.000000000000000000000000000001", "179769313486231570814527423731704356798070e268"};
+  const char* texts[] = {"12",
+                         "-3.5",
+                         "+1",
+                         " 1",
+                         "1e5",
+                         "1E-2",
+                         "1e",
+                         "1e+",
+                         "2e+x",
+                         ".5",
+                         "5.",
+                         ".",
+                         "-",
+                         "-.e1",
+                         "inf",
+                         "-Infinity",
+                         "infx",
+                         "nan",
+                         "NaN",
+                         "nan(123)",
+                         "nan(",
+                         "0x1A",
+                         "1e400",
+                         "-1e400",
+                         "1e-400",
+                         "4e-320",
+                         "12abc",
+                         "",
+                         "007",
+                         "1.2.3",
+                         "1e5e5",
+                         "--1",
+                         "0.000000000000000000000000000001",
+                         "179769313486231570814527423731704356798070e268"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     const char* last = text + std::strlen(text);
@@ -106,8 +171,10 @@ TEST(CompatFromChars, ReadsWhatTheNativeLibraryReads) {
     auto compat = compat::from_chars(text, last, compat_value);
     EXPECT_EQ(compat.ptr - text, native.ptr - text);
     EXPECT_EQ(compat.ec, native.ec);
-    if (std::isnan(native_value)) EXPECT_TRUE(std::isnan(compat_value));
-    else EXPECT_EQ(compat_value, native_value);
+    if (std::isnan(native_value))
+      EXPECT_TRUE(std::isnan(compat_value));
+    else
+      EXPECT_EQ(compat_value, native_value);
   }
 }
 

@@ -10,10 +10,9 @@
 #include <functional>
 #include <vector>
 
+#include "compose_scene.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text.h"
-
-#include "compose_scene.h"
 
 namespace quillon {
 namespace {

@@ -25,18 +25,25 @@ Settings page_settings() {
 
 void add_number(std::string& json, const char* name, double value) {
   char text[64];
-  if (std::isfinite(value)) std::snprintf(text, sizeof text, "\"%s\":%.17g", name, value);
-  else std::snprintf(text, sizeof text, "\"%s\":null", name);
+  if (std::isfinite(value))
+    std::snprintf(text, sizeof text, "\"%s\":%.17g", name, value);
+  else
+    std::snprintf(text, sizeof text, "\"%s\":null", name);
   json += text;
 }
 
 std::string instance_json(const Instance& instance) {
   std::string json = std::string("{\"kind\":\"") + instance.kind_name() + "\",";
   Box box = instance.box();
-  const std::pair<const char*, double> fields[] = {
-      {"x", instance.x},           {"y", instance.y},         {"xstart", instance.xstart},
-      {"ystart", instance.ystart}, {"depth", instance.depth}, {"left", box.left},
-      {"top", box.top},            {"right", box.right},      {"bottom", box.bottom}};
+  const std::pair<const char*, double> fields[] = {{"x", instance.x},
+                                                   {"y", instance.y},
+                                                   {"xstart", instance.xstart},
+                                                   {"ystart", instance.ystart},
+                                                   {"depth", instance.depth},
+                                                   {"left", box.left},
+                                                   {"top", box.top},
+                                                   {"right", box.right},
+                                                   {"bottom", box.bottom}};
   for (const auto& [name, value] : fields) {
     add_number(json, name, value);
     json += ",";
@@ -47,15 +54,14 @@ std::string instance_json(const Instance& instance) {
 
 std::string state_json(Game& game) {
   const State& state = game.state();
-  const std::pair<const char*, double> fields[] = {
-      {"frame", static_cast<double>(game.engine().frame_count())},
-      {"coins", state.coins},
-      {"energy", state.energy},
-      {"chosen_char", state.chosen_char},
-      {"char2_got", state.char2_got},
-      {"char3_got", state.char3_got},
-      {"sfx", state.sfx},
-      {"bgm", state.bgm}};
+  const std::pair<const char*, double> fields[] = {{"frame", static_cast<double>(game.engine().frame_count())},
+                                                   {"coins", state.coins},
+                                                   {"energy", state.energy},
+                                                   {"chosen_char", state.chosen_char},
+                                                   {"char2_got", state.char2_got},
+                                                   {"char3_got", state.char3_got},
+                                                   {"sfx", state.sfx},
+                                                   {"bgm", state.bgm}};
   std::string json;
   for (const auto& [name, value] : fields) {
     if (!json.empty()) json += ",";

@@ -112,7 +112,8 @@ PictureDecl animation(std::string name, int character, double body, std::vector<
       }
     }
     double blink = options.blink ? blink_at(frame, frames) : 0;
-    if (blink > 0 && look.expression == Expression::neutral) figure::draw_blink(canvas, character, body, look.pose, blink);
+    if (blink > 0 && look.expression == Expression::neutral)
+      figure::draw_blink(canvas, character, body, look.pose, blink);
     canvas.restore();
     std::lock_guard hold(cache->lock);
     if (++cache->served >= cache->expected) {
@@ -133,8 +134,8 @@ PictureDecl character_animation(std::string name, int character, double body, st
 SpriteId declare_character_animation(SpriteBank& bank, std::string name, int character, double body,
                                      std::vector<KeyPose> keys, int frames, float raster_scale,
                                      const AnimationOptions& options) {
-  return bank.declare(character_animation(std::move(name), character, body, std::move(keys), frames, raster_scale,
-                                          options));
+  return bank.declare(
+      character_animation(std::move(name), character, body, std::move(keys), frames, raster_scale, options));
 }
 
 std::vector<PictureDecl> idle_loops(int character, double body, float raster_scale,
@@ -150,8 +151,8 @@ std::vector<PictureDecl> idle_loops(int character, double body, float raster_sca
   o.distinct_frames = 8;
   std::vector<PictureDecl> out;
   if (names.empty()) return out;
-  PictureDecl first = animation(names[0].name, character, body, std::move(keys), idle_frames, raster_scale, o,
-                                int(names.size()));
+  PictureDecl first =
+      animation(names[0].name, character, body, std::move(keys), idle_frames, raster_scale, o, int(names.size()));
   for (const IdleName& n : names) {
     PictureDecl d = first;
     d.name = n.name;

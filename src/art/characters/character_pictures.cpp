@@ -12,8 +12,10 @@ void declare_character_pictures(SpriteBank& bank) {
   static constexpr float front_scale[3] = {0.4f, 0.35f, 0.35f};
   for (int c = 0; c < 3; ++c) {
     std::vector<IdleName> names{{body_picture_name(c, 0), stats_mat_origin_above_ground}};
-    if (front_scale[c] == 0.4f) names.push_back({idle_picture_names[c], 0});
-    else bank.declare(idle_loop(idle_picture_names[c], c, 0, front_scale[c]));
+    if (front_scale[c] == 0.4f)
+      names.push_back({idle_picture_names[c], 0});
+    else
+      bank.declare(idle_loop(idle_picture_names[c], c, 0, front_scale[c]));
     for (PictureDecl& d : idle_loops(c, 0, 0.4f, names)) {
       if (d.name == body_picture_name(c, 0)) d.figure = Figure{c, 0};
       bank.declare(std::move(d));

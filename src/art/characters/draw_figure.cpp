@@ -24,12 +24,12 @@ struct Look {
 };
 
 const Look looks[3] = {
-    {palette::skin, palette::girl_hair, palette::girl_top, palette::girl_leggings, palette::girl_top,
-     Hair::ponytail, true, false, false, false, false, true, false},
-    {palette::skin_tan, palette::man_hair, palette::man_top, palette::man_shorts, palette::man_top,
-     Hair::short_black, true, false, true, true, false, false, false},
-    {palette::skin_fair, palette::man2_hair, palette::man2_shirt, palette::man2_pants, palette::man2_shirt,
-     Hair::curls, false, true, false, false, true, false, true},
+    {palette::skin, palette::girl_hair, palette::girl_top, palette::girl_leggings, palette::girl_top, Hair::ponytail,
+     true, false, false, false, false, true, false},
+    {palette::skin_tan, palette::man_hair, palette::man_top, palette::man_shorts, palette::man_top, Hair::short_black,
+     true, false, true, true, false, false, false},
+    {palette::skin_fair, palette::man2_hair, palette::man2_shirt, palette::man2_pants, palette::man2_shirt, Hair::curls,
+     false, true, false, false, true, false, true},
 };
 
 constexpr float line = float(outline_width);
@@ -98,12 +98,29 @@ void append(Path& to, const Path& from) {
   size_t k = 0;
   for (Path::Verb verb : from.verbs()) {
     switch (verb) {
-      case Path::Verb::move: to.move_to(v[k], v[k + 1]); k += 2; break;
-      case Path::Verb::line: to.line_to(v[k], v[k + 1]); k += 2; break;
-      case Path::Verb::quad: to.quad_to(v[k], v[k + 1], v[k + 2], v[k + 3]); k += 4; break;
-      case Path::Verb::cubic: to.cubic_to(v[k], v[k + 1], v[k + 2], v[k + 3], v[k + 4], v[k + 5]); k += 6; break;
-      case Path::Verb::arc: to.arc(v[k], v[k + 1], v[k + 2], v[k + 3], v[k + 4], v[k + 5]); k += 6; break;
-      case Path::Verb::close: to.close(); break;
+      case Path::Verb::move:
+        to.move_to(v[k], v[k + 1]);
+        k += 2;
+        break;
+      case Path::Verb::line:
+        to.line_to(v[k], v[k + 1]);
+        k += 2;
+        break;
+      case Path::Verb::quad:
+        to.quad_to(v[k], v[k + 1], v[k + 2], v[k + 3]);
+        k += 4;
+        break;
+      case Path::Verb::cubic:
+        to.cubic_to(v[k], v[k + 1], v[k + 2], v[k + 3], v[k + 4], v[k + 5]);
+        k += 6;
+        break;
+      case Path::Verb::arc:
+        to.arc(v[k], v[k + 1], v[k + 2], v[k + 3], v[k + 4], v[k + 5]);
+        k += 6;
+        break;
+      case Path::Verb::close:
+        to.close();
+        break;
     }
   }
 }
@@ -146,8 +163,9 @@ void shoe(VectorCanvas& c, const Build& b, const Look& look, int s, bool pro) {
   double w = 38 + 5 * b.fat, cx = ankle.x + sign * 10, cy = ankle.y + shoe_drop;
   Path body = kit::rounded_rect(fx(cx - w), fx(cy - shoe_half_height), fx(2 * w), fx(2 * shoe_half_height), 18);
   Path toe = kit::ellipse(fx(cx + sign * 6), fx(cy - 4), fx(w * 0.75), fx(shoe_half_height + 2));
-  fill(c, kit::rounded_rect(fx(cx - w - line), fx(cy - shoe_half_height - line), fx(2 * (w + line)),
-                            fx(2 * (shoe_half_height + line)), 18 + line),
+  fill(c,
+       kit::rounded_rect(fx(cx - w - line), fx(cy - shoe_half_height - line), fx(2 * (w + line)),
+                         fx(2 * (shoe_half_height + line)), 18 + line),
        palette::outline);
   fill(c, kit::ellipse(fx(cx + sign * 6), fx(cy - 4), fx(w * 0.75 + line), fx(shoe_half_height + 2 + line)),
        palette::outline);
@@ -289,7 +307,8 @@ void arm(VectorCanvas& c, const Build& b, const Look& look, int s, bool pro) {
 void fist(VectorCanvas& c, const Build& b, const Look& look, int s) {
   const Limb& a = b.arm[s];
   double r = b.hand_r * a.scale;
-  ellipse_part(c, a.end.x, a.end.y, r, r, limb_paint({a.end.x - r, a.end.y - r}, {a.end.x + r, a.end.y + r}, r, look.skin));
+  ellipse_part(c, a.end.x, a.end.y, r, r,
+               limb_paint({a.end.x - r, a.end.y - r}, {a.end.x + r, a.end.y + r}, r, look.skin));
   Path knuckles;
   knuckles.arc(fx(a.end.x), fx(a.end.y + r * 0.1), fx(r * 0.55), fx(r * 0.45), 200, 140);
   stroke(c, knuckles, 5, faded(palette::outline, 0.55));
@@ -302,8 +321,9 @@ void held_prop(VectorCanvas& c, Held held, Point2 l, Point2 r) {
     case Held::rope:
       for (Point2 p : {l, r}) {
         Path grip = kit::capsule(fx(p.x), fx(p.y - 42), 13, fx(p.x), fx(p.y + 40), 13);
-        outlined(c, grip, Paint::linear(fx(p.x - 13), 0, fx(p.x + 13), 0,
-                                        {{0, palette::primary_light}, {0.5f, palette::primary}, {1, palette::primary_dark}}));
+        outlined(c, grip,
+                 Paint::linear(fx(p.x - 13), 0, fx(p.x + 13), 0,
+                               {{0, palette::primary_light}, {0.5f, palette::primary}, {1, palette::primary_dark}}));
       }
       break;
     case Held::barbell: {
@@ -399,7 +419,7 @@ void hair_front(VectorCanvas& c, const Build& b, const Look& look) {
     case Hair::curls: {
       Path curls;
       const double spots[][3] = {{-0.98, -0.2, 0.27}, {-0.86, -0.62, 0.3}, {-0.5, -0.9, 0.32}, {0, -1.0, 0.34},
-                                 {0.5, -0.9, 0.32},   {0.86, -0.62, 0.3}, {0.98, -0.2, 0.27}, {-0.3, -0.6, 0.3},
+                                 {0.5, -0.9, 0.32},   {0.86, -0.62, 0.3},  {0.98, -0.2, 0.27}, {-0.3, -0.6, 0.3},
                                  {0.3, -0.6, 0.3},    {0, -0.66, 0.3}};
       for (const auto& s : spots) curls.add_ellipse(fx(s[0] * rx), fx(s[1] * ry), fx(s[2] * rx), fx(s[2] * rx * 0.95));
       stroke(c, curls, 2 * line, palette::outline);
@@ -485,7 +505,8 @@ void eye_x(VectorCanvas& c, double x, double y, double rx) {
 void drop(VectorCanvas& c, double x, double y, double size, Rgba color) {
   Path d;
   d.move_to(fx(x), fx(y - size));
-  d.cubic_to(fx(x + size * 0.2), fx(y - size * 0.5), fx(x + size * 0.62), fx(y), fx(x + size * 0.62), fx(y + size * 0.3));
+  d.cubic_to(fx(x + size * 0.2), fx(y - size * 0.5), fx(x + size * 0.62), fx(y), fx(x + size * 0.62),
+             fx(y + size * 0.3));
   d.arc(fx(x), fx(y + size * 0.3), fx(size * 0.62), fx(size * 0.62), 0, -180);
   d.cubic_to(fx(x - size * 0.62), fx(y), fx(x - size * 0.2), fx(y - size * 0.5), fx(x), fx(y - size));
   d.close();
@@ -603,12 +624,13 @@ void face(VectorCanvas& c, const Build& b, const Look& look, Expression e, doubl
   // Cheeks.
   double blush = e == Expression::effort ? 0.6 : 0.35;
   for (double side : {-1.0, 1.0})
-    fill(c, kit::ellipse(fx(side * rx * 0.6), fx(ry * (look.beard ? 0.26 : 0.36)), 19, 11), faded(palette::cheek, blush));
+    fill(c, kit::ellipse(fx(side * rx * 0.6), fx(ry * (look.beard ? 0.26 : 0.36)), 19, 11),
+         faded(palette::cheek, blush));
   if (look.freckles)
     for (double side : {-1.0, 1.0})
       for (int i = 0; i < 3; ++i)
         fill(c, kit::circle(fx(side * (rx * 0.5 + i * 9)), fx(ry * 0.28 + (i % 2) * 8), 3.2f),
-               faded(kit::darker(look.skin, 0.5), 0.6));
+             faded(kit::darker(look.skin, 0.5), 0.6));
   // Eyebrows: raised in surprise, drawn in with effort, easy otherwise.
   for (double side : {-1.0, 1.0}) {
     Path brow;
@@ -662,12 +684,12 @@ void behind(VectorCanvas& c, const Build& b, const Look& look, double sway) {
   c.translate(b.head.x, b.head.y);
   c.rotate(-b.head_angle);
   if (look.hair_style == Hair::ponytail) ponytail_back(c, b, look, sway);
-  capsule_part(c, {0, ry * 0.6}, rx * 0.33, {0, ry * 1.3}, rx * 0.36 + 10 * f, Paint::solid(kit::darker(look.skin, 0.12)));
+  capsule_part(c, {0, ry * 0.6}, rx * 0.33, {0, ry * 1.3}, rx * 0.36 + 10 * f,
+               Paint::solid(kit::darker(look.skin, 0.12)));
   c.restore();
 }
 
-void head(VectorCanvas& c, const Build& b, const Look& look, Expression e, const CharacterExtras& extras,
-          double sway) {
+void head(VectorCanvas& c, const Build& b, const Look& look, Expression e, const CharacterExtras& extras, double sway) {
   double rx = b.head_rx, ry = b.head_ry, f = b.fat;
   c.save();
   c.translate(b.head.x, b.head.y);

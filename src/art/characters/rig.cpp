@@ -148,13 +148,18 @@ FigureBounds figure_bounds(int character, double body, const Pose& pose, Held he
     take(leg.root, b.thigh_r * 1.08);
     take(leg.joint, b.thigh_r * 1.02);
     double w = 38 + 5 * b.fat, cx = leg.end.x + sign * 10, cy = leg.end.y + figure::shoe_drop;
-    take_box(cx - w - line, cy - figure::shoe_half_height - line, cx + w + line,
-             cy + figure::shoe_half_height + line);
+    take_box(cx - w - line, cy - figure::shoe_half_height - line, cx + w + line, cy + figure::shoe_half_height + line);
     switch (held) {
-      case Held::nothing: break;
-      case Held::rope: take_box(arm.end.x - 22, arm.end.y - 64, arm.end.x + 22, arm.end.y + 62); break;
-      case Held::dumbbells: take_box(arm.end.x - 65, arm.end.y - 39, arm.end.x + 65, arm.end.y + 39); break;
-      case Held::barbell: break;
+      case Held::nothing:
+        break;
+      case Held::rope:
+        take_box(arm.end.x - 22, arm.end.y - 64, arm.end.x + 22, arm.end.y + 62);
+        break;
+      case Held::dumbbells:
+        take_box(arm.end.x - 65, arm.end.y - 39, arm.end.x + 65, arm.end.y + 39);
+        break;
+      case Held::barbell:
+        break;
     }
   }
   if (held == Held::barbell) {

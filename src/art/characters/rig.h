@@ -32,11 +32,11 @@ struct Pose {
   double elbow[2] = {-6, -6};
   double hip[2] = {4, 4};
   double knee[2] = {-4, -4};
-  double rise = 0;    // the whole figure above the ground (a jump)
-  double breath = 0;  // 0..1: chest and belly swell, shoulders lift
+  double rise = 0;                // the whole figure above the ground (a jump)
+  double breath = 0;              // 0..1: chest and belly swell, shoulders lift
   double hand_scale[2] = {1, 1};  // >1: the arm reaches towards the viewer, the fist grows
   double knee_raise[2] = {0, 0};  // 0..1: the thigh swings towards the viewer (a step up)
-  double squash = 0;  // >0 squashes the body down (a landing), <0 stretches it
+  double squash = 0;              // >0 squashes the body down (a landing), <0 stretches it
 };
 
 enum class Expression { neutral, effort, ouch, happy };
@@ -106,9 +106,9 @@ struct KeyPose {
 };
 
 struct AnimationOptions {
-  bool loop = false;     // the last frame leads back into the first key
-  bool easing = true;    // ease between keys rather than move evenly
-  bool blink = false;    // a blink late in the loop
+  bool loop = false;   // the last frame leads back into the first key
+  bool easing = true;  // ease between keys rather than move evenly
+  bool blink = false;  // a blink late in the loop
   CharacterExtras extras;
   float speed = 1;
   // The origin sits this many design units above the ground point (0: on the

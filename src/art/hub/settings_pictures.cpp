@@ -68,9 +68,10 @@ void declare_settings_pictures(SpriteBank& bank) {
   bank.declare(kit::button_picture("hub_ok_button", {ButtonFace{ButtonStyle::primary, Icon::check, "OK"}},
                                    ButtonShape::pill, 176, 80));
   bank.declare(picture("hub_progress_fill", 360, 24, 0, 0, [](VectorCanvas& canvas, int) {
-    canvas.fill(kit::rounded_rect(0, 0, 360, 24, 12), Paint::linear(0, 0, 0, 24, {{0, palette::secondary_light},
-                                                                                   {0.5f, palette::secondary},
-                                                                                   {1, palette::secondary_dark}}));
+    canvas.fill(
+        kit::rounded_rect(0, 0, 360, 24, 12),
+        Paint::linear(0, 0, 0, 24,
+                      {{0, palette::secondary_light}, {0.5f, palette::secondary}, {1, palette::secondary_dark}}));
   }));
   bank.declare(picture("hub_coin", 48, 48, 24, 24, [](VectorCanvas& canvas, int) { kit::coin(canvas, 24, 24, 21); }));
 }

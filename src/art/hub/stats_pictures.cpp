@@ -77,9 +77,8 @@ void podium(VectorCanvas& canvas, int) {
 void declare_stats_pictures(SpriteBank& bank) {
   bank.declare(kit::button_picture("hub_back_button", ButtonStyle::secondary, Icon::back, 80));
   bank.declare(picture("hub_energy_bar", 210, 62, 128, 30, energy_counter));
-  bank.declare(picture("hub_unlimited", 90, 60, 45, 30, [](VectorCanvas& canvas, int) {
-    kit::infinity_bolt(canvas, 45, 30, 56);
-  }));
+  bank.declare(picture("hub_unlimited", 90, 60, 45, 30,
+                       [](VectorCanvas& canvas, int) { kit::infinity_bolt(canvas, 45, 30, 56); }));
   bank.declare(picture("hub_bottom_buttons", 192, 176, 96, 86, bottom_tile, 3));
   bank.declare(picture("hub_bottom_captions", 220, 48, 110, 0, caption, 3));
   bank.declare(picture("hub_stat_mats", 340, 96, 170, 36, mat, 2));

@@ -237,8 +237,7 @@ Paint shade_paint(const Tone& t, const Bounds& b) {
 Paint highlight_paint(const Tone& t, const Bounds& b) {
   float r = std::max(4.0f, 0.42f * std::min(b.width(), b.height()));
   float cx = b.left + 0.34f * b.width(), cy = b.top + 0.26f * b.height();
-  return Paint::radial(cx, cy, r,
-                       {{0, faded(t.light, 0.95)}, {0.45f, faded(t.light, 0.75)}, {1, faded(t.light, 0)}});
+  return Paint::radial(cx, cy, r, {{0, faded(t.light, 0.95)}, {0.45f, faded(t.light, 0.75)}, {1, faded(t.light, 0)}});
 }
 
 void outline(VectorCanvas& canvas, const Path& shape, float width, Rgba color) {
@@ -258,10 +257,9 @@ void soft_shadow(VectorCanvas& canvas, float cx, float cy, float rx, float ry, d
   canvas.translate(cx, cy);
   canvas.scale(1, ry / rx);
   Rgba dark = palette::outline;
-  canvas.fill(circle(0, 0, rx), Paint::radial(0, 0, rx,
-                                              {{0, faded(dark, alpha)},
-                                               {0.55f, faded(dark, alpha * 0.8)},
-                                               {1, faded(dark, 0)}}));
+  canvas.fill(
+      circle(0, 0, rx),
+      Paint::radial(0, 0, rx, {{0, faded(dark, alpha)}, {0.55f, faded(dark, alpha * 0.8)}, {1, faded(dark, 0)}}));
   canvas.restore();
 }
 
@@ -271,8 +269,7 @@ void panel(VectorCanvas& canvas, float x, float y, float w, float h) {
   canvas.fill(rounded_rect(x + b, y + b, w - 2 * b, h - 2 * b, panel_corner - b), palette::panel_shadow);
   // The inner shadow falls from the top border: the cream starts a little lower.
   float drop = std::min(10.0f, h * 0.05f);
-  canvas.fill(rounded_rect(x + b, y + b + drop, w - 2 * b, h - 2 * b - drop, panel_corner - b),
-              palette::panel_fill);
+  canvas.fill(rounded_rect(x + b, y + b + drop, w - 2 * b, h - 2 * b - drop, panel_corner - b), palette::panel_fill);
 }
 
 void ribbon(VectorCanvas& canvas, float cx, float cy, float w, float h, Rgba color, std::string_view title) {
@@ -281,8 +278,8 @@ void ribbon(VectorCanvas& canvas, float cx, float cy, float w, float h, Rgba col
   for (int side : {-1, 1}) {
     float edge = cx + side * (w / 2 - tail * 0.35f), end = cx + side * (w / 2 + tail * 0.55f);
     Path back;
-    back.add_polygon({edge, cy - h / 2 + fold, end, cy - h / 2 + fold, end - side * tail * 0.45f, cy + fold * 0.6f,
-                      end, cy + h / 2 + fold, edge, cy + h / 2 + fold});
+    back.add_polygon({edge, cy - h / 2 + fold, end, cy - h / 2 + fold, end - side * tail * 0.45f, cy + fold * 0.6f, end,
+                      cy + h / 2 + fold, edge, cy + h / 2 + fold});
     canvas.fill(back, t.shade);
     Path crease;
     crease.add_polygon({edge, cy + h / 2, edge, cy + h / 2 + fold, edge - side * tail * 0.7f, cy + h / 2});

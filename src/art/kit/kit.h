@@ -69,8 +69,7 @@ Paint highlight_paint(const Tone& tone, const Bounds& bounds);
 // Paints `width` around the outside of the shape (draw the shape over it).
 void outline(VectorCanvas& canvas, const Path& shape, float width, Rgba color = palette::outline);
 // The house style in one call: outline (if any), soft shade, highlight.
-void blob(VectorCanvas& canvas, const Path& shape, const Tone& tone, float outline_width = 0,
-          bool highlight = true);
+void blob(VectorCanvas& canvas, const Path& shape, const Tone& tone, float outline_width = 0, bool highlight = true);
 // A soft dark ellipse that fades out at its edge: the shadow under things.
 void soft_shadow(VectorCanvas& canvas, float cx, float cy, float rx, float ry, double alpha = 0.28);
 

@@ -11,8 +11,9 @@ void coin(VectorCanvas& canvas, float cx, float cy, float r) {
   canvas.fill(circle(cx, cy + r * 0.06f, r), darker(palette::coin_rim, 0.25));
   canvas.fill(circle(cx, cy, r), palette::coin_rim);
   float face = r * 0.8f;
-  canvas.fill(circle(cx, cy, face), Paint::linear(0, cy - face, 0, cy + face,
-                                                  {{0, palette::coin_shine}, {0.35f, palette::coin}, {1, palette::coin}}));
+  canvas.fill(circle(cx, cy, face),
+              Paint::linear(0, cy - face, 0, cy + face,
+                            {{0, palette::coin_shine}, {0.35f, palette::coin}, {1, palette::coin}}));
   Path mark;
   mark.add_star(cx, cy + r * 0.03f, face * 0.55f, face * 0.26f, 5);
   canvas.fill(mark, palette::coin_rim);
@@ -144,8 +145,8 @@ void trophy(VectorCanvas& canvas, float cx, float cy, float size, Rgba color) {
   cup.close();
   blob(canvas, cup, t);
   canvas.fill(rounded_rect(cx - s * 0.06f, cy + s * 0.1f, s * 0.12f, s * 0.16f, s * 0.03f), t.shade);
-  blob(canvas, rounded_rect(cx - s * 0.22f, cy + s * 0.24f, s * 0.44f, s * 0.14f, s * 0.05f),
-       tone(palette::brown_text), 0, false);
+  blob(canvas, rounded_rect(cx - s * 0.22f, cy + s * 0.24f, s * 0.44f, s * 0.14f, s * 0.05f), tone(palette::brown_text),
+       0, false);
   Path glint;
   glint.arc(cx, cy - s * 0.16f, s * 0.2f, s * 0.2f, 150, 40);
   canvas.stroke(glint, s * 0.05f, faded(white, 0.8));

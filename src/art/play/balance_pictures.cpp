@@ -48,8 +48,8 @@ PictureDecl balance_picture(std::string what, int character, int state, std::vec
   options.easing = false;
   options.origin_above_ground = balance_ankle_height;
   int frames = int(keys.size());
-  PictureDecl decl = character_animation(figure_picture_name(what, character, state), character, state,
-                                         std::move(keys), frames, balance_scale, options);
+  PictureDecl decl = character_animation(figure_picture_name(what, character, state), character, state, std::move(keys),
+                                         frames, balance_scale, options);
   auto draw = decl.draw;
   float cut = decl.origin_y + (part == Part::body ? 0.0f : -8.0f);
   float width = decl.width, height = decl.height;
@@ -57,8 +57,10 @@ PictureDecl balance_picture(std::string what, int character, int state, std::vec
     draw(canvas, frame);
     canvas.save();
     canvas.set_erase(true);
-    if (part == Part::body) canvas.fill(Path().add_rect(-2, cut, width + 4, height - cut + 2), white);
-    else canvas.fill(Path().add_rect(-2, -2, width + 4, cut + 2), white);
+    if (part == Part::body)
+      canvas.fill(Path().add_rect(-2, cut, width + 4, height - cut + 2), white);
+    else
+      canvas.fill(Path().add_rect(-2, -2, width + 4, cut + 2), white);
     canvas.restore();
   };
   return decl;
@@ -71,16 +73,15 @@ void declare_figures(SpriteBank& bank) {
     return out;
   };
   play_art::declare_figure_pictures(bank, group, [&](int c, int s) {
-    return balance_picture("balance_stance", c, s,
-                           keys({{arms_out(74, 12, 0), Expression::effort}, {arms_out(92, -14, -4), Expression::neutral}}),
-                           Part::body);
+    return balance_picture(
+        "balance_stance", c, s,
+        keys({{arms_out(74, 12, 0), Expression::effort}, {arms_out(92, -14, -4), Expression::neutral}}), Part::body);
   });
   for (Side side : {Side::left, Side::right}) {
     std::string what = side == Side::left ? "balance_fall_left" : "balance_fall_right";
     play_art::declare_figure_pictures(bank, group, [&](int c, int s) {
-      return balance_picture(what, c, s,
-                             keys({{wheeling(side, 0), Expression::ouch}, {wheeling(side, 1), Expression::ouch}}),
-                             Part::body);
+      return balance_picture(
+          what, c, s, keys({{wheeling(side, 0), Expression::ouch}, {wheeling(side, 1), Expression::ouch}}), Part::body);
     });
   }
   play_art::declare_figure_pictures(bank, group, [&](int c, int s) {

@@ -126,7 +126,8 @@ void handle(VectorCanvas& canvas, int frame) {
   kit::blob(canvas, grip, body, kit::button_outline);
   for (float dx : {-0.36f, 0.36f})
     for (int i = -1; i <= 1; ++i)
-      canvas.fill(kit::rounded_rect(cx + dx * s - 3, cy + i * 13 - 3, 6, 6, 3), faded(kit::darker(body.base, 0.35), 0.7));
+      canvas.fill(kit::rounded_rect(cx + dx * s - 3, cy + i * 13 - 3, 6, 6, 3),
+                  faded(kit::darker(body.base, 0.35), 0.7));
   Path arrow;
   float a = up ? -1 : 1, w = s * 0.2f;
   arrow.add_polygon({cx - w, cy - a * w * 0.55f, cx, cy + a * w * 0.75f, cx + w, cy - a * w * 0.55f});
@@ -145,17 +146,28 @@ Pose barbell_lift_pose(int frame) {
   // From the bar at the thighs down into the squat (0 to 5, the handle going
   // down), then up with the bar at the chest and pressed overhead (6 to 10).
   switch (frame) {
-    case 0: return lift_pose(4, -4, 7, -4);
-    case 1: return lift_pose(12, -22, 9, -8);
-    case 2: return lift_pose(22, -42, 11, -10);
-    case 3: return lift_pose(36, -70, 14, -10);
-    case 4: return lift_pose(38, -74, 20, 60);
-    case 5: return lift_pose(40, -78, 26, 128);
-    case 6: return lift_pose(28, -52, 26, 128);
-    case 7: return lift_pose(14, -24, 26, 128, 0.3);
-    case 8: return lift_pose(10, -14, 80, 90, 0.5);
-    case 9: return lift_pose(8, -10, 130, 40, 0.8);
-    default: return lift_pose(6, -6, 168, 4, 1);
+    case 0:
+      return lift_pose(4, -4, 7, -4);
+    case 1:
+      return lift_pose(12, -22, 9, -8);
+    case 2:
+      return lift_pose(22, -42, 11, -10);
+    case 3:
+      return lift_pose(36, -70, 14, -10);
+    case 4:
+      return lift_pose(38, -74, 20, 60);
+    case 5:
+      return lift_pose(40, -78, 26, 128);
+    case 6:
+      return lift_pose(28, -52, 26, 128);
+    case 7:
+      return lift_pose(14, -24, 26, 128, 0.3);
+    case 8:
+      return lift_pose(10, -14, 80, 90, 0.5);
+    case 9:
+      return lift_pose(8, -10, 130, 40, 0.8);
+    default:
+      return lift_pose(6, -6, 168, 4, 1);
   }
 }
 

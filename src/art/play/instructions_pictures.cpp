@@ -94,8 +94,8 @@ void declare_instructions_pictures(SpriteBank& bank) {
   static const char* const lesson_rooms[lesson_count] = {"Jump_Rope", "Barbell",  "Balance", "Punching_Bag",
                                                          "Stepper",   "Dumbbell", "Barbell"};
   for (int frame = 0; frame < lesson_count; ++frame) {
-    PictureDecl one = centred(lesson_picture_name(frame), 1, 460, 400,
-                              [frame](VectorCanvas& canvas, int) { lesson(canvas, frame); });
+    PictureDecl one =
+        centred(lesson_picture_name(frame), 1, 460, 400, [frame](VectorCanvas& canvas, int) { lesson(canvas, frame); });
     one.group = lesson_rooms[frame];
     bank.declare(std::move(one));
   }

@@ -6,11 +6,11 @@
 
 namespace quillon {
 
-inline constexpr int punch_left_frames = 10;   // frames 0 to 9
-inline constexpr int punch_right_frames = 8;   // frames 0 to 7
-inline constexpr int punch_left_contact = 4;   // the glove reaches the bag
+inline constexpr int punch_left_frames = 10;  // frames 0 to 9
+inline constexpr int punch_right_frames = 8;  // frames 0 to 7
+inline constexpr int punch_left_contact = 4;  // the glove reaches the bag
 inline constexpr int punch_right_contact = 3;
-inline constexpr float boxer_scale = 0.62f;    // the figure's size in the room
+inline constexpr float boxer_scale = 0.62f;  // the figure's size in the room
 
 // The boxer's feet, the bags' hooks, and the pads' and meter's centres, in room pixels.
 inline constexpr double boxer_x = 320, boxer_y = 745;

@@ -225,8 +225,9 @@ void glove_icon(VectorCanvas& canvas, float cx, float cy, float size, bool left,
 void chevron(VectorCanvas& canvas, float cx, float cy, float size, bool left, Rgba color) {
   float d = left ? -1.0f : 1.0f;
   Path arrow;
-  arrow.move_to(cx - d * size * 0.3f, cy - size * 0.5f).line_to(cx + d * size * 0.3f, cy).line_to(cx - d * size * 0.3f,
-                                                                                                    cy + size * 0.5f);
+  arrow.move_to(cx - d * size * 0.3f, cy - size * 0.5f)
+      .line_to(cx + d * size * 0.3f, cy)
+      .line_to(cx - d * size * 0.3f, cy + size * 0.5f);
   canvas.stroke(arrow, size * 0.28f, color);
 }
 
@@ -274,8 +275,8 @@ void meter_full(VectorCanvas& canvas, int) {
   const float w = float(meter_width), h = float(meter_height) - 4;
   meter_track(canvas);
   Path fill = kit::rounded_rect(6, 6, w - 12, h - 12, (h - 12) / 2);
-  canvas.fill(fill, Paint::linear(6, 0, w - 6, 0,
-                                  {{0, palette::coin}, {0.55f, palette::primary}, {1, palette::energy}}));
+  canvas.fill(fill,
+              Paint::linear(6, 0, w - 6, 0, {{0, palette::coin}, {0.55f, palette::primary}, {1, palette::energy}}));
   canvas.fill(kit::rounded_rect(18, 10, w - 36, (h - 12) * 0.32f, (h - 12) * 0.16f), faded(white, 0.45));
   for (float x = 30; x < w - 20; x += 34)
     canvas.fill(Path().add_polygon({x, h - 8, x + 14, 8, x + 24, 8, x + 10, h - 8}), faded(white, 0.12));
@@ -286,9 +287,8 @@ void meter_full(VectorCanvas& canvas, int) {
 namespace play_art {
 
 void declare_punching_bag_pictures(SpriteBank& bank) {
-  declare_figure_pictures(bank, group, [](int character, int state) {
-    return boxer_picture(boxer_idle_name, 1, character, state);
-  });
+  declare_figure_pictures(bank, group,
+                          [](int character, int state) { return boxer_picture(boxer_idle_name, 1, character, state); });
   declare_figure_pictures(bank, group, [](int character, int state) {
     return boxer_picture(boxer_left_name, punch_left_frames, character, state);
   });

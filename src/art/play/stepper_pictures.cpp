@@ -21,7 +21,7 @@ namespace quillon {
 
 namespace {
 
-constexpr double level_rise = 52;                   // both pedals level: the feet this far above a pressed pedal
+constexpr double level_rise = 52;  // both pedals level: the feet this far above a pressed pedal
 constexpr double plate_half_width = 74, plate_thickness = 26;
 constexpr double base_top = 96, base_bottom = 150;  // the base, below the ground point
 constexpr double cylinder_top = 62;                 // where the piston rods leave their cylinders
@@ -175,14 +175,14 @@ void machine(VectorCanvas& canvas, int) {
   for (float side : {-1.0f, 1.0f}) rail(canvas, side);
   // Rubber feet, the frame, and the two cylinders the pistons slide in.
   for (float side : {-1.0f, 1.0f})
-    kit::blob(canvas, kit::rounded_rect(side * 170 - 36, float(base_bottom) - 18, 72, 28, 12),
-              kit::tone(rgb(0x2F3640)), 6, false);
+    kit::blob(canvas, kit::rounded_rect(side * 170 - 36, float(base_bottom) - 18, 72, 28, 12), kit::tone(rgb(0x2F3640)),
+              6, false);
   Path frame = kit::rounded_rect(float(-base_half_width), float(base_top), float(2 * base_half_width),
                                  float(base_bottom - base_top), 27);
   kit::blob(canvas, frame, kit::tone(palette::iron), 6);
-  canvas.fill(kit::rounded_rect(float(-base_half_width) + 18, float(base_top) + 8, float(2 * base_half_width) - 36, 11,
-                                5.5f),
-              faded(palette::iron_light, 0.8));
+  canvas.fill(
+      kit::rounded_rect(float(-base_half_width) + 18, float(base_top) + 8, float(2 * base_half_width) - 36, 11, 5.5f),
+      faded(palette::iron_light, 0.8));
   for (float side : {-1.0f, 1.0f}) {
     float cx = side * 84;
     kit::blob(canvas, kit::rounded_rect(cx - 27, float(cylinder_top), 54, float(base_top - cylinder_top) + 16, 12),
@@ -259,8 +259,8 @@ void pedal(VectorCanvas& canvas, int frame, bool right) {
 }
 
 PictureDecl pedal_picture(bool right) {
-  return play_art::centred(right ? right_pedal_picture : left_pedal_picture, 3, float(pedal_width),
-                           float(pedal_height), [right](VectorCanvas& canvas, int frame) { pedal(canvas, frame, right); });
+  return play_art::centred(right ? right_pedal_picture : left_pedal_picture, 3, float(pedal_width), float(pedal_height),
+                           [right](VectorCanvas& canvas, int frame) { pedal(canvas, frame, right); });
 }
 
 // The lesson's little machine, centred on x = cx with its base at y = base:
@@ -338,9 +338,8 @@ namespace play_art {
 void declare_stepper_pictures(SpriteBank& bank) {
   const std::string group = "Stepper";
   for (StepAnimation animation : {StepAnimation::idle, StepAnimation::step_up, StepAnimation::step_down})
-    declare_figure_pictures(bank, group, [animation](int character, int state) {
-      return stepping_picture(animation, character, state);
-    });
+    declare_figure_pictures(
+        bank, group, [animation](int character, int state) { return stepping_picture(animation, character, state); });
   for (PictureDecl decl : {machine_picture(), pedal_picture(false), pedal_picture(true)}) {
     decl.group = group;
     bank.declare(std::move(decl));

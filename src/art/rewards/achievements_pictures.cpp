@@ -60,7 +60,8 @@ void sparkle(VectorCanvas& canvas, int) {
 }  // namespace
 
 void declare_achievement_pictures(SpriteBank& bank) {
-  bank.declare(hub_art::picture("achievements_panel", panel_width, panel_height, panel_width / 2, panel_origin_y, panel));
+  bank.declare(
+      hub_art::picture("achievements_panel", panel_width, panel_height, panel_width / 2, panel_origin_y, panel));
   bank.declare(hub_art::picture("achievement_row", row_width, row_height, 63, 54, row_card));
   bank.declare(hub_art::picture("achievement_status", 72, 72, 36, 41.5f, status_badge, 2));
   bank.declare(hub_art::picture("achievement_sparkle", 40, 40, 20, 20, sparkle));

@@ -1,9 +1,8 @@
 // The game's icon: a dumbbell over the gym's sky and floor. The window uses
 // the `app_icon` picture; the web page's icons are drawn from the same code at
 // their own sizes.
-#include "art/shared/scenes.h"
-
 #include "art/kit/kit.h"
+#include "art/shared/scenes.h"
 
 namespace quillon {
 

@@ -47,8 +47,7 @@ void window(VectorCanvas& c, float x, float y, float w, float h) {
   c.fill(beam, Paint::linear(0, y + h, 0, 900, {{0, faded(white, 0.3)}, {1, faded(white, 0)}}));
   c.fill(rounded_rect(x - 6, y + 10, w + 12, h + 4, 26), faded(palette::outline, 0.12));
   c.fill(rounded_rect(x - 14, y - 14, w + 28, h + 28, 30), rgb(0xFFFDF8));
-  c.fill(rounded_rect(x, y, w, h, 18),
-         Paint::linear(0, y, 0, y + h, {{0, rgb(0xBDEBFF)}, {1, rgb(0xE9F8FF)}}));
+  c.fill(rounded_rect(x, y, w, h, 18), Paint::linear(0, y, 0, y + h, {{0, rgb(0xBDEBFF)}, {1, rgb(0xE9F8FF)}}));
   // Two clouds and a glare across the glass.
   for (auto [cx, cy, s] : {std::array<float, 3>{x + w * 0.3f, y + h * 0.3f, 1.0f},
                            std::array<float, 3>{x + w * 0.72f, y + h * 0.62f, 0.75f}}) {
@@ -69,9 +68,10 @@ void window(VectorCanvas& c, float x, float y, float w, float h) {
 
 void floor(VectorCanvas& c, const GymLayout& g) {
   float top = g.floor_y;
-  c.fill(rounded_rect(0, top, room_w, room_h - top, 0),
-         Paint::linear(0, top, 0, room_h, {{0, kit::darker(palette::floor, 0.06)}, {0.3f, palette::floor},
-                                           {1, kit::lighter(palette::floor, 0.08)}}));
+  c.fill(rounded_rect(0, top, room_w, room_h - top, 0), Paint::linear(0, top, 0, room_h,
+                                                                      {{0, kit::darker(palette::floor, 0.06)},
+                                                                       {0.3f, palette::floor},
+                                                                       {1, kit::lighter(palette::floor, 0.08)}}));
   // Planks run towards the wall, meeting at a point far above the room.
   float vx = room_w / 2, vy = top - 900;
   for (int i = -7; i <= 7; ++i) {
@@ -222,7 +222,8 @@ void splash(VectorCanvas& c, int) {
     float x, scale;
     Pose pose;
   };
-  const Figure figures[] = {{1, 160, 0.5f, poses::cheer()}, {2, 480, 0.5f, poses::dumbbell_lift(Side::right)},
+  const Figure figures[] = {{1, 160, 0.5f, poses::cheer()},
+                            {2, 480, 0.5f, poses::dumbbell_lift(Side::right)},
                             {0, 320, 0.56f, poses::idle(0.2)}};
   for (const Figure& f : figures) {
     c.save();

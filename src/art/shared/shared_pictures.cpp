@@ -136,17 +136,18 @@ void declare_buttons(SpriteBank& bank) {
     bank.declare(in(b.group, button_picture(b.name, b.style, b.icon, round_button_size)));
   // Switches: frame 0 on, frame 1 off.
   const char* hub = picture_groups::hub;
-  bank.declare(in(hub, button_picture("icon_button_music",
-                                      {{ButtonStyle::secondary, Icon::music, {}}, {ButtonStyle::cream, Icon::music_off, {}}},
-                                      ButtonShape::round, round_button_size)));
-  bank.declare(in(hub, button_picture(
-                           "icon_button_sound",
-                           {{ButtonStyle::secondary, Icon::speaker, {}}, {ButtonStyle::cream, Icon::speaker_off, {}}},
-                           ButtonShape::round, round_button_size)));
   bank.declare(
-      in(hub, button_picture("pill_button_play", {{ButtonStyle::primary, Icon::play, "PLAY"}}, ButtonShape::pill, 260, 96)));
+      in(hub, button_picture("icon_button_music",
+                             {{ButtonStyle::secondary, Icon::music, {}}, {ButtonStyle::cream, Icon::music_off, {}}},
+                             ButtonShape::round, round_button_size)));
   bank.declare(
-      in(hub, button_picture("pill_button_ok", {{ButtonStyle::secondary, Icon::check, "OK"}}, ButtonShape::pill, 220, 90)));
+      in(hub, button_picture("icon_button_sound",
+                             {{ButtonStyle::secondary, Icon::speaker, {}}, {ButtonStyle::cream, Icon::speaker_off, {}}},
+                             ButtonShape::round, round_button_size)));
+  bank.declare(in(hub, button_picture("pill_button_play", {{ButtonStyle::primary, Icon::play, "PLAY"}},
+                                      ButtonShape::pill, 260, 96)));
+  bank.declare(in(hub, button_picture("pill_button_ok", {{ButtonStyle::secondary, Icon::check, "OK"}},
+                                      ButtonShape::pill, 220, 90)));
 }
 
 // The results count coins and energy; the hub's panels show the rest.

@@ -40,9 +40,12 @@ double left_fall_rate(double angle) {
 
 const char* pose_picture(BalancePose pose) {
   switch (pose) {
-    case BalancePose::fall_left: return "balance_fall_left";
-    case BalancePose::fall_right: return "balance_fall_right";
-    default: return "balance_stance";
+    case BalancePose::fall_left:
+      return "balance_fall_left";
+    case BalancePose::fall_right:
+      return "balance_fall_right";
+    default:
+      return "balance_stance";
   }
 }
 
@@ -67,11 +70,14 @@ void balancer::on_alarm(int timer) {
       can_fall = true;
       start = true;
       break;
-    case hold_timer: can_fall = true; break;
+    case hold_timer:
+      can_fall = true;
+      break;
     case end_timer:
       if (!engine().exists<results>()) engine().create<results>(320, 470);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -108,10 +114,13 @@ bool balancer::fall_test() {
 void balancer::tip_right() {
   fall_rate = right_fall_rate(angle);
   if (can_fall) {
-    if (angle > angle_goal) angle -= fall_rate;
-    else angle_goal -= 5;
+    if (angle > angle_goal)
+      angle -= fall_rate;
+    else
+      angle_goal -= 5;
   }
-  if (angle <= -30) show_falling(BalancePose::fall_right);
+  if (angle <= -30)
+    show_falling(BalancePose::fall_right);
   else {
     pose = BalancePose::stance;
     sprindex = angle < -15 ? 0 : 1;
@@ -130,10 +139,13 @@ void balancer::tip_right() {
 void balancer::tip_left() {
   fall_rate = left_fall_rate(angle);
   if (can_fall) {
-    if (angle < angle_goal) angle += fall_rate;
-    else angle_goal += 5;
+    if (angle < angle_goal)
+      angle += fall_rate;
+    else
+      angle_goal += 5;
   }
-  if (angle >= 30) show_falling(BalancePose::fall_left);
+  if (angle >= 30)
+    show_falling(BalancePose::fall_left);
   else {
     pose = BalancePose::stance;
     sprindex = angle < 15 ? 0 : 1;

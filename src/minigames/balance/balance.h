@@ -21,7 +21,7 @@ class balancer : public MainObject {
   void on_alarm(int timer) override;
   void on_draw() override;
 
-  double angle = 0;  // degrees, positive leans to the left (drawn counter-clockwise)
+  double angle = 0;   // degrees, positive leans to the left (drawn counter-clockwise)
   int angle_dir = 1;  // 1 tipping to the left, 0 to the right
   double angle_goal = 0;
   bool can_fall = false;

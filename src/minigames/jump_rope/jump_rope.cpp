@@ -72,7 +72,8 @@ void ropes::on_step() {
 }
 
 void ropes::on_draw() {
-  SpriteId picture = sprite_named(figure_picture_name(jump ? rope_jump_picture : rope_stand_picture, character, body_state));
+  SpriteId picture =
+      sprite_named(figure_picture_name(jump ? rope_jump_picture : rope_stand_picture, character, body_state));
   if (picture == no_sprite) return;
   DrawParams size;
   size.xscale = size.yscale = rope_jump_scale;
@@ -152,7 +153,8 @@ void rope::on_alarm(int timer) {
 void rope::on_draw() {
   ropes* jumper = engine().first<ropes>();
   double jx = jumper ? jumper->x : jumper_x, jy = jumper ? jumper->y : jumper_y;
-  RopeEnds ends = rope_jump_ends(character, jumper ? jumper->body_state : 0, jumper && jumper->jump ? jumper->sprindex : -1);
+  RopeEnds ends =
+      rope_jump_ends(character, jumper ? jumper->body_state : 0, jumper && jumper->jump ? jumper->sprindex : -1);
   double mid = jx + (ends.left_x + ends.right_x) / 2, half = (ends.right_x - ends.left_x) / 2;
   constexpr int segments = 28;
   double px[segments + 1], py[segments + 1];

@@ -161,8 +161,7 @@ void punch_play::on_draw() {
   if (shown != no_sprite) {
     DrawParams size;
     size.xscale = size.yscale = boxer_scale;
-    renderer().draw_sprite(engine().sprites().get(shown), animation == PunchAnimation::idle ? 0 : sprindex, x, y,
-                           size);
+    renderer().draw_sprite(engine().sprites().get(shown), animation == PunchAnimation::idle ? 0 : sprindex, x, y, size);
   }
   draw_meter();
 }
@@ -176,8 +175,7 @@ void punch_play::draw_meter() const {
   const Sprite& front = engine().sprites().get(full);
   double shown = std::clamp(bar_percent / 100, 0.0, 1.0) * front.width;
   if (shown <= 0) return;
-  renderer().draw_sprite_part(front, 0, 0, 0, shown, front.height, meter_x - front.origin_x,
-                              meter_y - front.origin_y);
+  renderer().draw_sprite_part(front, 0, 0, 0, shown, front.height, meter_x - front.origin_x, meter_y - front.origin_y);
 }
 
 void punch_pad::on_create() {

@@ -88,9 +88,7 @@ void stepper::advance_animation() {
   advance_due_ = false;
 }
 
-int stepper::shown_frame() const {
-  return int(std::floor(advance_due_ ? wrapped(sprindex + anim_speed) : sprindex));
-}
+int stepper::shown_frame() const { return int(std::floor(advance_due_ ? wrapped(sprindex + anim_speed) : sprindex)); }
 
 void stepper::on_draw() {
   SpriteId picture = shown_picture();

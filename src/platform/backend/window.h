@@ -11,8 +11,8 @@ namespace quillon {
 
 struct WindowOptions {
   std::string title = "Quillon";
-  int64_t max_frames = -1;                         // stop after this many game frames (tests)
-  std::string screenshot;                          // after the last frame, or at the close: what the window shows, as a PNG
+  int64_t max_frames = -1;  // stop after this many game frames (tests)
+  std::string screenshot;   // after the last frame, or at the close: what the window shows, as a PNG
   // A note for the player, asked for at every presented frame: shown in a strip
   // above the game while not empty, so it never covers the game's buttons.
   std::function<std::string()> note;

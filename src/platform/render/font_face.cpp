@@ -90,8 +90,10 @@ std::vector<uint32_t> decode_utf8(std::string_view s) {
     bool ok = extra >= 0;
     for (int k = 1; ok && k <= extra; ++k) {
       size_t at = i + size_t(k);
-      if (at >= s.size() || (uint8_t(s[at]) & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (uint8_t(s[at]) & 0x3F);
+      if (at >= s.size() || (uint8_t(s[at]) & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (uint8_t(s[at]) & 0x3F);
     }
     if (!ok) {
       out.push_back(0xFFFD);

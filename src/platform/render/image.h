@@ -12,19 +12,19 @@
 namespace quillon {
 
 struct Image {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
 
-    static Image make(int width, int height, Rgba fill = transparent);
+  static Image make(int width, int height, Rgba fill = transparent);
 
-    bool empty() const { return width <= 0 || height <= 0; }
-    uint32_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    uint32_t* row(int y) { return pixels.data() + size_t(y) * size_t(width); }
-    const uint32_t* row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
-    // Straight-alpha colour of one pixel.
-    Rgba color_at(int x, int y) const { return unpremultiply(at(x, y)); }
-    void clear(Rgba fill = transparent);
+  bool empty() const { return width <= 0 || height <= 0; }
+  uint32_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+  uint32_t* row(int y) { return pixels.data() + size_t(y) * size_t(width); }
+  const uint32_t* row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
+  // Straight-alpha colour of one pixel.
+  Rgba color_at(int x, int y) const { return unpremultiply(at(x, y)); }
+  void clear(Rgba fill = transparent);
 };
 
 // FNV-1a over the pixel bytes, width and height.

@@ -14,18 +14,18 @@ constexpr uint32_t lanes = 0x00FF00FF;
 
 // Each channel times c / 255, rounded (c in 0..255).
 inline uint32_t scale255(uint32_t p, uint32_t c) {
-    uint32_t rb = (p & lanes) * c + 0x00800080;
-    uint32_t ag = ((p >> 8) & lanes) * c + 0x00800080;
-    rb = ((rb + ((rb >> 8) & lanes)) >> 8) & lanes;
-    ag = (ag + ((ag >> 8) & lanes)) & ~lanes;
-    return rb | ag;
+  uint32_t rb = (p & lanes) * c + 0x00800080;
+  uint32_t ag = ((p >> 8) & lanes) * c + 0x00800080;
+  rb = ((rb + ((rb >> 8) & lanes)) >> 8) & lanes;
+  ag = (ag + ((ag >> 8) & lanes)) & ~lanes;
+  return rb | ag;
 }
 
 // Each channel times m / 256, rounded (m in 0..256; 256 leaves it as it is).
 inline uint32_t scale256(uint32_t p, uint32_t m) {
-    uint32_t rb = (((p & lanes) * m + 0x00800080) >> 8) & lanes;
-    uint32_t ag = (((p >> 8) & lanes) * m + 0x00800080) & ~lanes;
-    return rb | ag;
+  uint32_t rb = (((p & lanes) * m + 0x00800080) >> 8) & lanes;
+  uint32_t ag = (((p >> 8) & lanes) * m + 0x00800080) & ~lanes;
+  return rb | ag;
 }
 
 // 0..255 to the 0..256 scale of scale256.
@@ -33,38 +33,38 @@ constexpr uint32_t to256(uint32_t c) { return c + (c >> 7); }
 
 // a + (b - a) * w / 256 per channel, w in 0..255.
 inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
-    uint32_t iw = 256 - w;
-    uint32_t rb = (((a & lanes) * iw + (b & lanes) * w + 0x00800080) >> 8) & lanes;
-    uint32_t ag = (((a >> 8) & lanes) * iw + ((b >> 8) & lanes) * w + 0x00800080) & ~lanes;
-    return rb | ag;
+  uint32_t iw = 256 - w;
+  uint32_t rb = (((a & lanes) * iw + (b & lanes) * w + 0x00800080) >> 8) & lanes;
+  uint32_t ag = (((a >> 8) & lanes) * iw + ((b >> 8) & lanes) * w + 0x00800080) & ~lanes;
+  return rb | ag;
 }
 
 // Premultiplied source over destination.
 inline uint32_t over(uint32_t dst, uint32_t src) {
-    uint32_t sa = src >> 24;
-    if (sa == 255) return src;
-    return src + scale255(dst, 255 - sa);
+  uint32_t sa = src >> 24;
+  if (sa == 255) return src;
+  return src + scale255(dst, 255 - sa);
 }
 
 // The same as over without branches, for loops the compiler can vectorize.
 inline uint32_t over_flat(uint32_t dst, uint32_t src) { return src + scale255(dst, 255 - (src >> 24)); }
 
 inline void blend(uint32_t& dst, uint32_t src) {
-    uint32_t sa = src >> 24;
-    if (sa == 255) {
-        dst = src;
-    } else if (src != 0) {
-        dst = src + scale255(dst, 255 - sa);
-    }
+  uint32_t sa = src >> 24;
+  if (sa == 255) {
+    dst = src;
+  } else if (src != 0) {
+    dst = src + scale255(dst, 255 - sa);
+  }
 }
 
 // Channel-wise product of two premultiplied pixels (a tint), / 255.
 inline uint32_t multiply(uint32_t p, uint32_t m) {
-    auto ch = [](uint32_t x, uint32_t y, int shift) {
-        uint32_t v = ((x >> shift) & 255) * ((y >> shift) & 255) + 128;
-        return ((v + (v >> 8)) >> 8) << shift;
-    };
-    return ch(p, m, 0) | ch(p, m, 8) | ch(p, m, 16) | ch(p, m, 24);
+  auto ch = [](uint32_t x, uint32_t y, int shift) {
+    uint32_t v = ((x >> shift) & 255) * ((y >> shift) & 255) + 128;
+    return ((v + (v >> 8)) >> 8) << shift;
+  };
+  return ch(p, m, 0) | ch(p, m, 8) | ch(p, m, 16) | ch(p, m, 24);
 }
 
 }  // namespace quillon::pixel
@@ -82,45 +82,43 @@ inline void store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__
 
 // (x + 128 + ((x + 128) >> 8)) >> 8 in each lane.
 inline __m128i div255(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
 inline __m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
 
 // Two pixels in 16-bit lanes.
 inline __m128i over(__m128i d, __m128i s) {
-    return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alphas(s)))));
+  return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alphas(s)))));
 }
 
 inline __m128i over4(__m128i d, __m128i s) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i lo = over(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
-    __m128i hi = over(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
-    return _mm_packus_epi16(lo, hi);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lo = over(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+  __m128i hi = over(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+  return _mm_packus_epi16(lo, hi);
 }
 
 inline __m128i scale256_4(__m128i s, uint32_t m) {
-    const __m128i zero = _mm_setzero_si128(), mm = _mm_set1_epi16(short(m)), half = _mm_set1_epi16(128);
-    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), mm), half), 8);
-    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), mm), half), 8);
-    return _mm_packus_epi16(lo, hi);
+  const __m128i zero = _mm_setzero_si128(), mm = _mm_set1_epi16(short(m)), half = _mm_set1_epi16(128);
+  __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), mm), half), 8);
+  __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), mm), half), 8);
+  return _mm_packus_epi16(lo, hi);
 }
 
 inline __m128i lerp4(__m128i a, __m128i b, uint32_t w) {
-    const __m128i zero = _mm_setzero_si128(), wa = _mm_set1_epi16(short(256 - w)), wb = _mm_set1_epi16(short(w)),
-                  half = _mm_set1_epi16(128);
-    auto mix = [&](__m128i x, __m128i y) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), half), 8);
-    };
-    return _mm_packus_epi16(mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
-                            mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
+  const __m128i zero = _mm_setzero_si128(), wa = _mm_set1_epi16(short(256 - w)), wb = _mm_set1_epi16(short(w)),
+                half = _mm_set1_epi16(128);
+  auto mix = [&](__m128i x, __m128i y) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), half), 8);
+  };
+  return _mm_packus_epi16(mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                          mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
 }
 
 // All four alphas 255 / all four pixels zero.
-inline bool opaque4(__m128i s) {
-    return (_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
-}
+inline bool opaque4(__m128i s) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_set1_epi8(-1))) & 0x8888) == 0x8888; }
 inline bool clear4(__m128i s) { return _mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_setzero_si128())) == 0xFFFF; }
 
 }  // namespace sse
@@ -128,54 +126,54 @@ inline bool clear4(__m128i s) { return _mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_s
 
 // dst[i] = src[i] over dst[i].
 inline void blend_row(uint32_t* dst, const uint32_t* src, int n) {
-    int i = 0;
+  int i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = sse::load(src + i);
-        if (sse::clear4(s)) continue;
-        sse::store(dst + i, sse::opaque4(s) ? s : sse::over4(sse::load(dst + i), s));
-    }
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = sse::load(src + i);
+    if (sse::clear4(s)) continue;
+    sse::store(dst + i, sse::opaque4(s) ? s : sse::over4(sse::load(dst + i), s));
+  }
 #endif
-    for (; i < n; ++i) blend(dst[i], src[i]);
+  for (; i < n; ++i) blend(dst[i], src[i]);
 }
 
 // dst[i] = (src[i] * m / 256) over dst[i], m in 0..256.
 inline void blend_row_scaled(uint32_t* dst, const uint32_t* src, int n, uint32_t m) {
-    int i = 0;
+  int i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = sse::load(src + i);
-        if (sse::clear4(s)) continue;
-        sse::store(dst + i, sse::over4(sse::load(dst + i), sse::scale256_4(s, m)));
-    }
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = sse::load(src + i);
+    if (sse::clear4(s)) continue;
+    sse::store(dst + i, sse::over4(sse::load(dst + i), sse::scale256_4(s, m)));
+  }
 #endif
-    for (; i < n; ++i) {
-        if (src[i]) blend(dst[i], scale256(src[i], m));
-    }
+  for (; i < n; ++i) {
+    if (src[i]) blend(dst[i], scale256(src[i], m));
+  }
 }
 
 // One colour over a row.
 inline void blend_fill(uint32_t* dst, int n, uint32_t src) {
-    int i = 0;
+  int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
-    for (; i + 4 <= n; i += 4) {
-        __m128i d = sse::load(dst + i);
-        __m128i lo = sse::over(_mm_unpacklo_epi8(d, zero), s), hi = sse::over(_mm_unpackhi_epi8(d, zero), s);
-        sse::store(dst + i, _mm_packus_epi16(lo, hi));
-    }
+  const __m128i zero = _mm_setzero_si128();
+  __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
+  for (; i + 4 <= n; i += 4) {
+    __m128i d = sse::load(dst + i);
+    __m128i lo = sse::over(_mm_unpacklo_epi8(d, zero), s), hi = sse::over(_mm_unpackhi_epi8(d, zero), s);
+    sse::store(dst + i, _mm_packus_epi16(lo, hi));
+  }
 #endif
-    for (; i < n; ++i) dst[i] = over_flat(dst[i], src);
+  for (; i < n; ++i) dst[i] = over_flat(dst[i], src);
 }
 
 // out[i] = lerp(a[i], b[i], w) as in lerp().
 inline void lerp_row(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
-    int i = 0;
+  int i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) sse::store(out + i, sse::lerp4(sse::load(a + i), sse::load(b + i), w));
+  for (; i + 4 <= n; i += 4) sse::store(out + i, sse::lerp4(sse::load(a + i), sse::load(b + i), w));
 #endif
-    for (; i < n; ++i) out[i] = lerp(a[i], b[i], w);
+  for (; i < n; ++i) out[i] = lerp(a[i], b[i], w);
 }
 
 }  // namespace quillon::pixel

@@ -21,83 +21,81 @@
 namespace quillon {
 
 struct DrawParams {
-    double xscale = 1, yscale = 1;
-    double angle = 0;  // degrees, counter-clockwise on screen (y grows downward)
-    Rgba tint = white;
-    double alpha = 1;
+  double xscale = 1, yscale = 1;
+  double angle = 0;  // degrees, counter-clockwise on screen (y grows downward)
+  Rgba tint = white;
+  double alpha = 1;
 };
 
 using SurfaceId = int;
 constexpr SurfaceId no_surface = -1;
 
 class Renderer {
-public:
-    Renderer(int width = 640, int height = 960);
+ public:
+  Renderer(int width = 640, int height = 960);
 
-    Image& framebuffer() { return screen_; }
-    const Image& framebuffer() const { return screen_; }
-    int width() const { return screen_.width; }
-    int height() const { return screen_.height; }
-    // Clears the current target.
-    void clear(Rgba color);
+  Image& framebuffer() { return screen_; }
+  const Image& framebuffer() const { return screen_; }
+  int width() const { return screen_.width; }
+  int height() const { return screen_.height; }
+  // Clears the current target.
+  void clear(Rgba color);
 
-    // Frame index is taken modulo the frame count; (x, y) is where the origin lands.
-    void draw_sprite(const Sprite& sprite, int frame, double x, double y, const DrawParams& params = {});
-    // A part in design units from the sprite's top-left; (x, y) is where the part's top-left lands.
-    void draw_sprite_part(const Sprite& sprite, int frame, double left, double top, double width,
-                          double height, double x, double y, const DrawParams& params = {});
-    // Tint interpolated over the four corners of the sprite (multiplied by params.tint).
-    void draw_sprite_gradient(const Sprite& sprite, int frame, double x, double y, const DrawParams& params,
-                              Rgba top_left, Rgba top_right, Rgba bottom_right, Rgba bottom_left);
-    // An image with its origin at its top-left pixel.
-    void draw_image(const Image& image, double x, double y, const DrawParams& params = {});
-    void draw_image_gradient(const Image& image, double x, double y, const DrawParams& params,
-                             Rgba top_left, Rgba top_right, Rgba bottom_right, Rgba bottom_left);
-    // The general form behind all of the above: the pixel rectangle (left, top,
-    // width, height) of `image`, with the pixel point (anchor_x, anchor_y)
-    // placed at (x, y); `corners` (top-left, top-right, bottom-right,
-    // bottom-left) may be null.
-    void draw_image_part(const Image& image, int left, int top, int width, int height, double anchor_x,
-                         double anchor_y, double x, double y, const DrawParams& params,
-                         const Rgba* corners = nullptr);
+  // Frame index is taken modulo the frame count; (x, y) is where the origin lands.
+  void draw_sprite(const Sprite& sprite, int frame, double x, double y, const DrawParams& params = {});
+  // A part in design units from the sprite's top-left; (x, y) is where the part's top-left lands.
+  void draw_sprite_part(const Sprite& sprite, int frame, double left, double top, double width, double height, double x,
+                        double y, const DrawParams& params = {});
+  // Tint interpolated over the four corners of the sprite (multiplied by params.tint).
+  void draw_sprite_gradient(const Sprite& sprite, int frame, double x, double y, const DrawParams& params,
+                            Rgba top_left, Rgba top_right, Rgba bottom_right, Rgba bottom_left);
+  // An image with its origin at its top-left pixel.
+  void draw_image(const Image& image, double x, double y, const DrawParams& params = {});
+  void draw_image_gradient(const Image& image, double x, double y, const DrawParams& params, Rgba top_left,
+                           Rgba top_right, Rgba bottom_right, Rgba bottom_left);
+  // The general form behind all of the above: the pixel rectangle (left, top,
+  // width, height) of `image`, with the pixel point (anchor_x, anchor_y)
+  // placed at (x, y); `corners` (top-left, top-right, bottom-right,
+  // bottom-left) may be null.
+  void draw_image_part(const Image& image, int left, int top, int width, int height, double anchor_x, double anchor_y,
+                       double x, double y, const DrawParams& params, const Rgba* corners = nullptr);
 
-    // Shapes in pixel coordinates; a rectangle covers the area from (x1, y1) to
-    // (x2, y2), so whole numbers give hard pixel edges.
-    void fill_rect(double x1, double y1, double x2, double y2, Rgba color, double alpha = 1);
-    // The ellipse inscribed in the box; softness_px feathers its edge over that width.
-    void fill_ellipse(double x1, double y1, double x2, double y2, Rgba color, double alpha = 1,
-                      double softness_px = 0);
-    void draw_line(double x1, double y1, double x2, double y2, double width, Rgba color, double alpha = 1);
-    // 1 (or less): shapes get hard edges; anything above: exact area coverage.
-    void set_antialias(int level) { antialias_ = level; }
-    int antialias() const { return antialias_; }
+  // Shapes in pixel coordinates; a rectangle covers the area from (x1, y1) to
+  // (x2, y2), so whole numbers give hard pixel edges.
+  void fill_rect(double x1, double y1, double x2, double y2, Rgba color, double alpha = 1);
+  // The ellipse inscribed in the box; softness_px feathers its edge over that width.
+  void fill_ellipse(double x1, double y1, double x2, double y2, Rgba color, double alpha = 1, double softness_px = 0);
+  void draw_line(double x1, double y1, double x2, double y2, double width, Rgba color, double alpha = 1);
+  // 1 (or less): shapes get hard edges; anything above: exact area coverage.
+  void set_antialias(int level) { antialias_ = level; }
+  int antialias() const { return antialias_; }
 
-    // Off-screen surfaces. Ids are never reused; after lose_surfaces() (a
-    // lost context) no surface exists and drawing into one is ignored.
-    SurfaceId surface_create(int width, int height);
-    bool surface_exists(SurfaceId id) const;
-    void surface_free(SurfaceId id);
-    // Later drawing goes to the surface; targets nest. False if it does not exist.
-    bool surface_set_target(SurfaceId id);
-    void surface_reset_target();
-    void surface_clear(SurfaceId id, Rgba color);
-    void draw_surface(SurfaceId id, double x, double y, const DrawParams& params = {});
-    const Image* surface_image(SurfaceId id) const;
-    void lose_surfaces();
+  // Off-screen surfaces. Ids are never reused; after lose_surfaces() (a
+  // lost context) no surface exists and drawing into one is ignored.
+  SurfaceId surface_create(int width, int height);
+  bool surface_exists(SurfaceId id) const;
+  void surface_free(SurfaceId id);
+  // Later drawing goes to the surface; targets nest. False if it does not exist.
+  bool surface_set_target(SurfaceId id);
+  void surface_reset_target();
+  void surface_clear(SurfaceId id, Rgba color);
+  void draw_surface(SurfaceId id, double x, double y, const DrawParams& params = {});
+  const Image* surface_image(SurfaceId id) const;
+  void lose_surfaces();
 
-    // A copy of the screen framebuffer as a one-frame sprite with origin 0, 0.
-    SpriteId snapshot(SpriteBank& bank, std::string name) const;
+  // A copy of the screen framebuffer as a one-frame sprite with origin 0, 0.
+  SpriteId snapshot(SpriteBank& bank, std::string name) const;
 
-    // Where drawing goes now: the framebuffer or a surface.
-    Image& target();
+  // Where drawing goes now: the framebuffer or a surface.
+  Image& target();
 
-private:
-    void fill_shape(const Path& path, Rgba color, double alpha);
-    Image screen_;
-    std::vector<Image> surfaces_;        // indexed by id
-    std::vector<bool> surface_alive_;
-    std::vector<SurfaceId> target_stack_;
-    int antialias_ = 8;
+ private:
+  void fill_shape(const Path& path, Rgba color, double alpha);
+  Image screen_;
+  std::vector<Image> surfaces_;  // indexed by id
+  std::vector<bool> surface_alive_;
+  std::vector<SurfaceId> target_stack_;
+  int antialias_ = 8;
 };
 
 }  // namespace quillon

@@ -8,9 +8,7 @@ double FrameClock::now() const { return start_ + static_cast<double>(frames_) / 
 
 int64_t FrameClock::milliseconds() const { return frames_ * 1000 / 30; }
 
-void FrameClock::set_now(double days) {
-  start_ = days - static_cast<double>(frames_) / (30.0 * seconds_per_day);
-}
+void FrameClock::set_now(double days) { start_ = days - static_cast<double>(frames_) / (30.0 * seconds_per_day); }
 
 double SystemClock::now() const {
   auto since_epoch = std::chrono::system_clock::now().time_since_epoch();

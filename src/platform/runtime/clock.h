@@ -9,16 +9,14 @@ namespace quillon {
 
 constexpr double seconds_per_day = 86400.0;
 
-inline double seconds_between(double from_days, double to_days) {
-  return (to_days - from_days) * seconds_per_day;
-}
+inline double seconds_between(double from_days, double to_days) { return (to_days - from_days) * seconds_per_day; }
 
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual double now() const = 0;           // date-time in days
-  virtual int64_t milliseconds() const = 0; // a monotonic millisecond count
-  virtual void advance_frame() {}           // called once per game frame
+  virtual double now() const = 0;            // date-time in days
+  virtual int64_t milliseconds() const = 0;  // a monotonic millisecond count
+  virtual void advance_frame() {}            // called once per game frame
 };
 
 // Game time: starts at a given date-time and moves one second per 30 frames.
@@ -30,7 +28,7 @@ class FrameClock : public Clock {
   int64_t milliseconds() const override;
   void advance_frame() override { ++frames_; }
 
-  void set_now(double days);               // jump the date-time (forward or back)
+  void set_now(double days);  // jump the date-time (forward or back)
   void shift_seconds(double seconds) { set_now(now() + seconds / seconds_per_day); }
 
  private:

@@ -155,8 +155,10 @@ void Engine::run_timers(const std::vector<Instance*>& order) {
   for (auto [instance, n] : fired) {
     if (instance->destroyed()) continue;
     // Deactivated by an earlier handler of this frame: it fires once it is back.
-    if (!instance->active()) instance->alarm[n] = 1;
-    else instance->on_alarm(n);
+    if (!instance->active())
+      instance->alarm[n] = 1;
+    else
+      instance->on_alarm(n);
   }
 }
 
@@ -193,7 +195,8 @@ void Engine::run_drawing() {
   std::vector<Instance*> order;
   for (const auto& instance : instances_)
     if (instance->active() && instance->visible) order.push_back(instance.get());
-  std::stable_sort(order.begin(), order.end(), [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
   for (Instance* instance : order)
     if (instance->active()) instance->on_draw();
 }

@@ -80,7 +80,9 @@ class Engine {
     return instance;
   }
   template <typename T>
-  bool exists() const { return first<T>() != nullptr; }
+  bool exists() const {
+    return first<T>() != nullptr;
+  }
   template <typename T>
   T* first() const {
     for (const auto& instance : instances_)
@@ -95,13 +97,15 @@ class Engine {
     return found;
   }
   template <typename T>
-  int count() const { return static_cast<int>(every<T>().size()); }
+  int count() const {
+    return static_cast<int>(every<T>().size());
+  }
   template <typename T>
   void destroy_every() {
     for (T* instance : every<T>()) instance->destroy();
   }
-  std::vector<Instance*> all() const;       // active instances, in creation order
-  Instance* find(uint64_t id) const;        // an active instance by id, or null
+  std::vector<Instance*> all() const;  // active instances, in creation order
+  Instance* find(uint64_t id) const;   // an active instance by id, or null
 
   void deactivate_all(const Instance* keep = nullptr);
   void activate_all();

@@ -29,7 +29,7 @@ class Input {
  public:
   void advance(const FrameInput& next);
 
-  bool pressed(int finger = 0) const;   // went down this frame
+  bool pressed(int finger = 0) const;  // went down this frame
   bool held(int finger = 0) const;
   bool released(int finger = 0) const;  // went up this frame
   double x(int finger = 0) const;

@@ -38,9 +38,9 @@ class Instance {
 
   virtual void on_create() {}
   virtual void on_step() {}
-  virtual void on_draw();                 // by default: its sprite, as set up
-  virtual void on_press() {}              // a new press of the primary touch inside its box
-  virtual void on_interrupt() {}          // the player was taken away (with the presses)
+  virtual void on_draw();         // by default: its sprite, as set up
+  virtual void on_press() {}      // a new press of the primary touch inside its box
+  virtual void on_interrupt() {}  // the player was taken away (with the presses)
   virtual void on_alarm(int /*timer*/) {}
   virtual void on_async(const AsyncEvent& /*event*/) {}
   virtual void on_destroy() {}

@@ -11,10 +11,10 @@ class Random {
   void reseed(uint64_t seed);
 
   uint32_t next();
-  double real(double limit);                  // [0, limit)
-  double real_range(double low, double high); // [low, high)
-  int whole(int limit);                       // 0 to limit, both included
-  int whole_range(int low, int high);         // low to high, both included
+  double real(double limit);                   // [0, limit)
+  double real_range(double low, double high);  // [low, high)
+  int whole(int limit);                        // 0 to limit, both included
+  int whole_range(int low, int high);          // low to high, both included
 
  private:
   uint64_t state_ = 0;

@@ -154,9 +154,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     } else if (verb == "key") {
       std::string key;
       words >> key;
-      if (key == "up") event.type = Event::Type::key_up;
-      else if (key == "down") event.type = Event::Type::key_down;
-      else return fail("expected key up or key down");
+      if (key == "up")
+        event.type = Event::Type::key_up;
+      else if (key == "down")
+        event.type = Event::Type::key_down;
+      else
+        return fail("expected key up or key down");
     } else if (verb == "interrupt") {
       event.type = Event::Type::interrupt;
     } else if (verb == "end") {
@@ -196,12 +199,25 @@ FrameInput InputScript::at(int64_t frame) {
     for (const Event& event : found->second) {
       TouchPoint& touch = input.fingers[event.finger];
       switch (event.type) {
-        case Event::Type::press: touch = {true, event.x, event.y}; break;
-        case Event::Type::move: touch.x = event.x; touch.y = event.y; break;
-        case Event::Type::release: touch.down = false; break;
-        case Event::Type::key_up: input.key_up = true; break;
-        case Event::Type::key_down: input.key_down = true; break;
-        case Event::Type::interrupt: input.interrupted = true; break;
+        case Event::Type::press:
+          touch = {true, event.x, event.y};
+          break;
+        case Event::Type::move:
+          touch.x = event.x;
+          touch.y = event.y;
+          break;
+        case Event::Type::release:
+          touch.down = false;
+          break;
+        case Event::Type::key_up:
+          input.key_up = true;
+          break;
+        case Event::Type::key_down:
+          input.key_down = true;
+          break;
+        case Event::Type::interrupt:
+          input.interrupted = true;
+          break;
       }
     }
   }
@@ -222,8 +238,10 @@ std::string InputRecorder::lines(int64_t frame, const FrameInput& input) {
     std::string finger = std::to_string(f);
     std::string at = " " + number_text(now.x) + " " + number_text(now.y) + "\n";
     // A finger that is up still has a place (the mouse moves without a button), and the game may read it.
-    if (pressed) out += stamp + "press " + finger + at;
-    else if (moved) out += stamp + "move " + finger + at;
+    if (pressed)
+      out += stamp + "press " + finger + at;
+    else if (moved)
+      out += stamp + "move " + finger + at;
     if (released) out += stamp + "release " + finger + "\n";
   }
   if (input.key_up) out += stamp + "key up\n";

@@ -31,7 +31,7 @@
 namespace quillon {
 
 struct ReplayHeader {
-  std::string version;                  // empty when not given
+  std::string version;  // empty when not given
   std::optional<uint64_t> seed;
   std::optional<double> now;
   std::optional<std::string> settings;  // the settings text

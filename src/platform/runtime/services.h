@@ -56,7 +56,8 @@ class AdService {
 class RewardedVideo {
  public:
   virtual ~RewardedVideo() = default;
-  virtual void init(const std::string& app_id, const std::string& interstitial_zone, const std::string& reward_zone) = 0;
+  virtual void init(const std::string& app_id, const std::string& interstitial_zone,
+                    const std::string& reward_zone) = 0;
   virtual void show(const std::string& zone) = 0;
 };
 
@@ -94,7 +95,10 @@ class LocalRewardedVideo : public RewardedVideo {
   void init(const std::string& app_id, const std::string& interstitial_zone, const std::string& reward_zone) override;
   void show(const std::string& zone) override;
 
-  void set_reward(double amount, std::string currency) { amount_ = amount; currency_ = std::move(currency); }
+  void set_reward(double amount, std::string currency) {
+    amount_ = amount;
+    currency_ = std::move(currency);
+  }
   void advance_frame();
   bool showing() const { return frames_left_ > 0; }
   double progress() const;  // 0 at the start of the card, 1 at its end

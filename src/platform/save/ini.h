@@ -29,38 +29,38 @@
 namespace quillon {
 
 class IniDocument {
-public:
-    static IniDocument parse(std::string_view text);
+ public:
+  static IniDocument parse(std::string_view text);
 
-    std::optional<double> get(std::string_view section, std::string_view key) const;
+  std::optional<double> get(std::string_view section, std::string_view key) const;
 
-    // Returns whether the document changed. A value that is not finite removes the key
-    // (it could not be read back anyway); -0 is stored as 0.
-    bool set(std::string_view section, std::string_view key, double value);
+  // Returns whether the document changed. A value that is not finite removes the key
+  // (it could not be read back anyway); -0 is stored as 0.
+  bool set(std::string_view section, std::string_view key, double value);
 
-    std::string serialize() const;
+  std::string serialize() const;
 
-    // No key holds a value.
-    bool empty() const;
+  // No key holds a value.
+  bool empty() const;
 
-private:
-    // An absent value is kept as NaN so that a key keeps its place after a bad line.
-    struct Entry {
-        std::string key;
-        double value;
-    };
-    struct Section {
-        std::string name;
-        std::vector<Entry> entries;
-    };
+ private:
+  // An absent value is kept as NaN so that a key keeps its place after a bad line.
+  struct Entry {
+    std::string key;
+    double value;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
 
-    class Parser;
+  class Parser;
 
-    static constexpr std::size_t missing = static_cast<std::size_t>(-1);
-    std::size_t section_index(std::string_view name) const;
-    static std::size_t entry_index(const Section& section, std::string_view key);
+  static constexpr std::size_t missing = static_cast<std::size_t>(-1);
+  std::size_t section_index(std::string_view name) const;
+  static std::size_t entry_index(const Section& section, std::string_view key);
 
-    std::vector<Section> sections_;
+  std::vector<Section> sections_;
 };
 
 bool is_valid_ini_name(std::string_view name);

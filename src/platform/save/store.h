@@ -34,20 +34,20 @@
 namespace quillon {
 
 class SaveBackend {
-public:
-    virtual ~SaveBackend();
+ public:
+  virtual ~SaveBackend();
 
-    // The stored text, or nothing when there is none or it cannot be read.
-    virtual std::optional<std::string> load() = 0;
+  // The stored text, or nothing when there is none or it cannot be read.
+  virtual std::optional<std::string> load() = 0;
 
-    // Replaces the stored text in one step; false leaves the old text in place.
-    virtual bool store(const std::string& text) = 0;
+  // Replaces the stored text in one step; false leaves the old text in place.
+  virtual bool store(const std::string& text) = 0;
 
-    // Where the text lives, for messages.
-    virtual std::string describe() const = 0;
+  // Where the text lives, for messages.
+  virtual std::string describe() const = 0;
 
-    // Why the last store failed, for messages; empty when unknown.
-    virtual std::string last_error() const;
+  // Why the last store failed, for messages; empty when unknown.
+  virtual std::string last_error() const;
 };
 
 // A file replaced atomically: the new text goes to `<path>.tmp`, is flushed to the
@@ -62,127 +62,127 @@ public:
 // folder is made, with its parents, at the first store that finds it missing. The first
 // load removes a temporary file that a killed game left behind.
 class FileSaveBackend : public SaveBackend {
-public:
-    explicit FileSaveBackend(std::string path);
+ public:
+  explicit FileSaveBackend(std::string path);
 
-    std::optional<std::string> load() override;
-    bool store(const std::string& text) override;
-    std::string describe() const override;
-    std::string last_error() const override;
+  std::optional<std::string> load() override;
+  bool store(const std::string& text) override;
+  std::string describe() const override;
+  std::string last_error() const override;
 
-    const std::string& path() const { return path_; }
+  const std::string& path() const { return path_; }
 
-private:
-    bool fail(std::string why);
-    bool fail_errno(const std::string& what);
-    bool may_replace();
-    bool make_folder();
-    void sync_directory() const;
+ private:
+  bool fail(std::string why);
+  bool fail_errno(const std::string& what);
+  bool may_replace();
+  bool make_folder();
+  void sync_directory() const;
 
-    std::string path_;
-    std::string temporary_;
-    std::string directory_;
-    std::string last_error_;
-    // Why the file at the path may not be replaced, from the load; empty when it may.
-    std::string kept_;
+  std::string path_;
+  std::string temporary_;
+  std::string directory_;
+  std::string last_error_;
+  // Why the file at the path may not be replaced, from the load; empty when it may.
+  std::string kept_;
 };
 
 // Keeps the text in memory: for tests, and for a browser without storage.
 class MemorySaveBackend : public SaveBackend {
-public:
-    explicit MemorySaveBackend(std::optional<std::string> text = std::nullopt);
+ public:
+  explicit MemorySaveBackend(std::optional<std::string> text = std::nullopt);
 
-    std::optional<std::string> load() override;
-    bool store(const std::string& text) override;
-    std::string describe() const override;
-    std::string last_error() const override;
+  std::optional<std::string> load() override;
+  bool store(const std::string& text) override;
+  std::string describe() const override;
+  std::string last_error() const override;
 
-    // While set, every store fails and leaves the text as it was.
-    void fail_stores(bool fail) { failing_ = fail; }
+  // While set, every store fails and leaves the text as it was.
+  void fail_stores(bool fail) { failing_ = fail; }
 
-    const std::optional<std::string>& text() const { return text_; }
-    int loads() const { return loads_; }
-    int store_attempts() const { return store_attempts_; }
+  const std::optional<std::string>& text() const { return text_; }
+  int loads() const { return loads_; }
+  int store_attempts() const { return store_attempts_; }
 
-private:
-    std::optional<std::string> text_;
-    bool failing_ = false;
-    int loads_ = 0;
-    int store_attempts_ = 0;
+ private:
+  std::optional<std::string> text_;
+  bool failing_ = false;
+  int loads_ = 0;
+  int store_attempts_ = 0;
 };
 
 class SaveStore {
-public:
-    enum class Writer { caller, thread };
+ public:
+  enum class Writer { caller, thread };
 
-    // `log` gets one line at the first failed store, on the game's thread (at the
-    // next open, close or flush when a writer thread found it).
-    explicit SaveStore(std::unique_ptr<SaveBackend> backend,
-                       std::function<void(const std::string&)> log = {}, Writer writer = Writer::caller);
-    ~SaveStore();
-    SaveStore(const SaveStore&) = delete;
-    SaveStore& operator=(const SaveStore&) = delete;
+  // `log` gets one line at the first failed store, on the game's thread (at the
+  // next open, close or flush when a writer thread found it).
+  explicit SaveStore(std::unique_ptr<SaveBackend> backend, std::function<void(const std::string&)> log = {},
+                     Writer writer = Writer::caller);
+  ~SaveStore();
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
 
-    void open();
-    // Reads and writes outside an open work on the memory copy as well; such a write
-    // is stored at the next outermost close.
-    double read(std::string_view section, std::string_view key, double fallback);
-    void write(std::string_view section, std::string_view key, double value);
-    void close();
+  void open();
+  // Reads and writes outside an open work on the memory copy as well; such a write
+  // is stored at the next outermost close.
+  double read(std::string_view section, std::string_view key, double fallback);
+  void write(std::string_view section, std::string_view key, double value);
+  void close();
 
-    bool is_open() const { return depth_ > 0; }
-    const IniDocument& document() const { return document_; }
+  bool is_open() const { return depth_ > 0; }
+  const IniDocument& document() const { return document_; }
 
-    // How many times a close really stored the document.
-    int stores() const;
+  // How many times a close really stored the document.
+  int stores() const;
 
-    // A new game: the document is emptied and stored at the next outermost close.
-    void replace_with_defaults();
+  // A new game: the document is emptied and stored at the next outermost close.
+  void replace_with_defaults();
 
-    // Waits until the writer thread has stored (or failed to store) every closed change.
-    void flush();
+  // Waits until the writer thread has stored (or failed to store) every closed change.
+  void flush();
 
-    // Why progress is not being saved, while stores fail; empty once a store succeeds.
-    // Any thread may ask.
-    std::string problem() const;
+  // Why progress is not being saved, while stores fail; empty once a store succeeds.
+  // Any thread may ask.
+  std::string problem() const;
 
-    // Called once, at the first failed store, with why; on the thread that stored, so
-    // it must be safe to call from another thread than the game's.
-    void set_problem_listener(std::function<void(const std::string&)> listener);
+  // Called once, at the first failed store, with why; on the thread that stored, so
+  // it must be safe to call from another thread than the game's.
+  void set_problem_listener(std::function<void(const std::string&)> listener);
 
-private:
-    struct Job {
-        uint64_t version;
-        IniDocument document;  // turned into text on the writer thread
-    };
+ private:
+  struct Job {
+    uint64_t version;
+    IniDocument document;  // turned into text on the writer thread
+  };
 
-    void load_once();
-    void store_changes();
-    void record(uint64_t version, bool stored);
-    void report_pending();
-    void write_loop();
+  void load_once();
+  void store_changes();
+  void record(uint64_t version, bool stored);
+  void report_pending();
+  void write_loop();
 
-    std::unique_ptr<SaveBackend> backend_;
-    std::function<void(const std::string&)> log_;
-    IniDocument document_;
-    bool loaded_ = false;
-    int depth_ = 0;
-    uint64_t version_ = 0;    // counts the changes of the document
-    uint64_t submitted_ = 0;  // the version last handed to the writer thread
+  std::unique_ptr<SaveBackend> backend_;
+  std::function<void(const std::string&)> log_;
+  IniDocument document_;
+  bool loaded_ = false;
+  int depth_ = 0;
+  uint64_t version_ = 0;    // counts the changes of the document
+  uint64_t submitted_ = 0;  // the version last handed to the writer thread
 
-    // Shared with the writer thread.
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::optional<Job> waiting_;
-    bool busy_ = false, stopping_ = false;
-    bool last_failed_ = false;
-    uint64_t stored_ = 0;  // the newest version known to be on the disk
-    int stores_ = 0;
-    std::string problem_;
-    bool reported_ = false;
-    std::string pending_log_;
-    std::function<void(const std::string&)> listener_;
-    std::thread writer_;
+  // Shared with the writer thread.
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::optional<Job> waiting_;
+  bool busy_ = false, stopping_ = false;
+  bool last_failed_ = false;
+  uint64_t stored_ = 0;  // the newest version known to be on the disk
+  int stores_ = 0;
+  std::string problem_;
+  bool reported_ = false;
+  std::string pending_log_;
+  std::function<void(const std::string&)> listener_;
+  std::thread writer_;
 };
 
 // The folder of the desktop save file: $XDG_DATA_HOME/quillon, else

@@ -61,9 +61,12 @@ void DesktopInput::handle(const SDL_Event& event) {
       if (!finger) break;
       // Touch positions are fractions of the window.
       RoomPoint at = from_window(event.tfinger.x * view_.window_width, event.tfinger.y * view_.window_height);
-      if (event.type == SDL_FINGERDOWN) latch_.down(*finger, at.x, at.y);
-      else if (event.type == SDL_FINGERMOTION) latch_.move(*finger, at.x, at.y);
-      else latch_.up(*finger);
+      if (event.type == SDL_FINGERDOWN)
+        latch_.down(*finger, at.x, at.y);
+      else if (event.type == SDL_FINGERMOTION)
+        latch_.move(*finger, at.x, at.y);
+      else
+        latch_.up(*finger);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -71,8 +74,11 @@ void DesktopInput::handle(const SDL_Event& event) {
           event.window.event == SDL_WINDOWEVENT_HIDDEN)
         latch_.interrupt();
       break;
-    case SDL_APP_WILLENTERBACKGROUND: latch_.interrupt(); break;
-    default: break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      latch_.interrupt();
+      break;
+    default:
+      break;
   }
 }
 

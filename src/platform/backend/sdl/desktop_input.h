@@ -12,8 +12,8 @@ namespace quillon {
 
 // Where the room's picture lies in the window.
 struct WindowView {
-  SDL_Rect destination{0, 0, room_width, room_height};  // in drawable pixels
-  double window_to_drawable = 1;               // drawable pixels per window point (HiDPI)
+  SDL_Rect destination{0, 0, room_width, room_height};         // in drawable pixels
+  double window_to_drawable = 1;                               // drawable pixels per window point (HiDPI)
   int window_width = room_width, window_height = room_height;  // in window points
 };
 

@@ -42,7 +42,8 @@ Image note_picture(Text& text, const std::string& why, int width, int height) {
   style.color = rgb(0x6B4226);
   text.draw_text(canvas, bold, width / 2.0, 13 * unit, "Progress is not being saved", style);
   std::string shown = why;
-  while (shown.size() > 8 && text.text_width(small, shown) > width - 16 * unit) shown = "…" + shown.substr(std::min<size_t>(shown.size(), 6));
+  while (shown.size() > 8 && text.text_width(small, shown) > width - 16 * unit)
+    shown = "…" + shown.substr(std::min<size_t>(shown.size(), 6));
   text.draw_text(canvas, small, width / 2.0, 30 * unit, shown, style);
   return std::move(canvas.framebuffer());
 }
@@ -122,8 +123,8 @@ bool Desktop::open(const WindowOptions& options) {
   SpriteId icon = engine_.sprites().find("app_icon");
   if (icon != no_sprite) {
     Image& pixels = const_cast<Image&>(engine_.sprites().get(icon).frames.front());
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), pixels.width, pixels.height,
-                                                                   32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), pixels.width, pixels.height, 32,
+                                                                  pixels.width * 4, SDL_PIXELFORMAT_RGBA32)) {
       SDL_SetWindowIcon(window_, surface);
       SDL_FreeSurface(surface);
     }
@@ -148,7 +149,9 @@ void Desktop::open_audio() {
 
 void Desktop::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: quit_ = true; return;
+    case SDL_QUIT:
+      quit_ = true;
+      return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         input_.set_view(letterbox(window_, renderer_, note_.empty() ? 0 : note_points));
@@ -163,7 +166,8 @@ void Desktop::handle(const SDL_Event& event) {
         return;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   input_.handle(event);
 }
@@ -184,7 +188,8 @@ void Desktop::update_note(const WindowOptions& options) {
   if (drawable_w <= 0 || height <= 0) return;
   if (!note_text_) note_text_ = std::make_unique<Text>();
   Image picture = note_picture(*note_text_, note_, drawable_w, height);
-  note_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+  note_texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
   if (!note_texture_) return;
   SDL_UpdateTexture(note_texture_, nullptr, picture.pixels.data(), picture.width * 4);
   note_rect_ = {0, 0, picture.width, picture.height};

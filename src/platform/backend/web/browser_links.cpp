@@ -7,6 +7,7 @@ namespace quillon {
 namespace {
 
 // One address waits at a time: the latest one the game asked for.
+// clang-format off
 EM_JS(void, open_in_new_tab, (const char* address), {
   var open = function(url) { window.open(url, "_blank", "noopener"); };
   var url = UTF8ToString(address);
@@ -27,6 +28,7 @@ EM_JS(void, open_in_new_tab, (const char* address), {
   }
   Module.quillonWaitingLink = url;
 });
+// clang-format on
 
 }  // namespace
 

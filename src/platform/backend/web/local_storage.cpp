@@ -9,6 +9,7 @@ namespace quillon {
 namespace {
 
 // Touching window.localStorage itself throws where storage is off, so every access is guarded.
+// clang-format off
 EM_JS(char*, storage_read, (const char* key), {
   try {
     var text = window.localStorage.getItem(UTF8ToString(key));
@@ -21,8 +22,10 @@ EM_JS(char*, storage_read, (const char* key), {
     return 0;
   }
 });
+// clang-format on
 
 // Returns a malloc'd message on failure, 0 when stored.
+// clang-format off
 EM_JS(char*, storage_write, (const char* key, const char* text), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -35,7 +38,9 @@ EM_JS(char*, storage_write, (const char* key, const char* text), {
     return copy;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, storage_probe, (), {
   try {
     var storage = window.localStorage;
@@ -48,11 +53,14 @@ EM_JS(int, storage_probe, (), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, note_unsaved, (int shown), {
   var note = document.getElementById("unsaved-note");
   if (note) note.hidden = !shown;
 });
+// clang-format on
 
 std::string take(char* text) {
   std::string copy(text);

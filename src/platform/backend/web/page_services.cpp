@@ -11,6 +11,7 @@ namespace {
 DebugHooks hooks;  // JavaScript reaches them only through the exports below
 std::function<std::string()> recording_text;
 
+// clang-format off
 EM_JS(char*, settings_element_text, (), {
   var element = document.getElementById("settings");
   var text = element ? element.textContent : "";
@@ -19,11 +20,15 @@ EM_JS(char*, settings_element_text, (), {
   stringToUTF8(text, copy, size);
   return copy;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, console_info, (const char* text), {
   console.info("quillon: " + UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, export_debug_hooks, (), {
   var text = function(pointer) { return UTF8ToString(pointer); };
   Module.quillonState = function() { return JSON.parse(text(_quillon_debug_state())); };
@@ -36,12 +41,16 @@ EM_JS(void, export_debug_hooks, (), {
     _free(copy);
   };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, address_asks_to_record, (), {
   return new URLSearchParams(location.search).has("record") ? 1 : 0;
 });
+// clang-format on
 
 // The link gets a new file at each click, made before the browser follows it.
+// clang-format off
 EM_JS(void, show_recording_link, (), {
   var link = document.getElementById("record-link");
   if (!link) return;
@@ -53,6 +62,7 @@ EM_JS(void, show_recording_link, (), {
     link.href = URL.createObjectURL(new Blob([text], {type: "text/plain"}));
   });
 });
+// clang-format on
 
 }  // namespace
 

@@ -17,9 +17,7 @@ class Resampler {
   Resampler(std::function<void(float*, int)> source, double source_rate)
       : source_(std::move(source)), source_rate_(source_rate) {}
 
-  void set_output_rate(double rate) {
-    step_ = rate > 0 ? source_rate_ / rate : 1;
-  }
+  void set_output_rate(double rate) { step_ = rate > 0 ? source_rate_ / rate : 1; }
   double step() const { return step_; }
 
   // Writes `frames` interleaved stereo frames at the output rate.

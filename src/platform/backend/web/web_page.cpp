@@ -22,6 +22,7 @@ WebPage* the_page = nullptr;  // for the audio callback, which only JavaScript c
 // html5.h hands over whole CSS pixels only, and on a phone one CSS pixel is more
 // than one room pixel. This listener runs before every other (window, capture)
 // and keeps the exact position of every touch and of the mouse.
+// clang-format off
 EM_JS(void, keep_precise_points, (), {
   var points = Module.quillonPoints = {};
   var keepTouches = function(event) {
@@ -41,8 +42,10 @@ EM_JS(void, keep_precise_points, (), {
   var mouseEvents = window.PointerEvent ? ["pointerdown", "pointermove", "pointerup"] : ["mousedown", "mousemove", "mouseup"];
   mouseEvents.forEach(function(name) { window.addEventListener(name, keepMouse, options); });
 });
+// clang-format on
 
 // Overwrites xy with the exact position, when known; a touch that ended is forgotten.
+// clang-format off
 EM_JS(void, precise_point, (long identifier, int ended, double* xy), {
   var name = identifier < 0 ? "mouse" : "t" + identifier;
   var point = Module.quillonPoints[name];
@@ -52,7 +55,9 @@ EM_JS(void, precise_point, (long identifier, int ended, double* xy), {
   }
   if (ended && identifier >= 0) delete Module.quillonPoints[name];
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, read_canvas_box, (double* box), {
   var rect = document.getElementById("canvas").getBoundingClientRect();
   var at = box >> 3;
@@ -61,9 +66,11 @@ EM_JS(void, read_canvas_box, (double* box), {
   HEAPF64[at + 2] = rect.width;
   HEAPF64[at + 3] = rect.height;
 });
+// clang-format on
 
 // The ImageData views the wasm memory, so it is remade when the memory grows
 // (the old buffer is then detached) or the framebuffer moves.
+// clang-format off
 EM_JS(void, put_frame, (const void* pixels, int width, int height), {
   var shown = Module.quillonFrame;
   if (!shown || shown.pixels !== pixels || shown.image.data.buffer !== HEAPU8.buffer) {
@@ -73,9 +80,11 @@ EM_JS(void, put_frame, (const void* pixels, int width, int height), {
   }
   shown.context.putImageData(shown.image, 0, 0);
 });
+// clang-format on
 
 // The bars beside the letterboxed game take the colours of its top and bottom
 // edges (and the browser's own bar the top one), so a tall phone shows one picture.
+// clang-format off
 EM_JS(void, paint_bars, (int top, int bottom), {
   var hex = function(rgb) { return "#" + (0x1000000 + rgb).toString(16).slice(1); };
   var style = document.documentElement.style;
@@ -84,6 +93,7 @@ EM_JS(void, paint_bars, (int top, int bottom), {
   var meta = document.querySelector('meta[name="theme-color"]');
   if (meta) meta.content = hex(top);
 });
+// clang-format on
 
 // The mean colour of one row, as 0xRRGGBB (frames are opaque, so premultiplied is plain).
 int row_colour(const Image& frame, int y) {
@@ -98,13 +108,16 @@ int row_colour(const Image& frame, int y) {
   return static_cast<int>((red / n) << 16 | (green / n) << 8 | blue / n);
 }
 
+// clang-format off
 EM_JS(void, tell_page_started, (), {
   if (Module.quillonStarted) Module.quillonStarted();
 });
+// clang-format on
 
 // Browsers keep a new audio context suspended until a gesture, and suspend or
 // interrupt it again on their own (a call, a hidden page): every gesture and
 // every return to the page asks it to run.
+// clang-format off
 EM_JS(void, open_audio, (int rate, int frames, float* buffer), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return;
@@ -144,19 +157,24 @@ EM_JS(void, open_audio, (int rate, int frames, float* buffer), {
     if (context.state === "interrupted") resume();
   };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, audio_running, (), {
   var context = Module.quillonAudio;
   return context && context.state === "running" ? 1 : 0;
 });
+// clang-format on
 
 // The rotate hint covers the game exactly when this matches (the page's style
 // sheet shows it under the same query).
+// clang-format off
 EM_JS(int, turned_on_its_side, (), {
   if (!Module.quillonSideways)
     Module.quillonSideways = window.matchMedia("(orientation: landscape) and (max-height: 540px) and (pointer: coarse)");
   return Module.quillonSideways.matches ? 1 : 0;
 });
+// clang-format on
 
 void on_frame(void* page) { static_cast<WebPage*>(page)->animation_frame(); }
 

@@ -20,10 +20,10 @@
 #include <map>
 #include <string>
 
-#include "platform/runtime/frame_pacer.h"
 #include "platform/backend/web/resampler.h"
-#include "platform/runtime/touch_latch.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/frame_pacer.h"
+#include "platform/runtime/touch_latch.h"
 
 namespace quillon {
 

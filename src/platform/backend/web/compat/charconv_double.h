@@ -51,8 +51,8 @@ inline const char* match_special(const char* at, const char* last) {
   const char* end = at + 3;
   if (end < last && *end == '(') {
     const char* close = end + 1;
-    while (close < last && (is_digit(*close) || (*close >= 'a' && *close <= 'z') || (*close >= 'A' && *close <= 'Z') ||
-                            *close == '_'))
+    while (close < last &&
+           (is_digit(*close) || (*close >= 'a' && *close <= 'z') || (*close >= 'A' && *close <= 'Z') || *close == '_'))
       ++close;
     if (close < last && *close == ')') return close + 1;
   }
@@ -181,10 +181,14 @@ inline std::string shortest_text(double value, Style style = Style::shortest) {
   int exponent = 0;
   int count = shortest_digits(value, digits, exponent);
   switch (style) {
-    case Style::fixed: return sign + fixed_text(magnitude, digits, count, exponent);
-    case Style::scientific: return sign + scientific_text(digits, count, exponent);
-    case Style::general: return sign + general_text(magnitude, digits, count, exponent);
-    default: break;
+    case Style::fixed:
+      return sign + fixed_text(magnitude, digits, count, exponent);
+    case Style::scientific:
+      return sign + scientific_text(digits, count, exponent);
+    case Style::general:
+      return sign + general_text(magnitude, digits, count, exponent);
+    default:
+      break;
   }
   std::string fixed = fixed_text(magnitude, digits, count, exponent);
   std::string scientific = scientific_text(digits, count, exponent);
@@ -193,7 +197,10 @@ inline std::string shortest_text(double value, Style style = Style::shortest) {
 
 // As printf writes it with that precision (a negative one counts as none given).
 inline std::string precise_text(double value, Style style, int precision) {
-  const char* format = style == Style::fixed ? "%.*f" : style == Style::scientific ? "%.*e" : style == Style::hex ? "%.*a" : "%.*g";
+  const char* format = style == Style::fixed        ? "%.*f"
+                       : style == Style::scientific ? "%.*e"
+                       : style == Style::hex        ? "%.*a"
+                                                    : "%.*g";
   int size = std::snprintf(nullptr, 0, format, precision, value);
   std::string text(static_cast<size_t>(size) + 1, '\0');
   std::snprintf(text.data(), text.size(), format, precision, value);
