@@ -20,6 +20,7 @@
 #include "hub/stats_screen.h"
 #include "minigames/barbell/barbell.h"
 #include "minigames/instructions/instructions.h"
+#include "minigames/minigames.h"
 #include "minigames/punching_bag/punching_bag.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/save/ini.h"
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
   bool whole = player.frames_until("main", 400);
   player.frames(30);
   visited += " main";
-  for (const MinigameRow& row : minigame_rows()) {
+  for (const MinigameRow& row : game_minigame_rows()) {
     if (!whole || !row.build) continue;
     whole = play(player, row);
     if (whole) visited += std::string(" ") + row.room_name + " results main";

@@ -24,6 +24,7 @@
 #include "audio/sounds.h"
 #include "core/game.h"
 #include "core/start_up.h"
+#include "minigames/minigames.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text.h"
 #include "play/minigame_table.h"
@@ -86,7 +87,8 @@ std::vector<std::pair<std::string, std::vector<PictureGroup>>> room_groups() {
       {"hub", {{picture_groups::hub}, {picture_groups::hub, Figure{2, 0}}}},
       {"play", {{picture_groups::play}}},
   };
-  for (const MinigameRow& row : minigame_rows()) rooms.push_back({row.room_name, {{row.picture_group, Figure{2, 0}}}});
+  for (const MinigameRow& row : game_minigame_rows())
+    rooms.push_back({row.room_name, {{row.picture_group, Figure{2, 0}}}});
   return rooms;
 }
 

@@ -10,6 +10,7 @@
 #include "audio/sounds.h"
 #include "audio/wav.h"
 #include "core/game.h"
+#include "minigames/minigames.h"
 #include "platform/backend/window.h"
 #include "platform/runtime/memory.h"
 #include "platform/save/store.h"
@@ -30,7 +31,7 @@ int make_art_sheet(const std::string& path) {
   SpriteBank bank;
   declare_all_pictures(bank);
   bank.build();
-  for (const MinigameRow& row : minigame_rows()) bank.build_group(row.picture_group);
+  for (const MinigameRow& row : game_minigame_rows()) bank.build_group(row.picture_group);
   if (!write_art_sheet(bank, path)) return fail("cannot write " + path);
   std::cout << "wrote " << path << " (" << bank.size() << " pictures)\n";
   return 0;

@@ -12,6 +12,7 @@
 
 #include "app/headless_run.h"
 #include "core/modal.h"
+#include "minigames/minigames.h"
 #include "platform/backend/headless/headless.h"
 #include "play/minigame_table.h"
 
@@ -258,7 +259,7 @@ int run_monkey_command(const CommandLine& line, const MonkeyLimits& limits) {
     reached += room;
     reached += ':' + std::to_string(counts.second) + 'x' + std::to_string(counts.first);
   }
-  for (const MinigameRow& row : minigame_rows()) {
+  for (const MinigameRow& row : game_minigame_rows()) {
     if (rooms.count(row.room_name)) {
       ++minigames;
     } else {
@@ -272,7 +273,7 @@ int run_monkey_command(const CommandLine& line, const MonkeyLimits& limits) {
       "monkey seed=%llu frames=%lld minigames=%d/%zu rooms=%s unreached=%s longest_frame_ms=%.0f at=%lld "
       "hangs=%lld peak_memory_mib=%.0f\n",
       static_cast<unsigned long long>(*line.monkey), static_cast<long long>(engine.frame_count()), minigames,
-      minigame_rows().size(), reached.c_str(), unreached.empty() ? "none" : unreached.c_str(), longest * 1000,
+      game_minigame_rows().size(), reached.c_str(), unreached.empty() ? "none" : unreached.c_str(), longest * 1000,
       static_cast<long long>(longest_at), static_cast<long long>(hangs), peak);
   return hangs > 0 ? 1 : 0;
 }

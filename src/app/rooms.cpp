@@ -5,7 +5,9 @@
 #include "core/game.h"
 #include "core/start_up.h"
 #include "hub/front_screen.h"
+#include "minigames/minigames.h"
 #include "play/minigame_table.h"
+#include "rewards/install_rewards.h"
 
 namespace quillon {
 
@@ -21,8 +23,9 @@ void add_game_rooms(Engine& engine) {
   engine.add_room({"splash", 100, [](Engine& e) { e.create<splash>(0, 0); }, only(picture_groups::splash)});
   engine.add_room({"main", main_room, build_main_room, only(picture_groups::hub), make_hub_text_soon});
   engine.add_room({"loader", 101, [](Engine& e) { e.create<loader>(0, 0); }, only(picture_groups::splash)});
-  install_minigame_table();
-  for (const MinigameRow& row : minigame_rows()) {
+  install_minigames();
+  install_rewards();
+  for (const MinigameRow& row : game_minigame_rows()) {
     int minigame = row.number;
     // The play frame's and results' pictures, and the room's own of the chosen character as it is now.
     auto pictures = [group = row.picture_group](Engine& e) {

@@ -40,7 +40,4 @@ std::vector<std::string> preload_table(int room);
 using FirstPicturesOfRoom = std::vector<std::string> (*)(int room);
 void set_first_pictures_of_room(FirstPicturesOfRoom source);
 
-// The rules of achievements 0 to 10, checked on the hub's beat (with the rewards).
-void achievement_checker(Game& game);
-
 }  // namespace quillon

@@ -5,8 +5,18 @@
 #include "core/save_keys.h"
 #include "core/start_up.h"
 #include "hub/front_screen.h"
+#include "hub/reward_panels.h"
 
 namespace quillon {
+
+namespace {
+
+RewardHooks hooks;
+
+}  // namespace
+
+void set_reward_hooks(const RewardHooks& given) { hooks = given; }
+const RewardHooks& reward_hooks() { return hooks; }
 
 void main_screen_manager::on_create() {
   depth = 10000;
@@ -143,7 +153,7 @@ void main_screen_manager::on_step() {
   }
   if (daily_counting(s) && alarm[daily_timer] < 0) alarm[daily_timer] = 30;
   if (can_check_achievement_) {
-    achievement_checker(game());
+    if (reward_hooks().achievement_checker) reward_hooks().achievement_checker(game());
     alarm[achievement_timer] = 60;
     can_check_achievement_ = false;
   }

@@ -23,11 +23,21 @@ constexpr double round_button_touch = 84;
 constexpr double bottom_button_width = 176, bottom_button_height = 150;
 constexpr double caption_gap = 15;
 
+MinigameSelectorOpener selector_opener = nullptr;
+
 // The panels the bottom buttons open, by frame.
-void open_selector(Engine& engine) { open_minigame_selector(engine, room_width / 2.0, room_height / 2.0 - 75); }
+void open_selector(Engine& engine) {
+  if (selector_opener) selector_opener(engine, room_width / 2.0, room_height / 2.0 - 75);
+}
+void open_shop(Engine& engine) {
+  if (reward_hooks().open_upgrade_shop) reward_hooks().open_upgrade_shop(engine);
+}
+void open_achievements(Engine& engine) {
+  if (reward_hooks().open_achievements_panel) reward_hooks().open_achievements_panel(engine);
+}
 
 using PanelMaker = void (*)(Engine& engine);
-constexpr PanelMaker bottom_panels[3] = {open_selector, open_upgrade_shop, open_achievements_panel};
+constexpr PanelMaker bottom_panels[3] = {open_selector, open_shop, open_achievements};
 
 template <typename Kind, typename... Args>
 void create_if_missing(Engine& engine, layout::Place place, Args... args) {
@@ -43,6 +53,8 @@ bool panel_leaving(const Engine& engine) {
 
 }  // namespace
 
+void set_minigame_selector_opener(MinigameSelectorOpener opener) { selector_opener = opener; }
+
 void create_stats_objects(Engine& engine) {
   create_if_missing<back>(engine, layout::back_button);
   create_if_missing<energy_bar>(engine, layout::energy_bar);
@@ -54,7 +66,7 @@ void create_stats_objects(Engine& engine) {
       engine.create<bottom_button>(layout::bottom_buttons[frame].x, layout::bottom_buttons[frame].y, frame);
   create_if_missing<stat_mats>(engine, layout::stat_mats);
   create_if_missing<gift_stand>(engine, layout::daily_gift);
-  create_daily_gift(engine);
+  if (reward_hooks().create_daily_gift) reward_hooks().create_daily_gift(engine);
   create_if_missing<prop_plates2>(engine, layout::prop_plates2);
 }
 

@@ -8,13 +8,14 @@
 #include "minigames/dumbbell/dumbbell.h"
 #include "minigames/instructions/instructions.h"
 #include "minigames/jump_rope/jump_rope.h"
+#include "minigames/minigames.h"
 #include "minigames/punching_bag/punching_bag.h"
 #include "minigames/stepper/stepper.h"
 
 namespace quillon {
 
-std::span<const MinigameRow> minigame_rows() {
-  static const MinigameRow rows[minigame_count] = {
+std::span<const MinigameRow> game_minigame_rows() {
+  static const MinigameRow rows[] = {
       {
           .number = 0,
           .room = 3,
@@ -154,7 +155,14 @@ std::span<const MinigameRow> minigame_rows() {
           .hand = &dumbbell_hand,
       },
   };
+  // The state's arrays and the save's per-game keys are sized by minigame_count.
+  static_assert(sizeof rows / sizeof rows[0] == minigame_count, "one row per mini-game");
   return rows;
+}
+
+void install_minigames() {
+  install_minigame_table(game_minigame_rows());
+  install_instructions_overlay();
 }
 
 }  // namespace quillon

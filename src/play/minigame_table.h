@@ -5,10 +5,10 @@
 // the row; nothing else decides by a room's number or name.
 //
 // The rows are written beside the mini-games (src/minigames/minigame_table.cpp)
-// because they name the games' own object kinds; play and minigames are one
-// library, so play reads them through `minigame_rows()` without including
-// upwards. Core and the hub lie below play: `install_minigame_table` hands
-// them what they need (the loader's first pictures, the records card's lines).
+// because they name the games' own object kinds; the mini-games lie above
+// play and hand the rows down with `install_minigame_table`, which also hands
+// core and the hub what they need of them (the loader's first pictures, the
+// records card's lines, the selector their button opens).
 //
 // A row whose game is not built yet still gives its room, measure, clock,
 // records, grade routine and overlay; only `build` and `main_object` are empty.
@@ -86,7 +86,7 @@ struct MinigameRow {
   bool timed() const { return measure != Measure::score; }
 };
 
-// The six rows, in mini-game order.
+// The installed rows, in mini-game order.
 std::span<const MinigameRow> minigame_rows();
 // The row of a mini-game number; numbers outside 0 to 5 read as jump rope.
 const MinigameRow& minigame_row(int minigame);
@@ -95,7 +95,8 @@ const MinigameRow* minigame_row_of_room(int room);
 // The row of the current room; the jump rope's in any other room.
 const MinigameRow& room_minigame_row(const Engine& engine);
 
-// Gives the loader and the records card, below play, their facts from the rows.
-void install_minigame_table();
+// Makes `rows` the table that play, the loader, the records card and the
+// selector read. The rows must outlive their use.
+void install_minigame_table(std::span<const MinigameRow> rows);
 
 }  // namespace quillon

@@ -22,7 +22,11 @@ void draw_sprite_at(const Object& object, SpriteId id, int frame, double x, doub
   object.engine().renderer().draw_sprite(object.engine().sprites().get(id), frame, x, y, params);
 }
 
+InstructionsOverlay overlay;
+
 }  // namespace
+
+void set_instructions_overlay(const InstructionsOverlay& given) { overlay = given; }
 
 MainObject* find_main_object(const Engine& engine, int minigame) {
   const MinigameRow& row = minigame_row(minigame);
@@ -45,11 +49,11 @@ void countdown::on_create() {
   image_speed = 0;
   image_index = 0;
   image_xscale = image_yscale = 0.75;
-  create_instructions_overlay(engine(), 320, 470);
+  if (overlay.create) overlay.create(engine(), 320, 470);
 }
 
 void countdown::on_step() {
-  if (started || instructions_overlay_exists(engine())) return;
+  if (started || (overlay.exists && overlay.exists(engine()))) return;
   alarm[count_timer] = 30;
   started = true;
 }

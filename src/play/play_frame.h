@@ -28,9 +28,12 @@ bool play_has_started(const Engine& engine);
 
 // The instructions overlay that the count-in opens and waits for belongs to
 // the mini-games (minigames/instructions), a layer above the play frame,
-// which defines these two.
-void create_instructions_overlay(Engine& engine, double x, double y);
-bool instructions_overlay_exists(const Engine& engine);
+// which hand it down through this hook.
+struct InstructionsOverlay {
+  void (*create)(Engine& engine, double x, double y) = nullptr;
+  bool (*exists)(const Engine& engine) = nullptr;
+};
+void set_instructions_overlay(const InstructionsOverlay& overlay);
 
 class countdown : public Object {
  public:

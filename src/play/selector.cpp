@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "art/kit/palette.h"
-#include "hub/minigame_selector.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/numbers.h"

@@ -11,6 +11,8 @@ namespace quillon {
 
 void create_minigame_selector(Engine& engine, double x, double y);
 bool minigame_selector_exists(const Engine& engine);
+// What the stats screen's first bottom button opens, unless it is open already.
+void open_minigame_selector(Engine& engine, double x, double y);
 
 // The unlock rule for the chosen character: by its unlocked count, or by its
 // best grades in the mini-games before.

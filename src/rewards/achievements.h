@@ -1,7 +1,7 @@
 #pragma once
 // Achievements: fourteen flags that, once set, stay set. Rules 0 to 10 are
-// checked by the hub on its beat (achievement_checker, declared with the hub
-// manager); 11 and 12 follow the streak counters of the settlement; 13 is
+// checked by the hub on its beat (achievement_checker, handed to the hub as
+// a hook); 11 and 12 follow the streak counters of the settlement; 13 is
 // the gift's. The panel lists all fourteen on an off-screen surface that the
 // rows and their sparkles draw onto every frame and the panel then shows;
 // row 0 alone moves and holds the scroll, the others stand 115 px below it.
@@ -98,6 +98,8 @@ class sparkle : public Object {
 
 // What the stats screen's achievements button opens.
 void open_achievements_panel(Engine& engine);
+// The rules of achievements 0 to 10, on the hub's beat.
+void achievement_checker(Game& game);
 
 constexpr double achievements_panel_x = 320, achievements_panel_y = 405;
 constexpr double achiev_row_first_y = 56, achiev_row_spacing = 115;

@@ -8,7 +8,6 @@
 #include "core/save_keys.h"
 #include "hub/hub_kit.h"
 #include "hub/layout.h"
-#include "hub/reward_panels.h"
 #include "hub/stats_screen.h"
 #include "play/motion.h"
 

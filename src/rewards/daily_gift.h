@@ -104,4 +104,7 @@ inline constexpr GiftBoxPlace gift_boxes[5] = {
 
 constexpr double gift_dialog_x = 320, gift_dialog_y = 400;
 
+// The gift on the stats screen, made with the screen's other objects.
+void create_daily_gift(Engine& engine);
+
 }  // namespace quillon

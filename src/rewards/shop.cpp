@@ -6,7 +6,6 @@
 #include "core/number_text.h"
 #include "core/save_keys.h"
 #include "hub/main_screen_manager.h"
-#include "hub/reward_panels.h"
 
 namespace quillon {
 

@@ -103,4 +103,7 @@ class upgrade_buy : public Object, public PowerBarWatcher {
   PressBounce bounce_;
 };
 
+// What the stats screen's shop button opens.
+void open_upgrade_shop(Engine& engine);
+
 }  // namespace quillon

@@ -10,6 +10,7 @@
 #include "art/play/jump_rope_art.h"
 #include "core/start_up.h"
 #include "hub/stats_screen.h"
+#include "minigames/minigames.h"
 #include "play/minigame_table.h"
 #include "rewards/achievements.h"
 #include "rewards/daily_gift.h"
@@ -259,7 +260,7 @@ TEST(Pictures, NoRoomDrawsAPictureOutsideItsGroups) {
 // Each mini-game room that exists, through its overlay, count-in and play
 // to its results, with a player tapping now and then.
 TEST(Pictures, EveryMiniGameRoomDrawsOnlyItsGroups) {
-  for (const MinigameRow& row : minigame_rows()) {
+  for (const MinigameRow& row : game_minigame_rows()) {
     if (!row.build) continue;
     SCOPED_TRACE(row.room_name);
     HarnessOptions options;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "minigames/minigames.h"
 #include "play/play_frame.h"
 
 namespace quillon::testing {
@@ -29,10 +30,12 @@ TEST(MinigameTable, EachRowStatesItsGamesFacts) {
       {7, "Stepper", "Stepper", Measure::score, true, 11, true, "4", 4},
       {8, "Dumbbell", "Dumbbell", Measure::score, true, 10, false, "5", 4},
   };
+  install_minigames();
   ASSERT_EQ(minigame_rows().size(), 6u);
+  ASSERT_EQ(minigame_rows().data(), game_minigame_rows().data());
   for (int i = 0; i < 6; ++i) {
     const Case& c = cases[i];
-    const MinigameRow& row = minigame_row(i);
+    const MinigameRow& row = game_minigame_rows()[i];
     SCOPED_TRACE(c.room_name);
     EXPECT_EQ(row.number, i);
     EXPECT_EQ(row.room, c.room);
@@ -66,7 +69,7 @@ TEST(MinigameTable, TheRowsOwnRules) {
       {false, no_score_limit, 4, -1, true},  {false, no_score_limit, 5, -1, true},
   };
   for (int i = 0; i < 6; ++i) {
-    const MinigameRow& row = minigame_row(i);
+    const MinigameRow& row = game_minigame_rows()[i];
     SCOPED_TRACE(row.room_name);
     EXPECT_EQ(row.needs_exact_lifts, cases[i].exact_lifts);
     EXPECT_EQ(row.score_circle_limit, cases[i].circle_limit);
@@ -85,7 +88,7 @@ TEST(MinigameTable, EachRowGradesWithItsOwnTable) {
     int grade;
   } cases[] = {{35, {}, 4}, {0, {8, 0}, 2}, {0, {5, 1}, 1}, {0, {4, 16}, 3}, {10, {}, 0}, {35, {}, 4}};
   for (int i = 0; i < 6; ++i) {
-    const MinigameRow& row = minigame_row(i);
+    const MinigameRow& row = game_minigame_rows()[i];
     SCOPED_TRACE(row.room_name);
     ASSERT_EQ(row.grade.by_score != nullptr, !row.timed()) << "a score game grades by score";
     ASSERT_EQ(row.grade.by_time != nullptr, row.timed()) << "a timed game grades by time";
@@ -104,7 +107,7 @@ TEST(MinigameTable, EachRowGradesWithItsOwnTable) {
 // holds; otherwise every play of it would settle as an ungraded F.
 TEST(MinigameTable, EveryBuiltGameNamesAMainObjectItsRoomHolds) {
   int built = 0;
-  for (const MinigameRow& row : minigame_rows()) {
+  for (const MinigameRow& row : game_minigame_rows()) {
     if (!row.build) continue;
     built += 1;
     SCOPED_TRACE(row.room_name);

@@ -38,7 +38,7 @@ expect() {
 }
 
 tree
-expect "a tree that keeps to the layers" 0 "^layers hold: platform < art, audio < core < hub < play < minigames, rewards < app$"
+expect "a tree that keeps to the layers" 0 "^layers hold: platform < art, audio < core < hub < play < minigames, rewards < app < board$"
 
 cases=(
   "core includes hub|core/state.h|#include \"hub/front.h\"|^src/core/state.h:1: core includes hub/front.h, from hub, a layer above it$"
@@ -59,5 +59,5 @@ for entry in "${cases[@]}"; do
 done
 tree
 printf '#include "core/game.h"\n' > "$work/src/platform/runtime/up.h"
-expect "the order is named when it fails" 1 "^layers, lowest first: platform < art, audio < core < hub < play < minigames, rewards < app \(src/CMakeLists.txt\)$"
+expect "the order is named when it fails" 1 "^layers, lowest first: platform < art, audio < core < hub < play < minigames, rewards < app < board \(src/CMakeLists.txt\)$"
 exit $failed

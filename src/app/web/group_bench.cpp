@@ -9,6 +9,7 @@
 
 #include "art/groups.h"
 #include "art/pictures.h"
+#include "minigames/minigames.h"
 #include "play/minigame_table.h"
 
 using namespace quillon;
@@ -33,7 +34,8 @@ int main() {
       {"hub", {{picture_groups::hub}, {picture_groups::hub, Figure{2, 0}}}},
       {"play", {{picture_groups::play}}},
   };
-  for (const MinigameRow& row : minigame_rows()) rooms.push_back({row.room_name, {{row.picture_group, Figure{2, 0}}}});
+  for (const MinigameRow& row : game_minigame_rows())
+    rooms.push_back({row.room_name, {{row.picture_group, Figure{2, 0}}}});
   double mib = 0;
   make(rooms[0].second, mib);  // the code's first run, compiled on the way, is not counted
   for (const auto& [name, groups] : rooms) {

@@ -17,9 +17,10 @@ bool is_true(const std::string& text) { return text == "1" || text == "true"; }
 
 }  // namespace
 
-void create_instructions_overlay(Engine& engine, double x, double y) { engine.create<instructions>(x, y); }
-
-bool instructions_overlay_exists(const Engine& engine) { return engine.exists<instructions>(); }
+void install_instructions_overlay() {
+  set_instructions_overlay({.create = [](Engine& engine, double x, double y) { engine.create<instructions>(x, y); },
+                            .exists = [](const Engine& engine) { return engine.exists<instructions>(); }});
+}
 
 void instructions::on_create() {
   depth = overlay_depth;

@@ -69,6 +69,9 @@ class instructions : public Object {
 constexpr int tap_timer = 0;
 constexpr double instructions_panel_height = 620;
 
+// Hands the play frame's count-in the overlay it opens and waits for.
+void install_instructions_overlay();
+
 // One frame of the hand's demonstration, and the tap timer's firing.
 void instructions_hand_animation(instructions& overlay);
 void instructions_hand_tap(instructions& overlay);

@@ -1,0 +1,8 @@
+#pragma once
+// Hands the hub the panels, the gift and the achievement rules it calls up to.
+
+namespace quillon {
+
+void install_rewards();
+
+}  // namespace quillon
