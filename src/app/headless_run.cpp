@@ -42,6 +42,7 @@ std::optional<GameOptions> game_options(const CommandLine& line, std::string* er
   if (line.settings_file && !options.settings.load_file(*line.settings_file, error)) return std::nullopt;
   options.seed = line.seed;
   options.rooms = add_game_rooms;
+  options.version = game_version();
   // One line, the first time; the store keeps trying and the window shows a note meanwhile.
   options.save_problem = [program](const std::string& why) {
     std::string line = program + ": progress is not being saved: " + why + "\n";
@@ -61,6 +62,11 @@ void set_headless_start(GameOptions& options, const CommandLine& line, const Rep
     options.save_backend = std::make_unique<MemorySaveBackend>(*header.save);
   double now = line.now ? *line.now : header.now ? *header.now : SystemClock().now();
   options.clock = std::make_unique<FrameClock>(now);
+  // One play's replay begins at its loader, which takes its seed and date-time.
+  if (header.from_loader) {
+    options.first_room = "loader";
+    options.replayed_play_start = PlayStart{options.seed, now};
+  }
 }
 
 int run_headless_command(const CommandLine& line, const HeadlessReport& report) {
@@ -84,6 +90,9 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
   if (!line.frames_given && script) {
     if (!script->length()) return fail(*line.input_file + " has no events to tell its length: add --frames N");
     frames = *script->length();
+    if (frames > max_replay_frames)
+      return fail(*line.input_file + " lasts " + std::to_string(frames) + " frames, longer than a day of play (" +
+                  std::to_string(max_replay_frames) + " frames)");
   }
   if (!header.version.empty() && header.version != game_version())
     std::cerr << report.program << ": " << *line.input_file << " was recorded by version " << header.version
@@ -92,7 +101,22 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
 
   Game game(std::move(*options));
   Engine& engine = game.engine();
-  run_headless(engine, script ? &*script : nullptr, frames);
+  // The recording's checks: the run stops where its state parts from them.
+  std::string parted;
+  auto keep_on = [&](int64_t frame) {
+    if (!script) return true;
+    auto check = script->checks().find(frame);
+    if (check == script->checks().end()) return true;
+    std::string differs = parting(check_state(game), check->second);
+    if (differs.empty()) return true;
+    parted = "the replay parts from its recording at frame " + std::to_string(frame) + ": " + differs;
+    return false;
+  };
+  run_headless(engine, script ? &*script : nullptr, frames, keep_on);
+  if (!parted.empty()) {
+    std::cerr << report.program << ": " << *line.input_file << ": " << parted << "\n";
+    return 1;
+  }
   const Image& frame = engine.renderer().framebuffer();
   std::cout << "room=" << engine.room().name << " frame=" << engine.frame_count();
   if (report.memory_mb) std::cout << " memory_mb=" << report.memory_mb();

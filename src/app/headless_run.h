@@ -30,6 +30,9 @@ std::optional<GameOptions> game_options(const CommandLine& line, std::string* er
 // (else the recorded save, or none, kept in memory); a frame clock.
 void set_headless_start(GameOptions& options, const CommandLine& line, const ReplayHeader& header = {});
 
+// A replay that would run longer is refused: no recorded play lasts a day.
+constexpr int64_t max_replay_frames = int64_t(24) * 60 * 60 * frames_per_second;
+
 struct HeadlessReport {
   std::string program;      // names the program in error lines: "quillon: cannot read ..."
   bool frame_hash = false;  // adds the last frame's hash to the result line

@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "core/start_up.h"
 #include "hub/front_screen.h"
+#include "hub/main_screen_manager.h"
 #include "minigames/minigames.h"
 #include "play/minigame_table.h"
 #include "rewards/install_rewards.h"
@@ -25,6 +26,7 @@ void add_game_rooms(Engine& engine) {
   engine.add_room({"loader", 101, [](Engine& e) { e.create<loader>(0, 0); }, only(picture_groups::splash)});
   install_minigames();
   install_rewards();
+  set_record_loader(rebuild_record_for_play);
   for (const MinigameRow& row : game_minigame_rows()) {
     int minigame = row.number;
     // The play frame's and results' pictures, and the room's own of the chosen character as it is now.

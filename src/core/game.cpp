@@ -39,6 +39,10 @@ Game::Game(GameOptions options)
   // A game with no rooms would run nothing, silently; fail before the assets are made.
   if (!options.rooms) throw std::invalid_argument("a game needs its rooms (GameOptions::rooms, app/rooms.h)");
   if (options.save_problem) save_.set_problem_listener(std::move(options.save_problem));
+  version_ = std::move(options.version);
+  replayed_play_start_ = options.replayed_play_start;
+  play_finished_ = std::move(options.play_finished);
+  engine_.set_input_listener([this](int64_t frame, const FrameInput& input) { record_frame(frame, input); });
   engine_.set_context(this);
   engine_.set_os(options.os);
   if (LocalRewardedVideo* video = engine_.local_video())
@@ -78,6 +82,65 @@ void Game::reset_progress() {
   save_.close();
   state_ = State();
   engine_.goto_room("main");
+}
+
+namespace {
+
+RecordLoader record_loader = nullptr;
+
+}  // namespace
+
+void set_record_loader(RecordLoader loader) { record_loader = loader; }
+
+void Game::start_play() {
+  ++plays_started_;
+  PlayStart start;
+  if (replayed_play_start_) {
+    start = *replayed_play_start_;
+    replayed_play_start_.reset();
+  } else {
+    // A new seed each play, from the generator: a session's plays differ, and a headless run stays the same.
+    start.seed = (uint64_t(engine_.random().next()) << 32) | engine_.random().next();
+    start.now = engine_.clock().now();
+  }
+  ReplayHeader header;
+  header.version = version_;
+  header.simulation = simulation_version;
+  header.from_loader = true;
+  header.seed = start.seed;
+  header.now = start.now;
+  std::string settings = settings_.changed_text();
+  if (!settings.empty()) header.settings = settings;
+  std::string document = save_.document().serialize();
+  if (!document.empty()) header.save = document;
+
+  engine_.random().reseed(start.seed);
+  engine_.run_on_game_time(start.now);
+  engine_.forget_touches();
+  if (record_loader) record_loader(*this);
+
+  play_.emplace();
+  play_->replay = format_replay_header(header);
+}
+
+void Game::record_frame(int64_t frame, const FrameInput& input) {
+  if (!play_) return;
+  if (!play_->first_frame) play_->first_frame = frame;
+  int64_t at = frame - *play_->first_frame;
+  if (at > 0 && at % check_every_frames == 0) play_->replay += check_state(*this).line(at);
+  play_->replay += play_->recorder.lines(at, input);
+}
+
+void Game::finish_play(const PlayOutcome& outcome) {
+  ++plays_finished_;
+  if (!play_ || !play_->first_frame) return;
+  FinishedPlay finished;
+  finished.outcome = outcome;
+  finished.frames = engine_.frame_count() - *play_->first_frame + 1;
+  finished.replay = std::move(play_->replay) + InputRecorder::end_line(finished.frames);
+  play_.reset();
+  last_play_ = std::move(finished);
+  if (play_finished_) play_finished_(*last_play_);
 }
 
 void Object::sound_effect(std::string_view name) const {

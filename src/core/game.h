@@ -4,8 +4,10 @@
 // through the `Object` base below.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/play_replay.h"
 #include "core/state.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/settings.h"
@@ -37,6 +39,12 @@ struct GameOptions {
   // that a room visited again finds its pictures made.
   size_t picture_budget = default_picture_budget;
   static constexpr size_t default_picture_budget = size_t(48) << 20;
+  // The game's version, written in each play's replay.
+  std::string version;
+  // A replayed play's start: its loader takes this seed and date-time instead of new ones.
+  std::optional<PlayStart> replayed_play_start;
+  // Told when a play's results are made, with its replay.
+  std::function<void(const FinishedPlay&)> play_finished;
 };
 
 class Game {
@@ -57,14 +65,42 @@ class Game {
   // A new game: the save file replaced by defaults and the hub started afresh.
   void reset_progress();
 
+  // A play's loader, at its first frame: the new seed, the frame clock, the record
+  // rebuilt from the save, and its replay begun.
+  void start_play();
+  // The results screen of a play, at its creation: the play's replay is complete.
+  void finish_play(const PlayOutcome& outcome);
+  // The replay of the last play whose results were made.
+  const std::optional<FinishedPlay>& last_play() const { return last_play_; }
+  int plays_started() const { return plays_started_; }
+  int plays_finished() const { return plays_finished_; }
+
  private:
   void make_assets_at_start();
+  void record_frame(int64_t frame, const FrameInput& input);
+
+  struct PlayInProgress {
+    std::string replay;
+    InputRecorder recorder;
+    std::optional<int64_t> first_frame;  // the loader's first frame, once it runs
+  };
 
   Settings settings_;
   Engine engine_;
   SaveStore save_;
   State state_;
+  std::string version_;
+  std::optional<PlayStart> replayed_play_start_;
+  std::function<void(const FinishedPlay&)> play_finished_;
+  std::optional<PlayInProgress> play_;
+  std::optional<FinishedPlay> last_play_;
+  int plays_started_ = 0, plays_finished_ = 0;
 };
+
+// The hub's full load rebuilds the record at a play's start too; the hub lies above
+// core and hands it down through this hook.
+using RecordLoader = void (*)(Game& game);
+void set_record_loader(RecordLoader loader);
 
 // The base of the game's object kinds.
 class Object : public Instance {

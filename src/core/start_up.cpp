@@ -66,6 +66,7 @@ void loader::on_create() {
   save().open();
   target_ = loader_target(save().read("loader", "goto", main_room));
   save().close();
+  if (target_ != main_room) game().start_play();
   engine().prefetch_pictures(engine().room_pictures(target_), preload_table(target_));
   if (target_ != main_room && !engine().mixer().made(engine().mixer().find(game_music))) {
     // The first play's music is made here too, and while it is made it takes

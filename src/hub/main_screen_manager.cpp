@@ -20,10 +20,11 @@ const RewardHooks& reward_hooks() { return hooks; }
 
 void main_screen_manager::on_create() {
   depth = 10000;
+  engine().back_to_own_clock();
   save().open();
   ads_at_start();
   return_to_stats_panel();
-  full_load();
+  if (full_load(game())) alarm[refill_timer] = 30;
   alarm[achievement_timer] = 45;
   can_check_achievement_ = false;
   if (state().power_bar_use == 1 && state().power_bar_timer > 0) alarm[power_bar_timer] = 30;
@@ -70,10 +71,23 @@ void main_screen_manager::return_to_stats_panel() {
   save().write("scroll", "set", 0);
 }
 
-void main_screen_manager::full_load() {
-  State& s = state();
-  SaveStore& file = save();
-  double now = engine().clock().now();
+void rebuild_record_for_play(Game& game) {
+  State& s = game.state();
+  SaveStore& file = game.save();
+  s = State();
+  file.open();
+  s.scroll_set = file.read("scroll", "set", 0);
+  s.chosen_char = file.read("scroll", "char", 0);
+  full_load(game, CatchUp::skip);
+  // A play is launched from the selector, which stays open to the record until the hub starts again.
+  s.menu_open = 1;
+  file.close();
+}
+
+bool full_load(Game& game, CatchUp catch_up) {
+  State& s = game.state();
+  SaveStore& file = game.save();
+  double now = game.engine().clock().now();
 
   s.daily_gift_day = file.read("daily", "day", -1);
   s.daily_time = file.read("daily", "time", 0);
@@ -81,15 +95,13 @@ void main_screen_manager::full_load() {
   s.daily_minutes = file.read("daily", "minutes", 0);
   s.daily_seconds = file.read("daily", "seconds", 0);
   s.daily_gift_open = 0;
-  calculate_time_difference(s, file, now);
+  if (catch_up == CatchUp::run) calculate_time_difference(s, file, now);
 
   s.energy_filling = file.read("energy", "filling", 0);
   s.energy_seconds = file.read("energy", "seconds", 0);
   s.energy_date = file.read("energy", "date", 0);
-  if (s.energy_filling == 1) {
-    energy_catch_up(s, file, now);
-    alarm[refill_timer] = 30;
-  }
+  bool refilling = s.energy_filling == 1;
+  if (refilling && catch_up == CatchUp::run) energy_catch_up(s, file, now);
 
   for (int m = 0; m < minigame_count; ++m)
     for (int g = 0; g < grade_count; ++g) s.grade_counters[m][g] = file.read(grade_sections[g], minigame_key(m), 0);
@@ -134,6 +146,7 @@ void main_screen_manager::full_load() {
   }
   s.sfx = file.read("options", "sfx", 1);
   s.bgm = file.read("options", "bgm", 1);
+  return refilling;
 }
 
 void main_screen_manager::start_music() {

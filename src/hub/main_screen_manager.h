@@ -23,12 +23,20 @@ class main_screen_manager : public Object {
   static constexpr int power_bar_timer = 0, refill_timer = 2, daily_timer = 3, achievement_timer = 4;
 
  private:
-  void full_load();
   void ads_at_start();
   void return_to_stats_panel();
   void start_music();
 
   bool can_check_achievement_ = false;
 };
+
+// Reads the whole record from the open save file; true when an energy refill was
+// running. The hub runs it at each start, with the daily-gift and energy catch-ups at
+// the clock's now; a play's loader through rebuild_record_for_play, where nothing
+// catches up (the hub's clocks wrote through up to the launch).
+enum class CatchUp { run, skip };
+bool full_load(Game& game, CatchUp catch_up = CatchUp::run);
+// The record as the save file holds it, from nothing: what a play starts from.
+void rebuild_record_for_play(Game& game);
 
 }  // namespace quillon

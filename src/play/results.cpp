@@ -63,7 +63,12 @@ void results::on_create() {
     measure.has_clock = true;
     measure.time = play_clock->time();
   }
+  bool pro_gear = state().pro_gear_use == 1;
   play = settle_play(state(), save(), my_room_index, measure);
+  const MinigameRow& row = minigame_row(my_room_index);
+  PlayOutcome outcome{my_room_index, row.timed(), play.current_score, play.grade, pro_gear};
+  if (row.timed()) outcome.value = play.current_seconds * 100LL + play.current_milliseconds;
+  game().finish_play(outcome);
   // The room stands still behind its snapshot from now on, so of its pictures
   // only the play frame's and the results' are drawn: the room's own may go.
   // The ways on are home and the loader: the hub's pictures, the stats mat

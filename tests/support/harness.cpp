@@ -135,9 +135,16 @@ bool Harness::frames_until_room(const std::string& name, int limit) {
 
 void Harness::skip_splash() { frames_until_room("main", 400); }
 
-void Harness::set_now(double days) { clock_->set_now(days); }
-void Harness::shift_clock(double seconds) { clock_->shift_seconds(seconds); }
-double Harness::now() { return clock_->now(); }
+// A play runs on a frame clock of its own (core/play_replay.h): time set by a test moves both.
+void Harness::set_now(double days) {
+  clock_->set_now(days);
+  if (auto* play = dynamic_cast<FrameClock*>(&engine().clock()); play && play != clock_) play->set_now(days);
+}
+void Harness::shift_clock(double seconds) {
+  clock_->shift_seconds(seconds);
+  if (auto* play = dynamic_cast<FrameClock*>(&engine().clock()); play && play != clock_) play->shift_seconds(seconds);
+}
+double Harness::now() { return engine().clock().now(); }
 
 void Harness::tap(double x, double y, int finger) {
   press(x, y, finger);

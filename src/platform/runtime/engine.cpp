@@ -114,9 +114,13 @@ Instance* Engine::find(uint64_t id) const {
   return nullptr;
 }
 
+void Engine::run_on_game_time(double now) { play_clock_ = std::make_unique<FrameClock>(now); }
+
 void Engine::frame(const FrameInput& input) {
+  if (input_listener_) input_listener_(frame_, input);
   input_.advance(input);
   clock_->advance_frame();
+  if (play_clock_) play_clock_->advance_frame();
   if (local_video_) local_video_->advance_frame();
 
   while (auto event = async_.dequeue()) {

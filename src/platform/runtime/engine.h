@@ -118,7 +118,20 @@ class Engine {
 
   // The platform.
   const Input& input() const { return input_; }
-  Clock& clock() { return *clock_; }
+  Clock& clock() { return play_clock_ ? *play_clock_ : *clock_; }
+  // A play runs on game time from the date-time it starts at, whatever the clock the
+  // engine was given, so that its replay gives the same frames; the hub goes back to
+  // the engine's own clock. Both clocks count every frame.
+  void run_on_game_time(double now);
+  void back_to_own_clock() { play_clock_.reset(); }
+  Clock& own_clock() { return *clock_; }
+  // The next frame's touches count as new: a play starts from no finger down, whatever
+  // was held before it.
+  void forget_touches() { input_.forget(); }
+  // Told each frame's input before the frame runs, with the frame's number.
+  void set_input_listener(std::function<void(int64_t frame, const FrameInput&)> listener) {
+    input_listener_ = std::move(listener);
+  }
   Random& random() { return random_; }
   Renderer& renderer() { return renderer_; }
   SpriteBank& sprites() { return sprites_; }
@@ -184,6 +197,8 @@ class Engine {
   Box region_box(const Instance& instance) const;
 
   std::unique_ptr<Clock> clock_;
+  std::unique_ptr<FrameClock> play_clock_;
+  std::function<void(int64_t, const FrameInput&)> input_listener_;
   Random random_;
   Input input_;
   Renderer renderer_;

@@ -28,6 +28,8 @@ enum class Key { up, down };
 class Input {
  public:
   void advance(const FrameInput& next);
+  // As if nothing had been held: the next frame's touches are new presses.
+  void forget() { current_ = {}; }
 
   bool pressed(int finger = 0) const;  // went down this frame
   bool held(int finger = 0) const;

@@ -15,6 +15,8 @@ class Random {
   double real_range(double low, double high);  // [low, high)
   int whole(int limit);                        // 0 to limit, both included
   int whole_range(int low, int high);          // low to high, both included
+  // Where the generator stands, for a replay's checks.
+  uint64_t position() const { return state_ ^ (increment_ << 1); }
 
  private:
   uint64_t state_ = 0;

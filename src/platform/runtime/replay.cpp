@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -67,6 +68,8 @@ void add_lines(std::string& out, const char* field, const std::string& text) {
 std::string format_replay_header(const ReplayHeader& header) {
   std::string out = std::string("# ") + replay_mark + "\n";
   if (!header.version.empty()) out += "# version: " + header.version + "\n";
+  if (header.simulation) out += "# simulation: " + std::to_string(*header.simulation) + "\n";
+  if (header.from_loader) out += "# start: loader\n";
   if (header.seed) out += "# seed: " + std::to_string(*header.seed) + "\n";
   if (header.now) {
     out += "# now: " + number_text(*header.now) + "\n";
@@ -90,8 +93,31 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
   bool in_header = false;
   std::set<std::string> given;
   int end_number = 0;
+  auto check_line = [&](const std::string& body) {
+    // "check <frame> <hash> [name=value ...]"
+    std::istringstream words(body);
+    std::string word;
+    long long frame = -1;
+    ReplayCheck check;
+    if (!(words >> word) || word != "check") return false;
+    if (!(words >> frame) || frame < 0 || !(words >> check.hash)) return false;
+    while (words >> word) {
+      size_t equals = word.find('=');
+      if (equals == std::string::npos) return false;
+      check.parts.emplace_back(word.substr(0, equals), word.substr(equals + 1));
+    }
+    script.checks_[frame] = std::move(check);
+    return true;
+  };
   while (std::getline(lines, line)) {
     ++number;
+    {
+      std::string body = trim(line);
+      if (!body.empty() && body[0] == '#' && trim(body.substr(1)).rfind("check ", 0) == 0) {
+        if (!check_line(trim(body.substr(1)))) return fail("expected # check <frame> <hash> [name=value ...]");
+        continue;
+      }
+    }
     if (number == 1) {
       if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
       std::string first = trim(line);
@@ -110,11 +136,18 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         std::string name = trim(body.substr(0, colon));
         std::string value = trim(body.substr(colon + 1));
         if (!field_name(name)) continue;
-        bool once = name == "version" || name == "seed" || name == "now";
+        bool once = name == "version" || name == "seed" || name == "now" || name == "simulation" || name == "start";
         if (once && !given.insert(name).second) return fail(name + " is given twice");
         ReplayHeader& header = script.header_;
         if (name == "version") {
           header.version = value;
+        } else if (name == "simulation") {
+          int simulation = 0;
+          if (!parse_whole(value, simulation) || simulation < 0) return fail("simulation must be a whole number");
+          header.simulation = simulation;
+        } else if (name == "start") {
+          if (value != "loader" && value != "game") return fail("start must be loader or game");
+          header.from_loader = value == "loader";
         } else if (name == "seed") {
           uint64_t seed = 0;
           if (!parse_whole(value, seed)) return fail("seed must be a whole number, 0 or more");
@@ -187,8 +220,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
 std::optional<int64_t> InputScript::length() const {
   if (end_) return end_;
-  if (!events_.empty()) return events_.rbegin()->first + 1;
-  return std::nullopt;
+  if (events_.empty()) return std::nullopt;
+  int64_t last = events_.rbegin()->first;
+  // No frame comes after the largest number: such a play is longer than any run anyway.
+  return last == std::numeric_limits<int64_t>::max() ? last : last + 1;
 }
 
 FrameInput InputScript::at(int64_t frame) {

@@ -13,6 +13,8 @@
 // `# quillon replay`; then each `# key: value` line before the first event
 // is a field:
 //   # version: 0.1.0          the game that recorded it
+//   # simulation: 1           the version of its rules (core/play_replay.h)
+//   # start: loader           it starts at a play's loader (else at the game's start)
 //   # seed: 1234              the game's seed
 //   # now: 20445.5            the date-time at the start, in days since 1970
 //   # settings: key = value   one line of the deployment settings, repeated
@@ -20,6 +22,9 @@
 // Unknown keys, other comments, spaces around values and CR line ends are
 // ignored, so that a newer game's header and a hand-edited one still read; a
 // field with a bad value, or given twice, is an error.
+//
+// After the header, `# check <frame> <hash> [name=value ...]` lines hold what the
+// game's state was after that many frames; any other comment is skipped.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -32,12 +37,20 @@ namespace quillon {
 
 struct ReplayHeader {
   std::string version;  // empty when not given
+  std::optional<int> simulation;
+  bool from_loader = false;  // `# start: loader`
   std::optional<uint64_t> seed;
   std::optional<double> now;
   std::optional<std::string> settings;  // the settings text
   std::optional<std::string> save;      // the save file's text at the start
 
   bool operator==(const ReplayHeader&) const = default;
+};
+
+// A check line's hash and its named parts.
+struct ReplayCheck {
+  std::string hash;
+  std::vector<std::pair<std::string, std::string>> parts;
 };
 
 // The header's lines, starting with `# quillon replay`; numbers are written so that they read back the same.
@@ -52,9 +65,11 @@ class InputScript {
   FrameInput at(int64_t frame);
 
   const ReplayHeader& header() const { return header_; }
-  // How many frames the play lasts: up to its end line, else to its last event's frame;
-  // nothing for a script without either.
+  // How many frames the play lasts: up to its end line, else to its last event's frame
+  // (and one more, short of the largest frame number); nothing for a script without either.
   std::optional<int64_t> length() const;
+  // Its check lines, by frame.
+  const std::map<int64_t, ReplayCheck>& checks() const { return checks_; }
 
  private:
   struct Event {
@@ -64,6 +79,7 @@ class InputScript {
   };
   std::map<int64_t, std::vector<Event>> events_;
   std::optional<int64_t> end_;
+  std::map<int64_t, ReplayCheck> checks_;
   ReplayHeader header_;
   FrameInput held_{};
 };
