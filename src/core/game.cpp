@@ -35,7 +35,8 @@ Game::Game(GameOptions options)
       engine_(clock_or_default(std::move(options.clock)), options.seed),
       save_(
           backend_or_memory(std::move(options.save_backend)),
-          [this](const std::string& line) { engine_.log().line(line); }, writer_for(options.save_writer_thread)) {
+          [this](const std::string& line) { engine_.log().line(line); }, writer_for(options.save_writer_thread)),
+      board_(std::move(options.board_client), std::move(options.board_store)) {
   // A game with no rooms would run nothing, silently; fail before the assets are made.
   if (!options.rooms) throw std::invalid_argument("a game needs its rooms (GameOptions::rooms, app/rooms.h)");
   if (options.save_problem) save_.set_problem_listener(std::move(options.save_problem));
@@ -74,10 +75,15 @@ void Game::make_assets_at_start() {
     if (info.name != game_music) engine_.make_sound_soon(info.name);
 }
 
-void Game::frame(const FrameInput& input) { engine_.frame(input); }
+void Game::frame(const FrameInput& input) {
+  board_.frame(engine_.frame_count());
+  engine_.frame(input);
+}
 
 void Game::reset_progress() {
   save_.replace_with_defaults();
+  // The board's rows stay the player's: only the plays that wait go.
+  board_.forget_plays();
   save_.open();
   save_.close();
   state_ = State();

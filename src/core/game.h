@@ -9,6 +9,7 @@
 
 #include "core/play_replay.h"
 #include "core/state.h"
+#include "core/world_board.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/settings.h"
 #include "platform/save/store.h"
@@ -23,6 +24,10 @@ struct GameOptions {
   // Told once, at the first store that fails, why progress is not being saved; it may
   // be called from the save's writer thread.
   std::function<void(const std::string&)> save_problem;
+  // The world board's client (none: no board, nothing is ever sent) and the
+  // file beside the save that holds the board identity and the waiting plays.
+  std::unique_ptr<BoardClient> board_client;
+  std::unique_ptr<SaveBackend> board_store;
   std::unique_ptr<Clock> clock;  // a FrameClock when none is given
   Settings settings;
   uint64_t seed = 1;
@@ -57,6 +62,7 @@ class Game {
   Engine& engine() { return engine_; }
   State& state() { return state_; }
   SaveStore& save() { return save_; }
+  WorldBoard& board() { return board_; }
   const Settings& settings() const { return settings_; }
 
   // Declares every picture and sound of the game; none is made yet.
@@ -88,6 +94,7 @@ class Game {
   Settings settings_;
   Engine engine_;
   SaveStore save_;
+  WorldBoard board_;
   State state_;
   std::string version_;
   std::optional<PlayStart> replayed_play_start_;
@@ -108,6 +115,7 @@ class Object : public Instance {
   Game& game() const { return *static_cast<Game*>(engine().context()); }
   State& state() const { return game().state(); }
   SaveStore& save() const { return game().save(); }
+  WorldBoard& board() const { return game().board(); }
   const Settings& settings() const { return game().settings(); }
   Renderer& renderer() const { return engine().renderer(); }
   SpriteId sprite_named(std::string_view name) const { return engine().sprites().find(name); }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr double card_button_width = 176, card_button_height = 84;
 constexpr int close_action = 0;
+constexpr double dimmed = 0.45;
 
 struct CreditLine {
   const char* text;
@@ -33,7 +34,7 @@ constexpr double credit_line_y[credit_lines.size()] = {-160, -112, -58, -28, 22,
 
 RecordSources record_sources = nullptr;
 
-std::vector<RecordSource> sources() { return record_sources ? record_sources() : std::vector<RecordSource>{}; }
+std::vector<RecordSource> sources() { return record_sources_now(); }
 
 constexpr const char* no_record = "-";
 
@@ -66,6 +67,7 @@ void HubCard::on_press() {
   double px = engine().input().x(), py = engine().input().y();
   for (Button& button : buttons_) {
     if (!centred_box(x + button.dx, y + button.dy, button.width, button.height).contains(px, py)) continue;
+    if (!button_live(button.action)) return;
     button.bounce.drop(0.8);
     on_button(button.action);
     return;
@@ -86,8 +88,8 @@ void HubCard::on_draw() {
   draw_picture_scaled(engine(), look_.panel_picture, 0, x, y, scale);
   draw_content(scale);
   for (const Button& button : buttons_)
-    draw_picture_scaled(engine(), button.picture, 0, x + button.dx * scale, y + button.dy * scale,
-                        scale * button.bounce.scale());
+    draw_picture_scaled(engine(), button.picture, button_frame(button.action), x + button.dx * scale,
+                        y + button.dy * scale, scale * button.bounce.scale(), button_live(button.action) ? 1 : dimmed);
 }
 
 void HubCard::draw_line(double dx, double dy, const std::string& text, double cap_height, Face face, Rgba color,
@@ -136,6 +138,10 @@ void credits_card::draw_content(double scale) {
 }
 
 void set_record_sources(RecordSources source) { record_sources = source; }
+
+std::vector<RecordSource> record_sources_now() {
+  return record_sources ? record_sources() : std::vector<RecordSource>{};
+}
 
 std::vector<std::string> read_records(SaveStore& save) {
   std::vector<std::string> texts;

@@ -41,6 +41,9 @@ class HubCard : public Panel {
   // Buttons are placed from the card's centre; `action` is passed to on_button.
   void add_button(const char* picture, double dx, double dy, double width, double height, int action);
   virtual void on_button(int action) = 0;
+  // How a button looks now: its picture frame, and dimmed while it takes no press.
+  virtual int button_frame(int /*action*/) const { return 0; }
+  virtual bool button_live(int /*action*/) const { return true; }
   virtual void draw_content(double /*scale*/) {}
   // Once, in the frame the card has opened.
   virtual void on_open() {}
@@ -99,6 +102,7 @@ struct RecordSource {
 // them down through this hook.
 using RecordSources = std::vector<RecordSource> (*)();
 void set_record_sources(RecordSources sources);
+std::vector<RecordSource> record_sources_now();
 
 // The best score or time of each mini-game, as the save file holds them.
 class records_card : public HubCard {

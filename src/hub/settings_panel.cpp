@@ -1,5 +1,6 @@
 #include "hub/settings_panel.h"
 
+#include "hub/board_panel.h"
 #include "hub/hub_cards.h"
 #include "hub/layout.h"
 
@@ -56,7 +57,7 @@ void more_games::on_press() {
 void leaderboard::on_press() {
   if (!may_press()) return;
   sound_effect("menu_open");
-  engine().create<records_card>(room_width / 2.0, room_height / 2.0);
+  engine().create<board_panel>(room_width / 2.0, room_height / 2.0);
   bounce();
 }
 

@@ -56,7 +56,7 @@ class more_games : public SmallButton {
   void on_press() override;
 };
 
-// Opens the card of local records: nothing is sent online.
+// Opens the world board's panel (board_panel.h).
 class leaderboard : public SmallButton {
  public:
   QUILLON_KIND(leaderboard)

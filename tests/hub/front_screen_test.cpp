@@ -1,5 +1,6 @@
 // The front screen played like a person: buying the men, picking characters,
 // the play button's delay, the slides to the stats panel and back.
+#include "hub/board_panel.h"
 #include "hub_support.h"
 
 namespace quillon::testing {
@@ -129,7 +130,7 @@ TEST(SettingsOpen, TheFrontScreenIgnoresEveryPress) {
   EXPECT_EQ(the<play_button>(game)->alarm[open_stats_timer], -1);
   EXPECT_EQ(game.state().coins, 1000);
   EXPECT_TRUE(game.engine().exists<buy_char2>());
-  EXPECT_FALSE(game.engine().exists<records_card>());
+  EXPECT_FALSE(game.engine().exists<board_panel>());
   EXPECT_EQ(game.calls().size(), calls) << "no video, no link";
   EXPECT_EQ(game.engine().count<settings_box>(), 1) << "a second panel cannot open";
 }

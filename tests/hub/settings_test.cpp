@@ -1,6 +1,7 @@
 // The settings panel and the small buttons beside the character select: the
 // panel's motion, the switches, the store links, and the reset, credits and
 // records cards.
+#include "hub/board_panel.h"
 #include "hub_support.h"
 
 namespace quillon::testing {
@@ -247,7 +248,7 @@ TEST(CreditsCard, OpensOverThePanelAndClosesWithOk) {
   EXPECT_EQ(game.state().settings_open, 1);
 }
 
-TEST(RecordsCard, ShowsTheBestOfEachMiniGameFromTheSaveFile) {
+TEST(LeaderboardButton, WithNoBoardShowsTheBestOfEachMiniGameFromTheSaveFile) {
   Harness game(hub_options(save_text({{"best", "0", 41},
                                       {"best", "5", 1234},
                                       {"best_time_seconds", "0", 7},
@@ -256,15 +257,22 @@ TEST(RecordsCard, ShowsTheBestOfEachMiniGameFromTheSaveFile) {
                                       {"best_time_milliseconds", "2", 3}})));
   tap_on<leaderboard>(game);
   EXPECT_EQ(count_of(game.sounds(), "play menu_open"), 1);
-  auto* card = the<records_card>(game);
-  ASSERT_NE(card, nullptr);
-  EXPECT_EQ(card->records(), (std::vector<std::string>{"41", "07\"15", "-", "12\"03", "-", "1,234"}));
+  auto* panel = the<board_panel>(game);
+  ASSERT_NE(panel, nullptr);
   game.frames(10);
+  std::vector<std::string> bests;
+  for (int page = 0; page < 6; ++page) {
+    bests.push_back(panel->own_line());
+    press_card_button<board_panel>(game, 212, -322);  // the forward arrow
+  }
+  EXPECT_EQ(bests,
+            (std::vector<std::string>{"Your best: 41 points", "Your best: 07\"15", "No record of your own yet",
+                                      "Your best: 12\"03", "No record of your own yet", "Your best: 1,234 points"}));
   tap_on<settings>(game);
-  EXPECT_EQ(game.state().settings_open, 0) << "the card takes the press";
-  press_card_button<records_card>(game, 0, 236);
+  EXPECT_EQ(game.state().settings_open, 0) << "the panel takes the press";
+  press_card_button<board_panel>(game, 262, -416);  // close
   game.frames(8);
-  EXPECT_FALSE(game.engine().exists<records_card>());
+  EXPECT_FALSE(game.engine().exists<board_panel>());
   EXPECT_TRUE(game.calls().empty()) << "nothing is sent online";
 }
 

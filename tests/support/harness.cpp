@@ -13,6 +13,7 @@
 #include "app/rooms.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
+#include "platform/backend/headless/fixture_board.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/save/ini.h"
 #include "platform/save/store.h"
@@ -86,6 +87,8 @@ Harness::~Harness() {
 void Harness::build() {
   GameOptions game;
   game.save_backend = std::make_unique<FileSaveBackend>(save_path().string());
+  game.board_store = std::make_unique<FileSaveBackend>(board_path().string(), board_file_mode);
+  if (options_.board) game.board_client = std::make_unique<BorrowedBoard>(*options_.board);
   auto clock = std::make_unique<FrameClock>(options_.now);
   clock_ = clock.get();
   game.clock = std::move(clock);
@@ -170,6 +173,14 @@ void Harness::relaunch(std::optional<double> now) {
   double at = now ? *now : clock_->now();
   options_.now = at;
   build();
+}
+
+std::string Harness::board_file_text() const {
+  game_->board().flush();
+  std::ifstream file(board_path(), std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 std::string Harness::save_file_text() const {

@@ -27,6 +27,9 @@ struct HarnessOptions {
   // Worker threads make the pictures and sounds beside the frames, as in the
   // window; with none they are made at the end of each frame.
   int picture_threads = 0;
+  // The world board the game talks to, answered by the test (none: no board).
+  // The board file lies beside quillon.ini in the save folder.
+  BoardClient* board = nullptr;
 };
 
 class Harness {
@@ -80,6 +83,8 @@ class Harness {
   bool save_file_exists() const;
   const std::filesystem::path& save_dir() const { return dir_; }
   std::filesystem::path save_path() const { return dir_ / "quillon.ini"; }
+  std::filesystem::path board_path() const { return dir_ / board_file_name; }
+  std::string board_file_text() const;
 
   const std::vector<std::string>& log() { return engine().log().lines(); }
   const std::vector<std::string>& sounds() { return engine().sound().calls(); }

@@ -13,6 +13,7 @@ void declare_front_pictures(SpriteBank& bank);
 void declare_stats_pictures(SpriteBank& bank);
 void declare_settings_pictures(SpriteBank& bank);
 void declare_shop_pictures(SpriteBank& bank);
+void declare_board_pictures(SpriteBank& bank);
 
 PictureDecl picture(std::string name, float width, float height, float origin_x, float origin_y,
                     std::function<void(VectorCanvas&, int)> draw, int frames = 1);

@@ -66,6 +66,7 @@ void declare_hub_pictures(SpriteBank& bank) {
   hub_art::declare_stats_pictures(bank);
   hub_art::declare_settings_pictures(bank);
   hub_art::declare_shop_pictures(bank);
+  hub_art::declare_board_pictures(bank);
 }
 
 }  // namespace quillon

@@ -35,8 +35,8 @@ std::string parent_of(const std::string& path) {
 
 }  // namespace
 
-FileSaveBackend::FileSaveBackend(std::string path)
-    : path_(std::move(path)), temporary_(path_ + ".tmp"), directory_(parent_of(path_)) {}
+FileSaveBackend::FileSaveBackend(std::string path, unsigned mode)
+    : path_(std::move(path)), temporary_(path_ + ".tmp"), directory_(parent_of(path_)), mode_(mode) {}
 
 std::optional<std::string> FileSaveBackend::load() {
   kept_.clear();
@@ -106,12 +106,18 @@ bool FileSaveBackend::store(const std::string& text) {
   if (!make_folder() || !may_replace()) return false;
   // O_NOFOLLOW and O_NONBLOCK: a link or a pipe put where the temporary file goes is
   // neither followed nor waited on.
-  int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode_);
   if (fd < 0) return fail_errno("cannot create " + temporary_);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return fail(temporary_ + " is not a regular file");
+  }
+  // A temporary file left with wider permissions would keep them through O_CREAT.
+  if ((info.st_mode & 07777 & ~mode_) != 0 && ::fchmod(fd, info.st_mode & mode_) != 0) {
+    ::close(fd);
+    ::unlink(temporary_.c_str());
+    return fail_errno("cannot set the permissions of " + temporary_);
   }
   bool stored = write_all(fd, text) && ::fsync(fd) == 0;
   if (!stored) fail_errno("cannot write " + temporary_);

@@ -63,7 +63,8 @@ class SaveBackend {
 // load removes a temporary file that a killed game left behind.
 class FileSaveBackend : public SaveBackend {
  public:
-  explicit FileSaveBackend(std::string path);
+  // `mode`: the new file's permissions (0600 for a file that holds a secret).
+  explicit FileSaveBackend(std::string path, unsigned mode = 0644);
 
   std::optional<std::string> load() override;
   bool store(const std::string& text) override;
@@ -82,6 +83,7 @@ class FileSaveBackend : public SaveBackend {
   std::string path_;
   std::string temporary_;
   std::string directory_;
+  unsigned mode_;
   std::string last_error_;
   // Why the file at the path may not be replaced, from the load; empty when it may.
   std::string kept_;
