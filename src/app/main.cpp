@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     options->save_backend = std::make_unique<NoSaveFolder>();
   else
     options->save_backend = std::make_unique<FileSaveBackend>(dir + "/quillon.ini");
+  if (!dir.empty())
+    options->board_store = std::make_unique<FileSaveBackend>(dir + "/" + board_file_name, board_file_mode);
   // A recorded play runs on game time, so that its replay gives the same frames.
   std::unique_ptr<ReplayFile> recording;
   if (line->record_file) {

@@ -121,6 +121,8 @@ int main() {
   options.settings = page_settings();
   options.clock = std::make_unique<SystemClock>();
   options.save_backend = std::make_unique<LocalStorageSave>();
+  // The board identity and the waiting plays under a key of their own: the save stays numbers only.
+  options.board_store = std::make_unique<LocalStorageSave>("quillon-board");
   options.os = OsKind::web;
   options.rooms = add_game_rooms;
   options.save_problem = [](const std::string& why) {
