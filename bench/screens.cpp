@@ -1,0 +1,304 @@
+// Every screen's frame, side by side in one run: each screen is a game brought
+// there by the golden replays' inputs (docs/screenshots) or a few presses, and
+// the screens take turns, 40 rounds of 30 frames each, so that what else the
+// shared machine does falls on all of them alike. Printed per screen: the
+// minimum and median milliseconds per frame over the rounds and, beside them,
+// the instructions per frame that callgrind counts over 30 frames (the figure
+// that holds when the machine is busy). Goal: every screen at most 0.5 ms.
+//
+//   bench_screens                 the table (callgrind runs when valgrind is installed)
+//   bench_screens --no-callgrind  times only
+//   bench_screens --hashes        every timed frame's hash, screen by screen, for
+//                                 comparing two builds' pixels
+//   bench_screens --benchmark_filter=...   each screen as a Google Benchmark
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/rooms.h"
+#include "core/game.h"
+#include "made_assets.h"
+#include "platform/render/image.h"
+#include "platform/runtime/replay.h"
+#include "platform/save/store.h"
+
+namespace quillon {
+namespace {
+
+constexpr int rounds = 40, frames_per_round = 30;
+
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The numbers after `--name` on a golden replay's first line.
+std::optional<double> argument(const std::string& line, const std::string& name) {
+  size_t at = line.find("--" + name + " ");
+  if (at == std::string::npos) return std::nullopt;
+  return std::strtod(line.c_str() + at + name.size() + 3, nullptr);
+}
+
+struct Screen {
+  std::string name;
+  std::string golden;  // a docs/screenshots replay that brings the game there, or none
+  std::string script;  // else this input, for `frames` frames
+  int64_t frames = 0;
+  // The input of the frames measured, counted from the first one.
+  std::function<FrameInput(int64_t)> then = nullptr;
+  // A screen that ends by itself (a play's clock) is brought back after this many frames.
+  int64_t lasts = 1 << 30;
+};
+
+FrameInput no_input(int64_t) { return {}; }
+
+// Up and down the achievements list, a finger dragging it a second each way.
+FrameInput scrolling(int64_t frame) {
+  FrameInput input{};
+  int64_t at = frame % 60;
+  if (at < 55) input.fingers[0] = {true, 320, 700 - double(at < 28 ? at : 55 - at) * 12};
+  return input;
+}
+
+const std::string leave_splash = "330 press 0 320 620\n332 release 0\n";
+
+std::vector<Screen> screens() {
+  // A screen a golden replay ends on; a play's own screen ends when its clock does.
+  auto golden = [](std::string name, std::string replay, int64_t lasts = 1 << 30) {
+    Screen s;
+    s.name = std::move(name);
+    s.golden = std::move(replay);
+    s.lasts = lasts;
+    return s;
+  };
+  auto scripted = [](std::string name, std::string script, int64_t frames) {
+    Screen s;
+    s.name = std::move(name);
+    s.script = std::move(script);
+    s.frames = frames;
+    return s;
+  };
+  constexpr int64_t play = 450;
+  std::vector<Screen> list = {scripted("front screen", "", 400),
+                              scripted("stats screen", leave_splash, 420),
+                              golden("selector", "selector"),
+                              golden("shop", "shop"),
+                              golden("achievements", "achievements"),
+                              golden("achievements scrolling", "achievements"),
+                              golden("daily gift", "daily-gift"),
+                              golden("lesson", "overlay"),
+                              golden("paused", "paused"),
+                              golden("results", "results"),
+                              golden("jump rope", "jump-rope", play),
+                              golden("punching bag", "punching-bag", play),
+                              golden("balance", "balance", play),
+                              golden("stepper", "stepper", play),
+                              golden("barbell", "barbell", play),
+                              golden("dumbbell", "dumbbell", play)};
+  list[5].then = scrolling;
+  for (Screen& s : list)
+    if (!s.then) s.then = no_input;
+  return list;
+}
+
+// A game on its screen, and how many of its frames have been measured.
+struct Stage {
+  const Screen* screen = nullptr;
+  std::unique_ptr<Game> game;
+  int64_t measured = 0;
+  std::string room;
+};
+
+void set_up(Stage& stage) {
+  const Screen& s = *stage.screen;
+  std::filesystem::path shots = std::filesystem::path(QUILLON_SOURCE_DIR) / "docs" / "screenshots";
+  std::string input = s.script;
+  int64_t frames = s.frames;
+  double now = 20445.5;
+  uint64_t seed = 1;
+  std::string save;
+  if (!s.golden.empty()) {
+    input = read_text(shots / (s.golden + ".input"));
+    std::string first = input.substr(0, input.find('\n'));
+    frames = int64_t(argument(first, "frames").value_or(0));
+    now = argument(first, "now").value_or(now);
+    seed = uint64_t(argument(first, "seed").value_or(1));
+    if (std::filesystem::exists(shots / (s.golden + ".ini"))) save = read_text(shots / (s.golden + ".ini"));
+  }
+  std::string error;
+  std::optional<InputScript> script = InputScript::parse(input, &error);
+  if (!script) {
+    std::fprintf(stderr, "bench_screens: %s: %s\n", s.name.c_str(), error.c_str());
+    std::exit(2);
+  }
+  GameOptions options;
+  options.seed = seed;
+  options.save_backend = std::make_unique<MemorySaveBackend>(save);
+  options.clock = std::make_unique<FrameClock>(now);
+  options.declare_assets = shared_assets;
+  options.rooms = add_game_rooms;
+  stage.game = std::make_unique<Game>(std::move(options));
+  for (int64_t f = 0; f < frames; ++f) stage.game->frame(script->at(f));
+  stage.measured = 0;
+  stage.room = stage.game->engine().room().name;
+}
+
+// Brought back when it has left its screen or lasted as long as it may.
+void keep_on_screen(Stage& stage) {
+  if (!stage.game || stage.game->engine().room().name != stage.room || stage.measured >= stage.screen->lasts)
+    set_up(stage);
+}
+
+void run_frames(Stage& stage, int count, std::vector<uint64_t>* hashes = nullptr) {
+  for (int i = 0; i < count; ++i) {
+    stage.game->frame(stage.screen->then(stage.measured++));
+    if (hashes) hashes->push_back(image_hash(stage.game->engine().renderer().framebuffer()));
+  }
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Under callgrind: 30 frames of each screen counted, each dumped under its name.
+int count_instructions(const std::vector<Screen>& list) {
+  for (const Screen& s : list) {
+    Stage stage;
+    stage.screen = &s;
+    set_up(stage);
+    run_frames(stage, frames_per_round);  // what the first frames make is not counted
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_START_INSTRUMENTATION;
+    run_frames(stage, frames_per_round);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT(s.name.c_str());
+  }
+  return 0;
+}
+
+// Runs this program under callgrind and reads each screen's count; empty if it cannot.
+std::map<std::string, double> instructions_per_frame(const char* self) {
+  std::map<std::string, double> counts;
+  if (std::system("valgrind --version >/dev/null 2>&1") != 0) return counts;
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_screens." + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string out = (dir / "callgrind.out").string();
+  std::string command = "valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=" + out + " " + self +
+                        " --counting >/dev/null 2>" + (dir / "log").string();
+  if (std::system(command.c_str()) == 0) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().filename().string().rfind("callgrind.out", 0) != 0) continue;
+      std::ifstream file(entry.path());
+      std::string line, name;
+      double total = -1;
+      while (std::getline(file, line)) {
+        const std::string trigger = "desc: Trigger: Client Request: ";
+        if (line.rfind(trigger, 0) == 0) name = line.substr(trigger.size());
+        if (line.rfind("summary: ", 0) == 0) total = std::strtod(line.c_str() + 9, nullptr);
+      }
+      if (!name.empty() && total >= 0) counts[name] = total / frames_per_round;
+    }
+  } else {
+    std::fprintf(stderr, "bench_screens: the callgrind run failed, see %s\n", (dir / "log").c_str());
+    return counts;
+  }
+  std::filesystem::remove_all(dir);
+  return counts;
+}
+
+void register_benchmarks(const std::vector<Screen>& list) {
+  for (const Screen& s : list) {
+    benchmark::RegisterBenchmark(("frame/" + s.name).c_str(), [&s](benchmark::State& bench) {
+      Stage stage;
+      stage.screen = &s;
+      set_up(stage);
+      for (auto _ : bench) {
+        bench.PauseTiming();
+        keep_on_screen(stage);
+        bench.ResumeTiming();
+        run_frames(stage, 1);
+      }
+    })->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+}  // namespace quillon
+
+int main(int argc, char** argv) {
+  using namespace quillon;
+  const std::vector<Screen> list = screens();
+  bool callgrind = true, hashes = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--counting") return count_instructions(list);
+    if (arg == "--no-callgrind") callgrind = false;
+    if (arg == "--hashes") hashes = true;
+    if (arg.rfind("--benchmark", 0) == 0) {
+      register_benchmarks(list);
+      benchmark::Initialize(&argc, argv);
+      benchmark::RunSpecifiedBenchmarks();
+      benchmark::Shutdown();
+      return 0;
+    }
+  }
+  std::vector<Stage> stages(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    stages[i].screen = &list[i];
+    set_up(stages[i]);
+  }
+  if (hashes) {
+    for (Stage& stage : stages) {
+      std::vector<uint64_t> seen;
+      run_frames(stage, frames_per_round * 2, &seen);
+      uint64_t all = 1469598103934665603ull;
+      for (uint64_t h : seen) all = (all ^ h) * 1099511628211ull;
+      std::printf("%-24s %016" PRIx64 "\n", stage.screen->name.c_str(), all);
+    }
+    return 0;
+  }
+  std::vector<std::vector<double>> ms(list.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      keep_on_screen(stages[i]);
+      auto start = std::chrono::steady_clock::now();
+      run_frames(stages[i], frames_per_round);
+      std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      ms[i].push_back(took.count() / frames_per_round);
+    }
+  }
+  std::map<std::string, double> counts;
+  if (callgrind) counts = instructions_per_frame(argv[0]);
+  std::printf("%d rounds x %d frames, screens taking turns; goal: every screen at most 0.5 ms a frame\n", rounds,
+              frames_per_round);
+  std::printf("%-24s %8s %8s %14s\n", "screen", "min ms", "median", "instr/frame");
+  for (size_t i = 0; i < list.size(); ++i) {
+    double lowest = *std::min_element(ms[i].begin(), ms[i].end());
+    auto count = counts.find(list[i].name);
+    char instructions[32] = "-";
+    if (count != counts.end()) std::snprintf(instructions, sizeof instructions, "%.2fM", count->second / 1e6);
+    std::printf("%-24s %8.3f %8.3f %14s%s\n", list[i].name.c_str(), lowest, median(ms[i]), instructions,
+                median(ms[i]) > 0.5 ? "  over" : "");
+  }
+  return 0;
+}
