@@ -214,7 +214,7 @@ std::map<std::string, double> instructions_per_frame(const char* self) {
       while (std::getline(file, line)) {
         const std::string trigger = "desc: Trigger: Client Request: ";
         if (line.rfind(trigger, 0) == 0) name = line.substr(trigger.size());
-        if (line.rfind("summary: ", 0) == 0) total = std::strtod(line.c_str() + 9, nullptr);
+        if (line.rfind("totals: ", 0) == 0) total = std::strtod(line.c_str() + 8, nullptr);
       }
       if (!name.empty() && total >= 0) counts[name] = total / frames_per_round;
     }

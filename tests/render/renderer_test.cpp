@@ -64,6 +64,14 @@ TEST(Blend, RowKernelsMatchTheScalarArithmetic) {
     pixel::blend_row(got.data(), src.pixels.data(), n);
     for (int i = 0; i < n; ++i) want[size_t(i)] = pixel::over(want[size_t(i)], src.pixels[size_t(i)]);
     ASSERT_EQ(got, want) << n;
+    for (uint32_t m : {0u, 0xFFFFFFFFu, premultiply(rgb(0x3B2418, 200)), premultiply(rgb(0xFF8A3D))}) {
+      got = want = dst.pixels;
+      pixel::blend_row_multiplied(got.data(), src.pixels.data(), n, m);
+      for (int i = 0; i < n; ++i)
+        if (src.pixels[size_t(i)])
+          want[size_t(i)] = pixel::over(want[size_t(i)], pixel::multiply(src.pixels[size_t(i)], m));
+      ASSERT_EQ(got, want) << n << " " << std::hex << m;
+    }
     got = want = dst.pixels;
     pixel::blend_fill(got.data(), n, src.pixels[3]);
     for (int i = 0; i < n; ++i) want[size_t(i)] = pixel::over(want[size_t(i)], src.pixels[3]);
@@ -227,6 +235,35 @@ TEST(Sprite, GradientCornersTintTheirCorners) {
   }
 }
 
+// Text's gradients run down only and land on whole pixels: that draw has a
+// path of its own, which must give what the sampler gives a hair beside it.
+TEST(Sprite, DownwardGradientAtWholePixelsIsTheSamplersResult) {
+  Image src = noise(23, 17, 9);
+  struct Case {
+    double x, y;
+    int rows;
+    Rgba top, bottom;
+    double alpha;
+  };
+  const Case cases[] = {
+      {5, 4, 17, rgb(0xFF8A3D), rgb(0x3B2418), 1},
+      {-6, -3, 17, rgb(0xFFFFFF, 200), rgb(0x102030), 0.7},
+      {30, 25, 9, rgb(0x00FF00), rgb(0xFF00FF, 90), 1},
+      {0, 0, 1, white, black, 0.35},
+  };
+  for (const Case& c : cases) {
+    Renderer whole(40, 36), beside(40, 36);
+    whole.clear(rgb(0x405060));
+    beside.clear(rgb(0x405060));
+    DrawParams p;
+    p.alpha = c.alpha;
+    Rgba corners[4] = {c.top, c.top, c.bottom, c.bottom};
+    whole.draw_image_part(src, 0, 0, src.width, c.rows, 0, 0, c.x, c.y, p, corners);
+    beside.draw_image_part(src, 0, 0, src.width, c.rows, 0, 0, c.x + 1e-9, c.y + 1e-9, p, corners);
+    EXPECT_EQ(whole.framebuffer().pixels, beside.framebuffer().pixels) << c.x << "," << c.y;
+  }
+}
+
 TEST(Sprite, TintAndAlphaMultiply) {
   Image src = opaque(4, 4, white);
   Renderer r(4, 4);
@@ -298,6 +335,74 @@ TEST(Shapes, SoftEllipseFeathersAroundItsEdge) {
   EXPECT_NEAR(alpha_of(r.framebuffer().at(19, 50)), 128, 40);
   EXPECT_GT(alpha_of(r.framebuffer().at(100, 17)), 0);
   EXPECT_LT(alpha_of(r.framebuffer().at(100, 22)), 255);
+}
+
+Sprite sprite_of(Image image) {
+  Sprite s;
+  s.width = float(image.width);
+  s.height = float(image.height);
+  s.frames.push_back(std::move(image));
+  return s;
+}
+
+// A renderer that keeps its frames' calls must give, frame after frame, the
+// pixels of one that draws every call, however the frames change.
+TEST(FrameCopy, GivesThePixelsOfDrawingEveryCall) {
+  Sprite background = sprite_of(opaque(64, 48, rgb(0x336699)));
+  Sprite see_through = sprite_of(Image::make(64, 48, rgb(0x336699, 128)));
+  Sprite a = sprite_of(noise(20, 14, 3)), b = sprite_of(noise(20, 14, 4));
+  struct Frame {
+    const Sprite* under;  // the first call, the whole screen
+    double a_x;           // a sprite over it, then a rectangle and text-like kept images
+    const Sprite* moving;
+    double moving_x;
+    bool surface;       // a surface drawn in the middle of the frame
+    bool read_between;  // the pixels read in the middle
+    bool copied;        // whether the frame starts from the kept pixels
+  };
+  // A copy is made in the frame after two that began alike, and used from the next.
+  const Frame frames[] = {
+      {&background, 10, &b, 0, false, false, false},   {&background, 10, &b, 3, false, false, false},
+      {&background, 10, &b, 6, false, false, false},   {&background, 10, &b, 9, false, false, true},
+      {&background, 11, &b, 9, false, false, false},   {&background, 11, &a, 9, false, false, false},
+      {&background, 11, &b, 12, false, false, false},  {&background, 11, &b, 12, true, false, true},
+      {&background, 11, &b, 15, false, true, true},    {&see_through, 11, &b, 15, false, false, false},
+      {&see_through, 11, &b, 18, false, false, false}, {&see_through, 11, &b, 21, false, false, false},
+      {&background, 11, &b, 21, false, false, false},  {&background, 11, &b, 24, false, false, false},
+      {&background, 11, &b, 27, false, false, false},  {&background, 11, &b, 30, false, false, true},
+  };
+  Renderer kept(64, 48), plain(64, 48);
+  SurfaceId kept_surface = kept.surface_create(8, 8), plain_surface = plain.surface_create(8, 8);
+  Image glyph = noise(6, 7, 8);
+  int index = 0;
+  for (const Frame& f : frames) {
+    for (Renderer* r : {&kept, &plain}) {
+      if (r == &kept) r->begin_frame();
+      r->draw_sprite(*f.under, 0, 0, 0);
+      for (int i = 0; i < 3; ++i) r->draw_sprite(a, 0, f.a_x + i * 7, 4 + i * 9);
+      r->fill_rect(2, 30, 60, 44, rgb(0x000000), 0.3);
+      DrawParams tint;
+      tint.tint = rgb(0xFF8A3D);
+      r->draw_kept_image_part(glyph, 0, 0, glyph.width, glyph.height, 0, 0, 40, 33, tint);
+      r->draw_sprite(a, 0, -40, 0);  // off the screen: changes nothing
+      if (f.read_between) {
+        EXPECT_NE(r->framebuffer().at(0, 0), 0u);
+      }
+      r->draw_sprite(*f.moving, 0, f.moving_x, 20);
+      if (f.surface) {
+        SurfaceId id = r == &kept ? kept_surface : plain_surface;
+        r->surface_set_target(id);
+        r->clear(rgb(0xAA0000, 200));
+        r->surface_reset_target();
+        r->draw_surface(id, 50, 2);
+      }
+      r->fill_ellipse(30, 10, 50, 26, rgb(0x00FF00), 0.5, 2);
+      if (r == &kept) r->end_frame();
+    }
+    ASSERT_EQ(kept.framebuffer().pixels, plain.framebuffer().pixels) << "frame " << index;
+    EXPECT_EQ(kept.calls_copied() > 0, f.copied) << "frame " << index;
+    ++index;
+  }
 }
 
 TEST(Surfaces, TargetsDrawAndSurvivalIsChecked) {

@@ -109,6 +109,7 @@ class FrameList {
   size_t size() const { return frames_.size(); }
   bool empty() const { return frames_.empty(); }
   const Image& operator[](size_t i) const { return *frames_[i]; }
+  const std::shared_ptr<const Image>& shared(size_t i) const { return frames_[i]; }
   const Image& front() const { return *frames_.front(); }
   const_iterator begin() const { return const_iterator(frames_.begin()); }
   const_iterator end() const { return const_iterator(frames_.end()); }

@@ -80,11 +80,9 @@ namespace sse {
 inline __m128i load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-// (x + 128 + ((x + 128) >> 8)) >> 8 in each lane.
-inline __m128i div255(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
+// (x + 128 + ((x + 128) >> 8)) >> 8 in each lane, as ((x + 128) * 257) >> 16:
+// the same number for every x a product of two bytes can be, in fewer steps.
+inline __m128i div255(__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257)); }
 
 inline __m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
 
@@ -115,6 +113,14 @@ inline __m128i lerp4(__m128i a, __m128i b, uint32_t w) {
   };
   return _mm_packus_epi16(mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
                           mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
+}
+
+// Four pixels times a colour channel by channel, as multiply() does.
+inline __m128i multiply4(__m128i s, __m128i m16) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), m16));
+  __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), m16));
+  return _mm_packus_epi16(lo, hi);
 }
 
 // All four alphas 255 / all four pixels zero.
@@ -149,6 +155,22 @@ inline void blend_row_scaled(uint32_t* dst, const uint32_t* src, int n, uint32_t
 #endif
   for (; i < n; ++i) {
     if (src[i]) blend(dst[i], scale256(src[i], m));
+  }
+}
+
+// dst[i] = multiply(src[i], m) over dst[i]: a tinted row.
+inline void blend_row_multiplied(uint32_t* dst, const uint32_t* src, int n, uint32_t m) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i m16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(m)), _mm_setzero_si128());
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = sse::load(src + i);
+    if (sse::clear4(s)) continue;
+    sse::store(dst + i, sse::over4(sse::load(dst + i), sse::multiply4(s, m16)));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (src[i]) blend(dst[i], multiply(src[i], m));
   }
 }
 

@@ -156,6 +156,9 @@ void copy_blit(Image& dst, const Image& src, int left, int top, int w, int h, in
       case Tint::Mode::uniform:
         pixel::blend_row_scaled(d, s, n, tint.m256);
         break;
+      case Tint::Mode::channels:
+        pixel::blend_row_multiplied(d, s, n, tint.color);
+        break;
       default:
         for (int i = 0; i < n; ++i) {
           if (s[i]) pixel::blend(d[i], tint.apply(s[i], 0, 0));
@@ -298,6 +301,11 @@ void sample_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1, int
 Renderer::Renderer(int width, int height) : screen_(Image::make(width, height)) {}
 
 Image& Renderer::target() {
+  settle();
+  return current_target();
+}
+
+Image& Renderer::current_target() {
   if (!target_stack_.empty()) {
     SurfaceId id = target_stack_.back();
     if (surface_exists(id)) return surfaces_[size_t(id)];
@@ -305,7 +313,12 @@ Image& Renderer::target() {
   return screen_;
 }
 
-void Renderer::clear(Rgba color) { target().clear(color); }
+void Renderer::clear(Rgba color) {
+  Call call;
+  call.kind = Call::Kind::clear;
+  call.color = color;
+  issue(std::move(call));
+}
 
 namespace {
 
@@ -313,6 +326,11 @@ const Image* frame_of(const Sprite& sprite, int frame) {
   if (sprite.frames.empty()) return nullptr;
   int n = int(sprite.frames.size());
   return &sprite.frames[size_t(((frame % n) + n) % n)];
+}
+
+size_t frame_index(const Sprite& sprite, int frame) {
+  int n = int(sprite.frames.size());
+  return size_t(((frame % n) + n) % n);
 }
 
 // Sprite pixels are raster_scale times the design size.
@@ -329,8 +347,8 @@ void Renderer::draw_sprite(const Sprite& sprite, int frame, double x, double y, 
   const Image* image = frame_of(sprite, frame);
   if (!image) return;
   double rs = sprite.raster_scale;
-  draw_image_part(*image, 0, 0, image->width, image->height, sprite.origin_x * rs, sprite.origin_y * rs, x, y,
-                  in_pixels(sprite, params));
+  sprite_part(sprite, frame, 0, 0, image->width, image->height, sprite.origin_x * rs, sprite.origin_y * rs, x, y,
+              in_pixels(sprite, params), nullptr);
 }
 
 void Renderer::draw_sprite_part(const Sprite& sprite, int frame, double left, double top, double width, double height,
@@ -340,7 +358,7 @@ void Renderer::draw_sprite_part(const Sprite& sprite, int frame, double left, do
   double rs = sprite.raster_scale;
   auto px = [rs](double v) { return int(std::floor(std::clamp(v * rs, -1e9, 1e9) + 0.5)); };
   int l = px(left), t = px(top), r = px(left + width), b = px(top + height);
-  draw_image_part(*image, l, t, r - l, b - t, l, t, x, y, in_pixels(sprite, params));
+  sprite_part(sprite, frame, l, t, r - l, b - t, l, t, x, y, in_pixels(sprite, params), nullptr);
 }
 
 void Renderer::draw_sprite_gradient(const Sprite& sprite, int frame, double x, double y, const DrawParams& params,
@@ -349,8 +367,8 @@ void Renderer::draw_sprite_gradient(const Sprite& sprite, int frame, double x, d
   if (!image) return;
   double rs = sprite.raster_scale;
   Rgba corners[4] = {top_left, top_right, bottom_right, bottom_left};
-  draw_image_part(*image, 0, 0, image->width, image->height, sprite.origin_x * rs, sprite.origin_y * rs, x, y,
-                  in_pixels(sprite, params), corners);
+  sprite_part(sprite, frame, 0, 0, image->width, image->height, sprite.origin_x * rs, sprite.origin_y * rs, x, y,
+              in_pixels(sprite, params), corners);
 }
 
 void Renderer::draw_image(const Image& image, double x, double y, const DrawParams& params) {
@@ -435,14 +453,39 @@ void transformed_blit(Image& dst, const Blit& b) {
   }
 }
 
+// A gradient that runs down only (text), unscaled at a whole-pixel offset:
+// the same pixels as the sampler gives there (every texel lands on one pixel
+// with no weights), with each row's tint worked out once.
+void vertical_gradient_blit(Image& dst, const Blit& b, int dx, int dy) {
+  int x0 = std::max(dx, 0), x1 = std::min(dx + b.w, dst.width);
+  int y0 = std::max(dy, 0), y1 = std::min(dy + b.h, dst.height);
+  if (x0 >= x1) return;
+  for (int Y = y0; Y < y1; ++Y) {
+    // The sampler's own texel coordinate for this row, for the same tint.
+    double py = Y + 0.5 - b.y;
+    double v = b.anchor_y + 0.0 * (x0 + 0.5 - b.x) + 1.0 * py - 0.5;
+    int64_t fv = to_fixed(v) + weight_rounding;
+    uint32_t m = b.tint.apply(0xFFFFFFFFu, 0, fv);
+    const uint32_t* s = b.image.row(b.top + Y - dy) + (b.left + x0 - dx);
+    pixel::blend_row_multiplied(dst.row(Y) + x0, s, x1 - x0, m);
+  }
+}
+
 }  // namespace
 
 void Renderer::draw_image_part(const Image& image, int left, int top, int width, int height, double anchor_x,
                                double anchor_y, double x, double y, const DrawParams& params, const Rgba* corners) {
-  Image& dst = target();
+  // Any image may change or go: it is drawn at once.
+  settle();
+  image_part(image, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
+}
+
+void Renderer::image_part(const Image& image, int left, int top, int width, int height, double anchor_x,
+                          double anchor_y, double x, double y, const DrawParams& params, const Rgba* corners) {
+  Image& dst = current_target();
   if (&dst == &image) {
     Image copy = image;
-    draw_image_part(copy, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
+    image_part(copy, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
     return;
   }
   // The crop, clipped to the image; a gradient spans the clipped block.
@@ -458,6 +501,14 @@ void Renderer::draw_image_part(const Image& image, int left, int top, int width,
   if (is_clear(tint)) return;
   Blit blit{image, l,  t,   w, h, anchor_x - l, anchor_y - t, x, y, cos_deg(params.angle), sin_deg(params.angle),
             sx,    sy, tint};
+  if (blit.c == 1 && blit.s == 0 && sx == 1 && sy == 1 && corners && tint.corner[0] == tint.corner[1] &&
+      tint.corner[3] == tint.corner[2]) {
+    double ox = x - blit.anchor_x, oy = y - blit.anchor_y;
+    if (ox == std::floor(ox) && oy == std::floor(oy) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9) {
+      vertical_gradient_blit(dst, blit, int(ox), int(oy));
+      return;
+    }
+  }
   if (blit.c == 1 && blit.s == 0 && sx == 1 && sy == 1 && !corners) {
     double ox = x - blit.anchor_x, oy = y - blit.anchor_y;
     double rx = std::floor(ox + 0.5), ry = std::floor(oy + 0.5);
@@ -470,7 +521,16 @@ void Renderer::draw_image_part(const Image& image, int left, int top, int width,
 }
 
 void Renderer::fill_rect(double x1, double y1, double x2, double y2, Rgba color, double alpha) {
-  Image& dst = target();
+  Call call;
+  call.kind = Call::Kind::rect;
+  call.v[0] = x1, call.v[1] = y1, call.v[2] = x2, call.v[3] = y2;
+  call.color = color;
+  call.alpha = alpha;
+  issue(std::move(call));
+}
+
+void Renderer::rect(double x1, double y1, double x2, double y2, Rgba color, double alpha) {
+  Image& dst = current_target();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (!(x2 > 0 && y2 > 0 && x1 < dst.width && y1 < dst.height)) return;
@@ -516,13 +576,22 @@ void Renderer::fill_rect(double x1, double y1, double x2, double y2, Rgba color,
 }
 
 void Renderer::fill_shape(const Path& path, Rgba color, double alpha) {
-  VectorCanvas canvas(target());
+  VectorCanvas canvas(current_target());
   canvas.set_antialias(antialias_ > 1);
   canvas.set_alpha(clamp01(alpha));
   canvas.fill(path, color);
 }
 
 void Renderer::fill_ellipse(double x1, double y1, double x2, double y2, Rgba color, double alpha, double softness_px) {
+  Call call;
+  call.kind = Call::Kind::ellipse;
+  call.v[0] = x1, call.v[1] = y1, call.v[2] = x2, call.v[3] = y2, call.v[4] = softness_px;
+  call.color = color;
+  call.alpha = alpha;
+  issue(std::move(call));
+}
+
+void Renderer::ellipse(double x1, double y1, double x2, double y2, Rgba color, double alpha, double softness_px) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   double cx = (x1 + x2) * 0.5, cy = (y1 + y2) * 0.5, rx = (x2 - x1) * 0.5, ry = (y2 - y1) * 0.5;
@@ -535,7 +604,7 @@ void Renderer::fill_ellipse(double x1, double y1, double x2, double y2, Rgba col
   }
   // Feathered: a smooth step across softness_px centred on the edge, using
   // the ellipse's first-order distance estimate.
-  Image& dst = target();
+  Image& dst = current_target();
   uint32_t src = premultiply(faded(color, clamp01(alpha)));
   if (src == 0) return;
   double half = softness_px * 0.5;
@@ -563,6 +632,15 @@ void Renderer::fill_ellipse(double x1, double y1, double x2, double y2, Rgba col
 }
 
 void Renderer::draw_line(double x1, double y1, double x2, double y2, double width, Rgba color, double alpha) {
+  Call call;
+  call.kind = Call::Kind::line;
+  call.v[0] = x1, call.v[1] = y1, call.v[2] = x2, call.v[3] = y2, call.v[4] = width;
+  call.color = color;
+  call.alpha = alpha;
+  issue(std::move(call));
+}
+
+void Renderer::line(double x1, double y1, double x2, double y2, double width, Rgba color, double alpha) {
   double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
   if (!(len > 0) || !(width > 0)) return;
   double nx = -dy / len * width * 0.5, ny = dx / len * width * 0.5;
@@ -594,6 +672,7 @@ void Renderer::surface_free(SurfaceId id) {
 
 bool Renderer::surface_set_target(SurfaceId id) {
   if (!surface_exists(id)) return false;
+  settle();
   target_stack_.push_back(id);
   return true;
 }
@@ -615,6 +694,7 @@ const Image* Renderer::surface_image(SurfaceId id) const {
 }
 
 void Renderer::lose_surfaces() {
+  settle();
   for (size_t i = 0; i < surfaces_.size(); ++i) {
     surface_alive_[i] = false;
     surfaces_[i] = Image{};
@@ -623,7 +703,203 @@ void Renderer::lose_surfaces() {
 }
 
 SpriteId Renderer::snapshot(SpriteBank& bank, std::string name) const {
+  settle();
   return bank.add_image(std::move(name), screen_, 0, 0);
+}
+
+namespace {
+
+// Pixels a call may touch, for judging whether copying its result pays.
+double area_of(double x1, double y1, double x2, double y2, int width, int height) {
+  double w = std::min(std::max(x1, x2), double(width)) - std::max(std::min(x1, x2), 0.0);
+  double h = std::min(std::max(y1, y2), double(height)) - std::max(std::min(y1, y2), 0.0);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Copying the kept pixels costs about a pass over the screen: worth it once the calls touch more.
+constexpr double copy_pays_after_screens = 1.25;
+
+}  // namespace
+
+void Renderer::sprite_part(const Sprite& sprite, int frame, int left, int top, int width, int height, double anchor_x,
+                           double anchor_y, double x, double y, const DrawParams& params, const Rgba* corners) {
+  Call call;
+  call.kind = Call::Kind::image;
+  call.keep = sprite.frames.shared(frame_index(sprite, frame));
+  call.image = call.keep.get();
+  call.left = left, call.top = top, call.width = width, call.height = height;
+  call.v[0] = anchor_x, call.v[1] = anchor_y, call.v[2] = x, call.v[3] = y;
+  call.params = params;
+  if (corners) {
+    call.has_corners = true;
+    std::copy(corners, corners + 4, call.corners);
+  }
+  issue(std::move(call));
+}
+
+void Renderer::draw_kept_image_part(const Image& image, int left, int top, int width, int height, double anchor_x,
+                                    double anchor_y, double x, double y, const DrawParams& params,
+                                    const Rgba* corners) {
+  Call call;
+  call.kind = Call::Kind::image;
+  call.image = &image;
+  call.left = left, call.top = top, call.width = width, call.height = height;
+  call.v[0] = anchor_x, call.v[1] = anchor_y, call.v[2] = x, call.v[3] = y;
+  call.params = params;
+  if (corners) {
+    call.has_corners = true;
+    std::copy(corners, corners + 4, call.corners);
+  }
+  issue(std::move(call));
+}
+
+bool Renderer::opaque(const std::shared_ptr<const Image>& image) {
+  std::erase_if(opaque_, [](const Seen& seen) { return seen.alive.expired(); });
+  for (const Seen& seen : opaque_)
+    if (seen.image == image.get()) return seen.opaque;
+  bool is = std::all_of(image->pixels.begin(), image->pixels.end(), [](uint32_t p) { return alpha_of(p) == 255; });
+  if (opaque_.size() >= 8) opaque_.erase(opaque_.begin());
+  opaque_.push_back({image.get(), image, is});
+  return is;
+}
+
+void Renderer::run(const Call& call) {
+  switch (call.kind) {
+    case Call::Kind::clear:
+      current_target().clear(call.color);
+      break;
+    case Call::Kind::image:
+      image_part(*call.image, call.left, call.top, call.width, call.height, call.v[0], call.v[1], call.v[2], call.v[3],
+                 call.params, call.has_corners ? call.corners : nullptr);
+      break;
+    case Call::Kind::rect:
+      rect(call.v[0], call.v[1], call.v[2], call.v[3], call.color, call.alpha);
+      break;
+    case Call::Kind::ellipse:
+      ellipse(call.v[0], call.v[1], call.v[2], call.v[3], call.color, call.alpha, call.v[4]);
+      break;
+    case Call::Kind::line:
+      line(call.v[0], call.v[1], call.v[2], call.v[3], call.v[4], call.color, call.alpha);
+      break;
+  }
+}
+
+void Renderer::issue(Call call) {
+  call.antialias = antialias_;
+  if (!open_) {
+    run(call);
+    return;
+  }
+  const double w = screen_.width, h = screen_.height;
+  // Whether it leaves every pixel of the screen as it alone decides.
+  bool covers = false;
+  switch (call.kind) {
+    case Call::Kind::clear:
+      area_ += w * h;
+      covers = true;
+      break;
+    case Call::Kind::image: {
+      const DrawParams& p = call.params;
+      // A box round every pixel it may touch (the sampler reaches half a texel past the block).
+      double c = cos_deg(p.angle), sn = sin_deg(p.angle);
+      double m00 = c * p.xscale, m01 = sn * p.yscale, m10 = -sn * p.xscale, m11 = c * p.yscale;
+      double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
+      for (int k = 0; k < 4; ++k) {
+        double u = (k & 1 ? call.left + call.width + 2.5 : call.left - 2.5) - call.v[0];
+        double v = (k & 2 ? call.top + call.height + 2.5 : call.top - 2.5) - call.v[1];
+        double X = call.v[2] + m00 * u + m01 * v, Y = call.v[3] + m10 * u + m11 * v;
+        bx0 = std::min(bx0, X), bx1 = std::max(bx1, X), by0 = std::min(by0, Y), by1 = std::max(by1, Y);
+      }
+      // Wholly off the screen: it draws nothing, and a frame that changes only there is the same frame.
+      if (bx1 <= 0 || by1 <= 0 || bx0 >= w || by0 >= h) return;
+      area_ += area_of(bx0, by0, bx1, by1, int(w), int(h));
+      double ox = call.v[2] - call.v[0], oy = call.v[3] - call.v[1];
+      covers = call.keep && !call.has_corners && p.angle == 0 && p.xscale == 1 && p.yscale == 1 && p.tint == white &&
+               p.alpha >= 1 && call.left == 0 && call.top == 0 && call.width == call.image->width &&
+               call.height == call.image->height && ox == std::floor(ox) && oy == std::floor(oy) && ox <= 0 &&
+               oy <= 0 && ox + call.width >= w && oy + call.height >= h && opaque(call.keep);
+      break;
+    }
+    case Call::Kind::rect:
+      area_ += area_of(call.v[0], call.v[1], call.v[2], call.v[3], int(w), int(h));
+      covers = call.color.a == 255 && call.alpha >= 1 && std::min(call.v[0], call.v[2]) <= 0 &&
+               std::min(call.v[1], call.v[3]) <= 0 && std::max(call.v[0], call.v[2]) >= w &&
+               std::max(call.v[1], call.v[3]) >= h;
+      break;
+    case Call::Kind::ellipse:
+      area_ += area_of(call.v[0] - call.v[4], call.v[1] - call.v[4], call.v[2] + call.v[4], call.v[3] + call.v[4],
+                       int(w), int(h));
+      break;
+    case Call::Kind::line:
+      area_ += area_of(std::min(call.v[0], call.v[2]) - call.v[4], std::min(call.v[1], call.v[3]) - call.v[4],
+                       std::max(call.v[0], call.v[2]) + call.v[4], std::max(call.v[1], call.v[3]) + call.v[4], int(w),
+                       int(h));
+      break;
+  }
+  call.area_so_far = area_;
+  covered_ |= covers;
+  size_t i = calls_.size();
+  if (same_as_last_ && i < last_calls_.size() && last_calls_[i].same(call))
+    ++matched_;
+  else
+    same_as_last_ = false;
+  calls_.push_back(std::move(call));
+  const Call& c = calls_.back();
+  if (owing_) {
+    if (i < copy_calls_.size() && copy_calls_[i].same(c)) {
+      if (i + 1 == copy_calls_.size()) {
+        std::copy(copy_.pixels.begin(), copy_.pixels.end(), screen_.pixels.begin());
+        owing_ = false;
+        copied_ = i + 1;
+      }
+      return;
+    }
+    // Not the frame the copy was made in: this frame draws every call.
+    owing_ = false;
+    copy_calls_.clear();
+    for (size_t k = 0; k < i; ++k) run(calls_[k]);
+  }
+  run(c);
+  if (i + 1 == copy_wanted_ && same_as_last_ && covered_) {
+    copy_ = screen_;
+    copy_calls_ = calls_;
+  }
+}
+
+void Renderer::pay() {
+  if (!owing_) return;
+  owing_ = false;
+  for (const Call& c : calls_) run(c);
+}
+
+void Renderer::settle_now() {
+  pay();
+  open_ = false;
+}
+
+void Renderer::begin_frame() {
+  if (framing_) end_frame();
+  framing_ = true;
+  open_ = target_stack_.empty();
+  calls_.clear();
+  owing_ = open_ && !copy_calls_.empty();
+  covered_ = false;
+  same_as_last_ = true;
+  area_ = 0;
+  copied_ = 0;
+  matched_ = 0;
+}
+
+void Renderer::end_frame() {
+  pay();
+  framing_ = open_ = false;
+  // The calls this frame began with as the last did are worth a copy next time, when they are many.
+  copy_wanted_ = 0;
+  double screen = double(screen_.width) * screen_.height;
+  if (matched_ > copy_calls_.size() && calls_[matched_ - 1].area_so_far >= copy_pays_after_screens * screen)
+    copy_wanted_ = matched_;
+  std::swap(last_calls_, calls_);
+  calls_.clear();
 }
 
 }  // namespace quillon

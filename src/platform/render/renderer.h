@@ -9,8 +9,20 @@
 // count as transparent, which gives soft edges to rotated and scaled
 // sprites). Unscaled, unrotated draws at whole-pixel positions copy texels
 // exactly.
+//
+// Between begin_frame and end_frame the drawing calls are kept: when a frame
+// starts with the same calls as the frames before it (the screen under a
+// panel, a room's still background), the pixels they made last time are
+// copied instead of drawn again. Only calls whose result depends on nothing
+// but their arguments are kept (sprites, whose frames never change once made,
+// images kept as they are for the renderer's life such as glyphs, and the
+// shapes), and only after one of them covers the whole screen opaquely; any
+// other use of the screen (a surface as the target, reading the pixels) first
+// draws what is still owed, so the pixels are always those of drawing every
+// call in turn.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,8 +46,14 @@ class Renderer {
  public:
   Renderer(int width = 640, int height = 960);
 
-  Image& framebuffer() { return screen_; }
-  const Image& framebuffer() const { return screen_; }
+  Image& framebuffer() {
+    settle();
+    return screen_;
+  }
+  const Image& framebuffer() const {
+    settle();
+    return screen_;
+  }
   int width() const { return screen_.width; }
   int height() const { return screen_.height; }
   // Clears the current target.
@@ -59,6 +77,10 @@ class Renderer {
   // bottom-left) may be null.
   void draw_image_part(const Image& image, int left, int top, int width, int height, double anchor_x, double anchor_y,
                        double x, double y, const DrawParams& params, const Rgba* corners = nullptr);
+  // The same for an image that stays as it is, at the same address, while this renderer lives (a glyph).
+  void draw_kept_image_part(const Image& image, int left, int top, int width, int height, double anchor_x,
+                            double anchor_y, double x, double y, const DrawParams& params,
+                            const Rgba* corners = nullptr);
 
   // Shapes in pixel coordinates; a rectangle covers the area from (x1, y1) to
   // (x2, y2), so whole numbers give hard pixel edges.
@@ -89,8 +111,74 @@ class Renderer {
   // Where drawing goes now: the framebuffer or a surface.
   Image& target();
 
+  // A game frame's drawing: see above. Outside them every call draws at once.
+  void begin_frame();
+  void end_frame();
+  // How many calls of the last frame came from the copy of the frames before.
+  size_t calls_copied() const { return copied_; }
+
  private:
+  // A kept call: what it draws is decided by its arguments alone.
+  struct Call {
+    enum class Kind : uint8_t { clear, image, rect, ellipse, line } kind = Kind::clear;
+    const Image* image = nullptr;
+    std::shared_ptr<const Image> keep;  // a sprite's frame, alive while the call is kept
+    int left = 0, top = 0, width = 0, height = 0;
+    double v[5]{};  // anchor x, y, then x, y; or x1, y1, x2, y2 and a width or softness
+    DrawParams params;
+    bool has_corners = false;
+    Rgba corners[4]{};
+    Rgba color{};
+    double alpha = 1;
+    int antialias = 0;
+    double area_so_far = 0;  // pixels the frame's calls up to this one may touch
+
+    bool same(const Call& o) const {
+      if (kind != o.kind || image != o.image || left != o.left || top != o.top || width != o.width ||
+          height != o.height || has_corners != o.has_corners || !(color == o.color) || alpha != o.alpha ||
+          antialias != o.antialias)
+        return false;
+      for (int i = 0; i < 5; ++i)
+        if (v[i] != o.v[i]) return false;
+      if (params.xscale != o.params.xscale || params.yscale != o.params.yscale || params.angle != o.params.angle ||
+          !(params.tint == o.params.tint) || params.alpha != o.params.alpha)
+        return false;
+      for (int i = 0; i < 4; ++i)
+        if (has_corners && !(corners[i] == o.corners[i])) return false;
+      return true;
+    }
+  };
+  Image& current_target();
+  // Draws what is owed, and draws every later call of this frame at once.
+  void settle() const { const_cast<Renderer*>(this)->settle_now(); }
+  void settle_now();
+  void pay();
+  void issue(Call call);
+  void run(const Call& call);
+  void image_part(const Image& image, int left, int top, int width, int height, double anchor_x, double anchor_y,
+                  double x, double y, const DrawParams& params, const Rgba* corners);
+  void sprite_part(const Sprite& sprite, int frame, int left, int top, int width, int height, double anchor_x,
+                   double anchor_y, double x, double y, const DrawParams& params, const Rgba* corners);
+  void rect(double x1, double y1, double x2, double y2, Rgba color, double alpha);
+  void ellipse(double x1, double y1, double x2, double y2, Rgba color, double alpha, double softness_px);
+  void line(double x1, double y1, double x2, double y2, double width, Rgba color, double alpha);
+  bool opaque(const std::shared_ptr<const Image>& image);
   void fill_shape(const Path& path, Rgba color, double alpha);
+
+  // The kept calls: this frame's, the last frame's, and those the copy was made after.
+  std::vector<Call> calls_, last_calls_, copy_calls_;
+  Image copy_;
+  bool framing_ = false, open_ = false, owing_ = false, covered_ = false, same_as_last_ = true;
+  size_t copy_wanted_ = 0, copied_ = 0, matched_ = 0;
+  double area_ = 0;
+  // Whether recent full-screen images are opaque, each scanned once (not kept alive for it).
+  struct Seen {
+    const Image* image;
+    std::weak_ptr<const Image> alive;
+    bool opaque;
+  };
+  std::vector<Seen> opaque_;
+
   Image screen_;
   std::vector<Image> surfaces_;  // indexed by id
   std::vector<bool> surface_alive_;

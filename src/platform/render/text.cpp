@@ -199,7 +199,7 @@ void place(Renderer& r, const GlyphImage& gi, double pen_x, double baseline, dou
   p.yscale = ys;
   int rows = crop_rows < 0 ? gi.image.height : std::min(crop_rows, gi.image.height);
   if (rows <= 0) return;
-  r.draw_image_part(gi.image, 0, 0, gi.image.width, rows, 0, 0, gx, gy, p, corners);
+  r.draw_kept_image_part(gi.image, 0, 0, gi.image.width, rows, 0, 0, gx, gy, p, corners);
 }
 
 }  // namespace

@@ -201,8 +201,10 @@ void Engine::run_drawing() {
     if (instance->active() && instance->visible) order.push_back(instance.get());
   std::stable_sort(order.begin(), order.end(),
                    [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  renderer_.begin_frame();
   for (Instance* instance : order)
     if (instance->active()) instance->on_draw();
+  renderer_.end_frame();
 }
 
 void Engine::sweep() {
