@@ -48,6 +48,10 @@ std::optional<GameOptions> game_options(const CommandLine& line, std::string* er
     std::string line = program + ": progress is not being saved: " + why + "\n";
     std::fputs(line.c_str(), stderr);
   };
+  options.save_notice = [program](const std::string& sentence) {
+    std::string line = program + ": " + sentence + "\n";
+    std::fputs(line.c_str(), stderr);
+  };
   return options;
 }
 

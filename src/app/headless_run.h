@@ -20,8 +20,9 @@ namespace quillon {
 
 // What every run of the command line shares: the settings file, the seed, the rooms
 // and the line on standard error, `<program>: progress is not being saved: <why>`, at
-// the first store that fails. Nothing, and a one-line message in `error`, when the
-// settings file cannot be read.
+// the first store that fails, and `<program>: another copy of the game is using DIR; this
+// one plays without saving` when another copy keeps the save folder. Nothing, and a one-line message in `error`, when
+// the settings file cannot be read.
 std::optional<GameOptions> game_options(const CommandLine& line, std::string* error,
                                         const std::string& program = "quillon");
 

@@ -26,6 +26,9 @@ class LoadedAtStart : public SaveBackend {
   bool store(const std::string& text) override { return backend_->store(text); }
   std::string describe() const override { return backend_->describe(); }
   std::string last_error() const override { return backend_->last_error(); }
+  bool owned() override { return backend_->owned(); }
+  bool take_over() override { return backend_->take_over(); }
+  std::string held_elsewhere() const override { return backend_->held_elsewhere(); }
   const std::optional<std::string>& text() const { return text_; }
 
  private:

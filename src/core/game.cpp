@@ -44,6 +44,10 @@ Game::Game(GameOptions options)
   replayed_play_start_ = options.replayed_play_start;
   play_finished_ = std::move(options.play_finished);
   engine_.set_input_listener([this](int64_t frame, const FrameInput& input) { record_frame(frame, input); });
+  if (options.save_notice) save_.set_notice_listener(std::move(options.save_notice));
+  // The save is claimed as the run starts, so that a second copy says so at once.
+  save_.owns_save();
+  board_.set_owner_check([this] { return save_.owns_save(); });
   engine_.set_context(this);
   engine_.set_os(options.os);
   if (LocalRewardedVideo* video = engine_.local_video())

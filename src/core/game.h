@@ -28,6 +28,9 @@ struct GameOptions {
   // file beside the save that holds the board identity and the waiting plays.
   std::unique_ptr<BoardClient> board_client;
   std::unique_ptr<SaveBackend> board_store;
+  // Told, as a sentence, that another copy of the game keeps the save (at the start), and
+  // that this copy took it over once that one quit (at an entry into the hub).
+  std::function<void(const std::string&)> save_notice;
   std::unique_ptr<Clock> clock;  // a FrameClock when none is given
   Settings settings;
   uint64_t seed = 1;
@@ -63,6 +66,8 @@ class Game {
   State& state() { return state_; }
   SaveStore& save() { return save_; }
   WorldBoard& board() { return board_; }
+  // Only the copy that keeps the save writes it, or sends what it played anywhere.
+  bool owns_save() { return save_.owns_save(); }
   const Settings& settings() const { return settings_; }
 
   // Declares every picture and sound of the game; none is made yet.

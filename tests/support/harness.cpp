@@ -70,7 +70,10 @@ std::filesystem::path make_temp_dir() {
 Harness::MissingObject::MissingObject(const std::type_info& kind, const std::string& room)
     : std::runtime_error("expected an object of kind " + readable(kind) + " in room " + room + ", found none") {}
 
-Harness::Harness(HarnessOptions options) : options_(std::move(options)), dir_(make_temp_dir()) {
+Harness::Harness(HarnessOptions options)
+    : options_(std::move(options)),
+      dir_(options_.save_dir ? *options_.save_dir : make_temp_dir()),
+      own_dir_(!options_.save_dir) {
   if (options_.save_text) {
     std::ofstream file(save_path(), std::ios::binary);
     file << *options_.save_text;
@@ -81,7 +84,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)), dir_(ma
 Harness::~Harness() {
   game_.reset();
   std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
+  if (own_dir_) std::filesystem::remove_all(dir_, ignored);
 }
 
 void Harness::build() {
@@ -170,7 +173,7 @@ void Harness::key(Key which) { (which == Key::up ? key_up_ : key_down_) = true; 
 void Harness::interrupt() { interrupted_ = true; }
 
 void Harness::relaunch(std::optional<double> now) {
-  double at = now ? *now : clock_->now();
+  double at = now ? *now : clock_ ? clock_->now() : options_.now;
   options_.now = at;
   build();
 }
@@ -183,9 +186,15 @@ std::string Harness::board_file_text() const {
   return text.str();
 }
 
+void Harness::quit() {
+  options_.now = clock_->now();
+  clock_ = nullptr;
+  game_.reset();
+}
+
 std::string Harness::save_file_text() const {
   // The disk is written on the save's own thread: what the game closed is there once it is done.
-  game_->save().flush();
+  if (game_) game_->save().flush();
   std::ifstream file(save_path(), std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
@@ -193,7 +202,7 @@ std::string Harness::save_file_text() const {
 }
 
 bool Harness::save_file_exists() const {
-  game_->save().flush();
+  if (game_) game_->save().flush();
   return std::filesystem::exists(save_path());
 }
 

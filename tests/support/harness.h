@@ -19,6 +19,9 @@ struct HarnessOptions {
   double now = 20445.5;  // 2025-12-23 12:00 UTC
   uint64_t seed = 1;
   std::optional<std::string> save_text;  // quillon.ini before the game starts
+  // Another harness's save folder, for a second copy of the game on the same save; left
+  // in place when this harness goes.
+  std::optional<std::filesystem::path> save_dir;
   OsKind os = OsKind::desktop;
   Settings settings;
   std::string first_room = "splash";
@@ -59,6 +62,8 @@ class Harness {
 
   // The app closed and started again on the same save folder (a new process).
   void relaunch(std::optional<double> now = std::nullopt);
+  // The app closed; its save folder stays until the harness goes, or relaunch().
+  void quit();
 
   Game& game() { return *game_; }
   Engine& engine() { return game_->engine(); }
@@ -95,6 +100,7 @@ class Harness {
 
   HarnessOptions options_;
   std::filesystem::path dir_;
+  bool own_dir_ = true;
   std::unique_ptr<Game> game_;
   FrameInput held_{};
   bool key_up_ = false, key_down_ = false, interrupted_ = false;

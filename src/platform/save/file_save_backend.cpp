@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,13 +37,64 @@ std::string parent_of(const std::string& path) {
 }  // namespace
 
 FileSaveBackend::FileSaveBackend(std::string path, unsigned mode)
-    : path_(std::move(path)), temporary_(path_ + ".tmp"), directory_(parent_of(path_)), mode_(mode) {}
+    : path_(std::move(path)),
+      temporary_(path_ + ".tmp"),
+      directory_(parent_of(path_)),
+      mode_(mode),
+      lock_path_(path_ + ".lock") {}
+
+FileSaveBackend::~FileSaveBackend() {
+  if (lock_fd_ < 0) return;
+  // Removed while still held: a copy that opened it meanwhile finds it gone and makes another.
+  ::unlink(lock_path_.c_str());
+  ::close(lock_fd_);
+}
+
+FileSaveBackend::Keeper FileSaveBackend::lock() {
+  // A copy that quits removes the file it locked: a lock on a file no longer at the path guards nothing.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    int fd = ::open(lock_path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    // A folder not made yet is asked again at later stores, once the first has made it.
+    if (fd < 0) return errno == ENOENT ? not_asked : this_copy;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      bool elsewhere = errno == EWOULDBLOCK;
+      ::close(fd);
+      return elsewhere ? another_copy : this_copy;
+    }
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(lock_path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      lock_fd_ = fd;
+      return this_copy;
+    }
+    ::close(fd);
+  }
+  return another_copy;
+}
+
+bool FileSaveBackend::owned() {
+  if (keeper_ == not_asked) keeper_ = lock();
+  return keeper_ != another_copy;
+}
+
+bool FileSaveBackend::take_over() {
+  if (keeper_ == another_copy) keeper_ = lock();
+  return owned();
+}
+
+std::string FileSaveBackend::held_elsewhere() const {
+  return "another copy of the game is using " + directory_ + "; this one plays without saving";
+}
 
 std::optional<std::string> FileSaveBackend::load() {
   kept_.clear();
-  // A killed game may leave its temporary file; only ours goes, and only a plain file.
+  // A killed game may leave its temporary file; only ours goes, and only a plain file, and
+  // only by the copy that keeps the save: another copy's may be being written. A file
+  // that follows the save's keeper without a lock of its own leaves it to its next store.
   struct stat left {};
-  if (::lstat(temporary_.c_str(), &left) == 0 && S_ISREG(left.st_mode)) ::unlink(temporary_.c_str());
+  if (keeper_ == this_copy && ::lstat(temporary_.c_str(), &left) == 0 && S_ISREG(left.st_mode))
+    ::unlink(temporary_.c_str());
 
   // Without O_NONBLOCK a pipe named like the save file would hold the game forever.
   int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -103,6 +155,7 @@ bool FileSaveBackend::make_folder() {
 }
 
 bool FileSaveBackend::store(const std::string& text) {
+  if (keeper_ == another_copy) return fail(held_elsewhere());
   if (!make_folder() || !may_replace()) return false;
   // O_NOFOLLOW and O_NONBLOCK: a link or a pipe put where the temporary file goes is
   // neither followed nor waited on.

@@ -9,6 +9,14 @@ SaveBackend::~SaveBackend() = default;
 
 std::string SaveBackend::last_error() const { return {}; }
 
+bool SaveBackend::owned() { return true; }
+
+bool SaveBackend::take_over() { return owned(); }
+
+std::string SaveBackend::held_elsewhere() const {
+  return "another copy of the game is using " + describe() + "; this one plays without saving";
+}
+
 MemorySaveBackend::MemorySaveBackend(std::optional<std::string> text) : text_(std::move(text)) {}
 
 std::optional<std::string> MemorySaveBackend::load() {
@@ -48,6 +56,7 @@ SaveStore::~SaveStore() {
 void SaveStore::load_once() {
   if (loaded_) return;
   loaded_ = true;
+  owns_save();  // before the load, which leaves the keeper's temporary file alone
   if (std::optional<std::string> text = backend_->load()) document_ = IniDocument::parse(*text);
 }
 
@@ -65,6 +74,43 @@ double SaveStore::read(std::string_view section, std::string_view key, double fa
 void SaveStore::write(std::string_view section, std::string_view key, double value) {
   load_once();
   if (document_.set(section, key, value)) ++version_;
+}
+
+bool SaveStore::owns_save() {
+  if (backend_->owned()) return true;
+  if (!told_held_elsewhere_) {
+    told_held_elsewhere_ = true;
+    std::string sentence = backend_->held_elsewhere();
+    {
+      std::lock_guard lock(mutex_);
+      held_elsewhere_ = sentence;
+    }
+    tell(sentence);
+  }
+  return false;
+}
+
+bool SaveStore::take_over() {
+  if (depth_ > 0 || owns_save() || !backend_->take_over()) return false;
+  // What this copy played was never written; the keeper's file is the truth.
+  std::optional<std::string> text = backend_->load();
+  document_ = text ? IniDocument::parse(*text) : IniDocument{};
+  loaded_ = true;
+  ++version_;
+  submitted_ = version_;
+  {
+    std::lock_guard lock(mutex_);
+    stored_ = version_;
+    held_elsewhere_.clear();
+  }
+  told_held_elsewhere_ = false;
+  tell("the other copy of the game has quit: this one read " + backend_->describe() + " again and saves from now on");
+  return true;
+}
+
+void SaveStore::tell(const std::string& sentence) {
+  if (log_) log_("save: " + sentence);
+  if (notice_) notice_(sentence);
 }
 
 void SaveStore::close() {
@@ -86,7 +132,7 @@ int SaveStore::stores() const {
 
 std::string SaveStore::problem() const {
   std::lock_guard lock(mutex_);
-  return problem_;
+  return held_elsewhere_.empty() ? problem_ : held_elsewhere_;
 }
 
 void SaveStore::set_problem_listener(std::function<void(const std::string&)> listener) {
@@ -103,6 +149,7 @@ void SaveStore::flush() {
 }
 
 void SaveStore::store_changes() {
+  if (!owns_save()) return;
   std::unique_lock lock(mutex_);
   if (version_ <= stored_) return;
   if (!writer_.joinable()) {

@@ -48,6 +48,15 @@ class SaveBackend {
 
   // Why the last store failed, for messages; empty when unknown.
   virtual std::string last_error() const;
+
+  // Whether this copy of the game keeps the save. Only one copy may write it: another
+  // copy reads it and plays on without writing.
+  virtual bool owned();
+  // For a copy that does not keep the save: takes it when the copy that kept it is
+  // gone. True when this copy keeps it now.
+  virtual bool take_over();
+  // What the player is told while another copy keeps the save.
+  virtual std::string held_elsewhere() const;
 };
 
 // A file replaced atomically: the new text goes to `<path>.tmp`, is flushed to the
@@ -61,19 +70,35 @@ class SaveBackend {
 // moved away. A read-only file is left alone as well, until it is made writable. The
 // folder is made, with its parents, at the first store that finds it missing. The first
 // load removes a temporary file that a killed game left behind.
+//
+// One copy of the game keeps the save: the first backend to ask (on the game's thread:
+// the save store asks at its start and before each store) holds a lock (flock) on
+// `<path>.lock` until it goes, and removes that file then. Another copy on the same
+// folder reads the file but never writes it, nor its temporary file, which the keeper
+// may be writing. A folder not made yet is asked again once a store has made it. Where
+// no lock can be made (a folder that cannot be written, a file system without locks)
+// there is nothing to guard and the backend keeps the save.
 class FileSaveBackend : public SaveBackend {
  public:
   // `mode`: the new file's permissions (0600 for a file that holds a secret).
   explicit FileSaveBackend(std::string path, unsigned mode = 0644);
+  ~FileSaveBackend() override;
+  FileSaveBackend(const FileSaveBackend&) = delete;
+  FileSaveBackend& operator=(const FileSaveBackend&) = delete;
 
   std::optional<std::string> load() override;
   bool store(const std::string& text) override;
   std::string describe() const override;
   std::string last_error() const override;
+  bool owned() override;
+  bool take_over() override;
+  std::string held_elsewhere() const override;
 
   const std::string& path() const { return path_; }
 
  private:
+  enum Keeper { not_asked, this_copy, another_copy };
+  Keeper lock();
   bool fail(std::string why);
   bool fail_errno(const std::string& what);
   bool may_replace();
@@ -87,6 +112,10 @@ class FileSaveBackend : public SaveBackend {
   std::string last_error_;
   // Why the file at the path may not be replaced, from the load; empty when it may.
   std::string kept_;
+  std::string lock_path_;
+  int lock_fd_ = -1;
+  // Asked on the game's thread, and by a store on the writer's.
+  std::atomic<Keeper> keeper_{not_asked};
 };
 
 // Keeps the text in memory: for tests, and for a browser without storage.
@@ -133,6 +162,17 @@ class SaveStore {
   void close();
 
   bool is_open() const { return depth_ > 0; }
+
+  // Whether this copy of the game keeps the save: only then does it write it. A copy
+  // started while another keeps it plays from what it read, says so once (the notice
+  // listener and the log) and problem() says it for as long as it lasts.
+  bool owns_save();
+
+  // For a copy that does not keep the save, at a moment when the game reads its whole
+  // record again: when the copy that kept it has quit, this one takes it, reads it again
+  // and forgets what it played meanwhile, which was never written. Outside an open only.
+  // True when it took the save just now.
+  bool take_over();
   const IniDocument& document() const { return document_; }
 
   // How many times a close really stored the document.
@@ -152,6 +192,10 @@ class SaveStore {
   // it must be safe to call from another thread than the game's.
   void set_problem_listener(std::function<void(const std::string&)> listener);
 
+  // Told, on the game's thread, that another copy keeps the save, and that this one took
+  // it over later: a sentence for the player.
+  void set_notice_listener(std::function<void(const std::string&)> listener) { notice_ = std::move(listener); }
+
  private:
   struct Job {
     uint64_t version;
@@ -163,9 +207,12 @@ class SaveStore {
   void record(uint64_t version, bool stored);
   void report_pending();
   void write_loop();
+  void tell(const std::string& sentence);
 
   std::unique_ptr<SaveBackend> backend_;
   std::function<void(const std::string&)> log_;
+  std::function<void(const std::string&)> notice_;
+  bool told_held_elsewhere_ = false;
   IniDocument document_;
   bool loaded_ = false;
   int depth_ = 0;
@@ -181,6 +228,7 @@ class SaveStore {
   uint64_t stored_ = 0;  // the newest version known to be on the disk
   int stores_ = 0;
   std::string problem_;
+  std::string held_elsewhere_;  // while another copy keeps the save
   bool reported_ = false;
   std::string pending_log_;
   std::function<void(const std::string&)> listener_;
