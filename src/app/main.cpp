@@ -11,6 +11,7 @@
 #include "audio/wav.h"
 #include "core/game.h"
 #include "minigames/minigames.h"
+#include "platform/backend/sdl/http_board.h"
 #include "platform/backend/window.h"
 #include "platform/runtime/memory.h"
 #include "platform/save/store.h"

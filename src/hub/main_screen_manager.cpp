@@ -30,6 +30,8 @@ void main_screen_manager::on_create() {
   if (state().power_bar_use == 1 && state().power_bar_timer > 0) alarm[power_bar_timer] = 30;
   start_music();
   save().close();
+  // What waits for the world board goes out at every hub start.
+  board().send_waiting();
   State& s = state();
   s.settings_open = 0;
   s.menu_open = 0;

@@ -42,6 +42,8 @@ constexpr double bar_right = 500, bar_width = 360, bar_y = 392;
 constexpr double rows_x = 150, energy_row_y = 478, coins_row_y = 540, pounds_row_y = 602;
 constexpr double stamp_x = 462, stamp_y = 548;
 constexpr double play_line_y = 276, best_line_y = 330;
+// Under the grade stamp, in the box of the counts.
+constexpr double board_line_x = 470, board_line_y = 632, board_line_cap = 17;
 
 }  // namespace
 
@@ -69,6 +71,10 @@ void results::on_create() {
   PlayOutcome outcome{my_room_index, row.timed(), play.current_score, play.grade, pro_gear};
   if (row.timed()) outcome.value = play.current_seconds * 100LL + play.current_milliseconds;
   game().finish_play(outcome);
+  // A new record goes to the world board, when the player said yes.
+  if (play.new_record && game().last_play())
+    board_ticket = board().offer_play(my_room_index, outcome.value, row.measure == Measure::time_shorter_better,
+                                      game().last_play()->replay);
   // The room stands still behind its snapshot from now on, so of its pictures
   // only the play frame's and the results' are drawn: the room's own may go.
   // The ways on are home and the loader: the hub's pictures, the stats mat
@@ -223,6 +229,7 @@ void results::on_draw() {
   if (!opening) draw_bar();
   draw_counts();
   draw_measure();
+  if (!opening) draw_plain(engine(), board_line_cap, board_line_x, board_line_y, board_line(), rgb(0x6E2A10));
 }
 
 // The bar's right end stays put; the fill and its pointer run leftwards.
@@ -270,6 +277,13 @@ void results::draw_counts() const {
 }
 
 // Four layers: a shadow, a light edge, a dark edge and the face.
+std::string results::board_line() const {
+  if (board_ticket == 0) return {};
+  std::optional<long long> rank = board().rank_of(board_ticket);
+  if (!rank) return {};
+  return "#" + string_commas(static_cast<double>(*rank)) + " on the world board";
+}
+
 void results::draw_measure() const {
   std::string best, current;
   if (minigame_row(my_room_index).timed()) {

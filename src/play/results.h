@@ -30,6 +30,9 @@ class results : public Object {
 
   int my_room_index = 0;
   Settlement play;
+  // The play's place on the world board once the board has answered ("#12 on the world board"), else empty.
+  std::string board_line() const;
+  uint64_t board_ticket = 0;
   bool opening = true;
   PopupMotion motion{results_pop_in};
   double result = 1;

@@ -24,6 +24,7 @@ bool beats(PlayTime play, StoredTime best, Measure measure) {
 void record_test(State& state, SaveStore& save, const MinigameRow& row, StoredTime best, Settlement& out) {
   PlayTime play{out.current_seconds, out.current_milliseconds};
   if (!beats(play, best, row.measure)) return;
+  out.new_record = true;
   state.*row.record_seconds = out.best_seconds = play.seconds;
   state.*row.record_fraction = out.best_milliseconds = play.fraction;
   save.write("best_time_seconds", row.record_key, play.seconds);
@@ -41,7 +42,10 @@ void settle_score(State& state, SaveStore& save, const MinigameRow& row, const P
   if (!measure.has_main_object) return;
   out.current_score = measure.reps;
   take(out, row.grade.by_score(state, save, out.current_score));
-  if (out.current_score > stored) save.write("best", row.record_key, out.current_score);
+  if (out.current_score > stored) {
+    save.write("best", row.record_key, out.current_score);
+    out.new_record = true;
+  }
 }
 
 void settle_time(State& state, SaveStore& save, const MinigameRow& row, const PlayMeasure& measure, Settlement& out) {

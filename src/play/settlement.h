@@ -26,6 +26,7 @@ struct Settlement {
   int max_added_coins = 0;
   double weight_lost = 0;  // 0 or negative
   int barbell_reps = 22;
+  bool new_record = false;  // the play wrote a new record of its mini-game
 };
 
 inline constexpr int play_coins[grade_count] = {0, 5, 10, 15, 20};

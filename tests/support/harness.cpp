@@ -78,6 +78,10 @@ Harness::Harness(HarnessOptions options)
     std::ofstream file(save_path(), std::ios::binary);
     file << *options_.save_text;
   }
+  if (options_.board_text) {
+    std::ofstream file(board_path(), std::ios::binary);
+    file << *options_.board_text;
+  }
   build();
 }
 

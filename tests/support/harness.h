@@ -33,6 +33,7 @@ struct HarnessOptions {
   // The world board the game talks to, answered by the test (none: no board).
   // The board file lies beside quillon.ini in the save folder.
   BoardClient* board = nullptr;
+  std::optional<std::string> board_text;  // the board file before the game starts
 };
 
 class Harness {

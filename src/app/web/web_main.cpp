@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "platform/backend/web/browser_links.h"
 #include "platform/backend/web/local_storage.h"
+#include "platform/backend/web/page_board.h"
 #include "platform/backend/web/page_services.h"
 #include "platform/backend/web/web_page.h"
 
@@ -123,6 +124,10 @@ int main() {
   options.save_backend = std::make_unique<LocalStorageSave>();
   // The board identity and the waiting plays under a key of their own: the save stays numbers only.
   options.board_store = std::make_unique<LocalStorageSave>("quillon-board");
+  // The page's world board is on its own address unless the deployment names another.
+  std::optional<BoardAddress> board = BoardAddress{};
+  if (!options.settings.board_url.empty()) board = parse_board_address(options.settings.board_url);
+  if (board) options.board_client = std::make_unique<PageBoard>(*board);
   options.os = OsKind::web;
   options.rooms = add_game_rooms;
   options.save_problem = [](const std::string& why) {

@@ -23,6 +23,7 @@ constexpr std::pair<const char*, std::string Settings::*> word_keys[] = {
     {"store_details_url", &Settings::store_details_url},
     {"store_developer_url", &Settings::store_developer_url},
     {"reward_currency", &Settings::reward_currency},
+    {"board_url", &Settings::board_url},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Deployment settings: advertising identifiers, store links and the reward
-// amount. They come from a plain `key = value` file; anything missing keeps
+// Deployment settings: advertising identifiers, store links, the reward
+// amount and the world board's address. They come from a plain `key = value` file; anything missing keeps
 // its built-in default, so a game with no settings file runs as shipped.
 #include <string>
 
@@ -16,6 +16,9 @@ struct Settings {
   std::string store_developer_url = "https://store.example.com/developer?id=Quillon+Games&hl=en";
   double reward_amount = 25;
   std::string reward_currency = "coins";
+  // Where the world board is: the window sends nothing unless it is set; the
+  // page talks to its own address when it is not.
+  std::string board_url;
 
   // Reads the file's known keys over the defaults; false (with a reason) when it cannot be read.
   bool load_file(const std::string& path, std::string* error = nullptr);
