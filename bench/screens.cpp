@@ -10,6 +10,10 @@
 //   bench_screens --no-callgrind  times only
 //   bench_screens --hashes        every timed frame's hash, screen by screen, for
 //                                 comparing two builds' pixels
+//
+// After the table, what must not grow: the surface numbers after 300 openings
+// of the achievements panel, and the picture bank's slots after 100 plays
+// that each end on the results screen (which snapshots the play). Goal: flat.
 //   bench_screens --benchmark_filter=...   each screen as a Google Benchmark
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -33,10 +37,14 @@
 
 #include "app/rooms.h"
 #include "core/game.h"
+#include "hub/layout.h"
 #include "made_assets.h"
+#include "minigames/instructions/instructions.h"
 #include "platform/render/image.h"
 #include "platform/runtime/replay.h"
 #include "platform/save/store.h"
+#include "play/results.h"
+#include "rewards/achievements.h"
 
 namespace quillon {
 namespace {
@@ -226,6 +234,63 @@ std::map<std::string, double> instructions_per_frame(const char* self) {
   return counts;
 }
 
+void tap(Game& game, double x, double y) {
+  FrameInput press{};
+  press.fingers[0] = {true, x, y};
+  game.frame(press);
+  game.frame({});
+}
+
+void frames_until(Game& game, int limit, const std::function<bool()>& done) {
+  for (int i = 0; i < limit && !done(); ++i) game.frame({});
+}
+
+void print_growth(const std::vector<Screen>& list) {
+  Stage panel;
+  panel.screen = &list[4];  // the achievements panel open
+  set_up(panel);
+  Engine& hub = panel.game->engine();
+  SurfaceId first = hub.renderer().surface_limit();
+  int opened = 0;
+  for (; opened < 300; ++opened) {
+    achiev_popup* open = hub.first<achiev_popup>();
+    if (!open) break;
+    Box close = open->box();
+    tap(*panel.game, (close.left + close.right) / 2, (close.top + close.bottom) / 2);
+    frames_until(*panel.game, 60, [&] { return !hub.exists<achiev_popup>(); });
+    tap(*panel.game, layout::bottom_buttons[2].x - room_width, layout::bottom_buttons[2].y);
+    frames_until(*panel.game, 60, [&] { return hub.exists<achiev_template>(); });
+  }
+  std::printf("surface numbers: %d after the first opening, %d after %d more (goal: flat)\n", int(first),
+              int(hub.renderer().surface_limit()), opened);
+
+  // Jump-rope plays nobody jumps in, restarted from their results (a power bar pays for them).
+  GameOptions options;
+  options.save_backend = std::make_unique<MemorySaveBackend>("[powerbar]\nuse=1\ntime=100000\n[items]\npowerbar=1\n");
+  options.clock = std::make_unique<FrameClock>(20445.5);
+  options.declare_assets = shared_assets;
+  options.rooms = add_game_rooms;
+  options.first_room = "Jump_Rope";
+  Game game(std::move(options));
+  Engine& engine = game.engine();
+  engine.set_drawing(false);
+  int plays = 0;
+  SpriteId after_first = 0;
+  for (; plays < 100; ++plays) {
+    frames_until(game, 200, [&] { return engine.exists<instructions>(); });
+    frames_until(game, 10, [] { return false; });
+    tap(game, 320, 470 + instructions_panel_height / 2 - 10);
+    frames_until(game, 2000, [&] { return engine.exists<results>(); });
+    if (!engine.exists<results>()) break;
+    frames_until(game, 200, [] { return false; });
+    if (plays == 0) after_first = engine.sprites().id_limit();
+    tap(game, 331, 695);
+    frames_until(game, 100, [&] { return engine.room().name == "Jump_Rope" && !engine.exists<results>(); });
+  }
+  std::printf("picture bank slots: %d after the first play's results, %d after %d plays (goal: flat)\n",
+              int(after_first), int(engine.sprites().id_limit()), plays);
+}
+
 void register_benchmarks(const std::vector<Screen>& list) {
   for (const Screen& s : list) {
     benchmark::RegisterBenchmark(("frame/" + s.name).c_str(), [&s](benchmark::State& bench) {
@@ -254,6 +319,10 @@ int main(int argc, char** argv) {
     if (arg == "--counting") return count_instructions(list);
     if (arg == "--no-callgrind") callgrind = false;
     if (arg == "--hashes") hashes = true;
+    if (arg == "--growth") {
+      print_growth(list);
+      return 0;
+    }
     if (arg.rfind("--benchmark", 0) == 0) {
       register_benchmarks(list);
       benchmark::Initialize(&argc, argv);
@@ -300,5 +369,6 @@ int main(int argc, char** argv) {
     std::printf("%-24s %8.3f %8.3f %14s%s\n", list[i].name.c_str(), lowest, median(ms[i]), instructions,
                 median(ms[i]) > 0.5 ? "  over" : "");
   }
+  print_growth(list);
   return 0;
 }

@@ -208,6 +208,20 @@ TEST(Results, RestartWithAPowerBarCostsNothing) {
   EXPECT_EQ(play.game.state().energy, 2);
 }
 
+TEST(Results, EachPlaysSnapshotTakesTheSlotOfTheOneBefore) {
+  JumpRopePlay play(save_text({{"powerbar", "use", 1}, {"powerbar", "time", 180}}));
+  std::vector<SpriteId> limits;
+  for (int i = 0; i < 4; ++i) {
+    play.end_after(1);
+    wait_for_stamp(play.game);
+    limits.push_back(play.game.engine().sprites().id_limit());
+    play.game.tap(restart_x, buttons_y);
+    ASSERT_TRUE(play.game.frames_until_room("Jump_Rope", 40));
+    start_play(play.game);
+  }
+  EXPECT_EQ(limits, std::vector<SpriteId>(4, limits[0]));
+}
+
 TEST(Results, OutOfEnergyShowsOnlyHomeAndRefillsOnTheScreen) {
   JumpRopePlay play(save_text({{"sec1", "energy", 1}}));
   ASSERT_EQ(play.game.state().energy, 0);

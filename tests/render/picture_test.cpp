@@ -343,5 +343,24 @@ TEST(SpriteBank, RemovedIdsStayDeadAndNamesAreUnique) {
   EXPECT_THROW(bank.declare(empty), std::invalid_argument);
 }
 
+// A screen that snapshots itself each time it opens leaves the bank as it found it.
+TEST(SpriteBank, AddedImagesTakeTheSlotsOfRemovedOnes) {
+  SpriteBank bank;
+  SpriteId picture = bank.declare(box_picture("kept"));
+  SpriteId first = bank.add_image("shot", Image::make(4, 4, white), 0, 0);
+  SpriteId limit = bank.id_limit();
+  for (int i = 0; i < 100; ++i) {
+    bank.remove(first);
+    first = bank.add_image("shot " + std::to_string(i), Image::make(2, 3, black), 1, 1);
+  }
+  EXPECT_EQ(bank.id_limit(), limit);
+  EXPECT_EQ(bank.get(first).frames.front().width, 2) << "the slot holds the new image, not the old";
+  EXPECT_EQ(bank.find("shot"), no_sprite);
+  bank.remove(picture);
+  SpriteId shot = bank.add_image("after a declared one", Image::make(1, 1), 0, 0);
+  EXPECT_NE(shot, picture) << "a declared picture's id may still be in a job's hands";
+  EXPECT_FALSE(bank.exists(picture));
+}
+
 }  // namespace
 }  // namespace quillon

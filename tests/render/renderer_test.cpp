@@ -433,6 +433,29 @@ TEST(Surfaces, TargetsDrawAndSurvivalIsChecked) {
   EXPECT_FALSE(r.surface_exists(again));
 }
 
+// Opening and closing a panel with a surface again and again takes no new ids,
+// but an id lost with the context, or freed while a target, is never handed out again.
+TEST(Surfaces, FreedIdsAreReusedLostOnesNever) {
+  Renderer r(8, 8);
+  SurfaceId kept = r.surface_create(2, 2), panel = r.surface_create(4, 4);
+  for (int i = 0; i < 300; ++i) {
+    r.surface_free(panel);
+    panel = r.surface_create(4, 4);
+  }
+  EXPECT_EQ(r.surface_limit(), 2);
+  EXPECT_TRUE(r.surface_exists(kept));
+  r.surface_set_target(panel);
+  r.surface_free(panel);
+  SurfaceId next = r.surface_create(3, 3);
+  EXPECT_NE(next, panel) << "freed while the target";
+  r.surface_reset_target();
+  r.lose_surfaces();
+  SurfaceId after = r.surface_create(2, 2);
+  EXPECT_NE(after, kept);
+  EXPECT_NE(after, next);
+  EXPECT_FALSE(r.surface_exists(kept)) << "lost stays lost for whoever holds it";
+}
+
 TEST(Surfaces, LostWhileTargetedFallsBackToTheScreen) {
   Renderer r(10, 10);
   SurfaceId s = r.surface_create(10, 10);

@@ -236,6 +236,21 @@ TEST(AchievementsPanel, TheCloseButtonShrinksItAwayAndFreesTheList) {
   EXPECT_EQ(p.game.state().menu_open, 0);
 }
 
+TEST(AchievementsPanel, OpeningItAgainAndAgainTakesNoNewSurface) {
+  Panel p;
+  Renderer& renderer = p.game.engine().renderer();
+  SurfaceId limit = renderer.surface_limit();
+  for (int i = 0; i < 30; ++i) {
+    Box close = p.game.engine().first<achiev_popup>()->box();
+    p.game.tap((close.left + close.right) / 2, (close.top + close.bottom) / 2);
+    for (int f = 0; f < 40 && p.game.engine().exists<achiev_popup>(); ++f) p.game.frames(1);
+    p.game.tap(layout::bottom_buttons[2].x - room_width, layout::bottom_buttons[2].y);
+    for (int f = 0; f < 40 && !p.game.engine().exists<achiev_template>(); ++f) p.game.frames(1);
+    ASSERT_TRUE(p.game.engine().exists<achiev_template>()) << "opening " << i;
+  }
+  EXPECT_EQ(renderer.surface_limit(), limit);
+}
+
 TEST(AchievementsPanel, ALostListSurfaceLeavesTheListEmpty) {
   Panel p({{"achievements", "ach0", 1}});
   p.game.engine().renderer().lose_surfaces();

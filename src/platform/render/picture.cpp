@@ -214,6 +214,7 @@ void SpriteBank::copy_from(const SpriteBank& other) {
     entries_.push_back(std::move(e));
   }
   by_name_ = other.by_name_;
+  free_images_ = other.free_images_;
   shown_ = other.shown_;
   prefetched_ = other.prefetched_;
   visit_ = other.visit_;
@@ -266,8 +267,14 @@ SpriteId SpriteBank::add_image(std::string name, Image image, float origin_x, fl
   set_box(e->sprite);
   e->made = true;
   SpriteId id = SpriteId(entries_.size());
+  if (!free_images_.empty()) {
+    id = free_images_.back();
+    free_images_.pop_back();
+    entries_[size_t(id)] = std::move(e);
+  } else {
+    entries_.push_back(std::move(e));
+  }
   by_name_.emplace(std::move(name), id);
-  entries_.push_back(std::move(e));
   return id;
 }
 
@@ -284,6 +291,8 @@ void SpriteBank::remove(SpriteId id) {
   e.drop_partial();
   e.decl = PictureDecl{};
   e.bytes = 0;
+  // No job ever holds an added image, so its slot can go to the next one.
+  if (!e.declared) free_images_.push_back(id);
 }
 
 SpriteId SpriteBank::find(std::string_view name) const {

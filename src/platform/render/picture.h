@@ -173,7 +173,9 @@ class SpriteBank {
     SpriteBank& bank_;
     std::string before_;
   };
-  // One frame, origin in pixels (raster_scale 1); kept until removed.
+  // One frame, origin in pixels (raster_scale 1); kept until removed. It may
+  // take the id of an image removed before (a snapshot a screen takes each
+  // time it opens), so the bank does not grow with them.
   SpriteId add_image(std::string name, Image image, float origin_x, float origin_y);
   void remove(SpriteId id);
   SpriteId find(std::string_view name) const;
@@ -240,6 +242,7 @@ class SpriteBank {
   void copy_from(const SpriteBank& other);
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<SpriteId> free_images_;  // ids of removed images, for the next
   std::unordered_map<std::string, SpriteId> by_name_;
   std::vector<PictureGroup> shown_, prefetched_;
   std::string grouping_;

@@ -654,8 +654,16 @@ void Renderer::line(double x1, double y1, double x2, double y2, double width, Rg
 }
 
 SurfaceId Renderer::surface_create(int width, int height) {
+  Image image = Image::make(std::max(width, 1), std::max(height, 1));
+  if (!freed_surfaces_.empty()) {
+    SurfaceId id = freed_surfaces_.back();
+    freed_surfaces_.pop_back();
+    surfaces_[size_t(id)] = std::move(image);
+    surface_alive_[size_t(id)] = true;
+    return id;
+  }
   SurfaceId id = SurfaceId(surfaces_.size());
-  surfaces_.push_back(Image::make(std::max(width, 1), std::max(height, 1)));
+  surfaces_.push_back(std::move(image));
   surface_alive_.push_back(true);
   return id;
 }
@@ -668,6 +676,8 @@ void Renderer::surface_free(SurfaceId id) {
   if (!surface_exists(id)) return;
   surface_alive_[size_t(id)] = false;
   surfaces_[size_t(id)] = Image{};
+  // Freed while still a target, it stays dead: the drawing that targets it falls to the screen.
+  if (std::find(target_stack_.begin(), target_stack_.end(), id) == target_stack_.end()) freed_surfaces_.push_back(id);
 }
 
 bool Renderer::surface_set_target(SurfaceId id) {
@@ -695,6 +705,7 @@ const Image* Renderer::surface_image(SurfaceId id) const {
 
 void Renderer::lose_surfaces() {
   settle();
+  freed_surfaces_.clear();
   for (size_t i = 0; i < surfaces_.size(); ++i) {
     surface_alive_[i] = false;
     surfaces_[i] = Image{};

@@ -92,8 +92,10 @@ class Renderer {
   void set_antialias(int level) { antialias_ = level; }
   int antialias() const { return antialias_; }
 
-  // Off-screen surfaces. Ids are never reused; after lose_surfaces() (a
-  // lost context) no surface exists and drawing into one is ignored.
+  // Off-screen surfaces. The id of a freed surface goes to a later one; after
+  // lose_surfaces() (a lost context) no surface exists, drawing into one is
+  // ignored and the lost ids are never given out again, so a user still
+  // holding one never finds another's surface under it.
   SurfaceId surface_create(int width, int height);
   bool surface_exists(SurfaceId id) const;
   void surface_free(SurfaceId id);
@@ -104,6 +106,8 @@ class Renderer {
   void draw_surface(SurfaceId id, double x, double y, const DrawParams& params = {});
   const Image* surface_image(SurfaceId id) const;
   void lose_surfaces();
+  // Every surface id given out so far is below this.
+  SurfaceId surface_limit() const { return SurfaceId(surfaces_.size()); }
 
   // A copy of the screen framebuffer as a one-frame sprite with origin 0, 0.
   SpriteId snapshot(SpriteBank& bank, std::string name) const;
@@ -182,6 +186,7 @@ class Renderer {
   Image screen_;
   std::vector<Image> surfaces_;  // indexed by id
   std::vector<bool> surface_alive_;
+  std::vector<SurfaceId> freed_surfaces_;
   std::vector<SurfaceId> target_stack_;
   int antialias_ = 8;
 };

@@ -47,6 +47,7 @@ struct Text::Impl {
     std::unordered_map<uint32_t, int> glyph_index;
     std::unordered_map<int, GlyphImage> fills;
     std::unordered_map<int64_t, GlyphImage> outlines;  // glyph * 4096 + outline in quarter pixels
+    std::unordered_map<int64_t, double> kerns;         // by pair: the font's lookup is slow, and texts come every frame
   };
 
   std::vector<Font> fonts;
@@ -136,7 +137,12 @@ struct Text::Impl {
     return it->second;
   }
 
-  double kern(Font& f, int a, int b) { return face(f.face).kern(a, b) * f.scale; }
+  double kern(Font& f, int a, int b) {
+    int64_t pair = int64_t(a) << 32 | uint32_t(b);
+    auto it = f.kerns.find(pair);
+    if (it == f.kerns.end()) it = f.kerns.emplace(pair, face(f.face).kern(a, b) * f.scale).first;
+    return it->second;
+  }
   double advance(Font& f, int g) { return face(f.face).advance(g) * f.scale; }
   double line_height(const Font& f) const {
     const FontFace& d = face(f.face);
