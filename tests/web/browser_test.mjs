@@ -1,7 +1,8 @@
 // Plays the web build in Debian's Chromium, headless, as a phone would: the
 // page loads without console errors, the splash gives way to the front
 // screen, touches reach the game, the canvas keeps its 2:3 shape, the save
-// survives a reload, storage that is switched off is announced, links open in
+// survives a reload, a second tab on the same storage shows a card and takes
+// the game over only when asked, storage that is switched off is announced, links open in
 // new tabs, once loaded the game starts offline, and a play recorded with
 // ?record downloads from the page's link and replays natively to the frame
 // the page showed.
@@ -352,6 +353,84 @@ check("a bought character is still bought after a reload", async () => {
   expect(errors.length === 0, `console errors: ${errors.join(" | ")}`);
   await context.close();
 });
+
+// Two tabs of one browser: the first plays and buys, the second shows the card, its
+// "Play here" moves the game with the purchase, and a purchase there comes back with
+// the game to the first. `setup` runs in both before the page's own script.
+async function twoTabs(setup) {
+  // 650 coins, written before the first tab first starts; both tabs share the context's storage.
+  const seed = () => {
+    if (localStorage.getItem("seeded")) return;
+    localStorage.setItem("quillon.ini", "[sec1]\ncoins=650\n");
+    localStorage.setItem("seeded", "1");
+  };
+  const context = await browser.newContext(phone);
+  await context.addInitScript(seed);
+  if (setup) await context.addInitScript(setup);
+  const first = await context.newPage();
+  const firstErrors = watchErrors(first);
+  await first.goto(url);
+  await frontScreen(first);
+  expect((await state(first)).owns_save === 1, "the only tab does not keep the save");
+  if (setup) expect(await first.evaluate(() => navigator.locks === undefined), "the tab still has Web Locks");
+  await tapKind(first, "buy_char2");
+  await waitFor(first, () => Module.quillonState().char2_got === 1, null, 5);
+
+  const second = await context.newPage();
+  const secondErrors = watchErrors(second);
+  await second.goto(url);
+  const card = second.locator("#other-tab");
+  await card.waitFor({ state: "visible", timeout: 10000 });
+  expect((await card.textContent()).includes("Quillon is open in another tab"), `the card says: ${await card.textContent()}`);
+  expect(await second.evaluate(() => !document.body.classList.contains("started")), "the second tab started a game too");
+  await screenshot(second, "web-phone-other-tab.png");
+  // A tab behind another gets no refreshes: each is brought to the front to be watched.
+  await first.bringToFront();
+  const before = (await state(first)).frame;
+  await first.waitForTimeout(500);
+  expect((await state(first)).frame > before, "the first tab stopped while the second only showed its card");
+
+  await second.bringToFront();
+  await second.locator("#play-here").tap();
+  await first.locator("#other-tab").waitFor({ state: "visible", timeout: 5000 });
+  expect(await first.evaluate(() => Module.quillonOwnsSave === false), "the first tab still thinks it keeps the save");
+  await first.bringToFront();
+  const stopped = (await state(first)).frame;
+  await first.waitForTimeout(500);
+  expect((await state(first)).frame === stopped, "the first tab ran frames after it lost the game");
+  await first.locator("#other-tab-text").tap();  // a touch that would wake the sound
+  await first.waitForTimeout(300);
+  expect(await first.evaluate(() => !Module.quillonAudio || Module.quillonAudio.state !== "running"),
+         "the first tab's sound still plays");
+  await second.bringToFront();
+  await frontScreen(second);
+  let now = await state(second);
+  expect(now.owns_save === 1, "the tab that took over does not keep the save");
+  expect(now.char2_got === 1 && now.coins === 350, `the second tab read char2_got ${now.char2_got}, ${now.coins} coins`);
+  await tapKind(second, "buy_char3");
+  await waitFor(second, () => Module.quillonState().char3_got === 1, null, 5);
+  const stored = await second.evaluate(() => localStorage.getItem("quillon.ini"));
+  expect(/char2=1/.test(stored) && /char3=1/.test(stored) && /coins=0\n/.test(stored), `stored text:\n${stored}`);
+
+  // And back: the first tab reads what the second stored, its own old record is never written.
+  await first.bringToFront();
+  await first.locator("#play-here").tap();
+  await second.locator("#other-tab").waitFor({ state: "visible", timeout: 5000 });
+  await frontScreen(first);
+  now = await state(first);
+  expect(now.char2_got === 1 && now.char3_got === 1 && now.coins === 0,
+         `back in the first tab: char2_got ${now.char2_got}, char3_got ${now.char3_got}, ${now.coins} coins`);
+  expect((await first.evaluate(() => localStorage.getItem("quillon.ini"))).includes("char3=1"), "the second tab's purchase was written over");
+  const errors = [...firstErrors, ...secondErrors];
+  expect(errors.length === 0, `console errors: ${errors.join(" | ")}`);
+  await context.close();
+}
+
+check('two tabs on one storage: the second shows "Quillon is open in another tab", "Play here" moves the game', () =>
+  twoTabs(null));
+
+check("the same without Web Locks, through a BroadcastChannel", () =>
+  twoTabs(() => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined, configurable: true })));
 
 check('with storage switched off the game still starts and says "progress will not be saved"', async () => {
   const blocked = () => {

@@ -62,7 +62,8 @@ std::string state_json(Game& game) {
                                                    {"char2_got", state.char2_got},
                                                    {"char3_got", state.char3_got},
                                                    {"sfx", state.sfx},
-                                                   {"bgm", state.bgm}};
+                                                   {"bgm", state.bgm},
+                                                   {"owns_save", game.owns_save() ? 1.0 : 0.0}};
   std::string json;
   for (const auto& [name, value] : fields) {
     if (!json.empty()) json += ",";
@@ -166,6 +167,9 @@ int main() {
     });
     offer_recording([recording, &engine] { return *recording + InputRecorder::end_line(engine.frame_count()); });
   }
+  // Read before the first frame: a tab that took the game over plays from what the other stored.
+  game->save().open();
+  game->save().close();
   page->start();
   return 0;
 }

@@ -28,6 +28,7 @@ EM_JS(char*, storage_read, (const char* key), {
 // clang-format off
 EM_JS(char*, storage_write, (const char* key, const char* text), {
   try {
+    if (Module.quillonOwnsSave === false) throw new Error("another tab plays");
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
     return 0;
   } catch (e) {
@@ -62,6 +63,13 @@ EM_JS(void, note_unsaved, (int shown), {
 });
 // clang-format on
 
+// The page says which tab plays (page.js); a page without that word plays.
+// clang-format off
+EM_JS(int, page_owns_save, (), {
+  return Module.quillonOwnsSave === false ? 0 : 1;
+});
+// clang-format on
+
 std::string take(char* text) {
   std::string copy(text);
   std::free(text);
@@ -91,6 +99,12 @@ bool LocalStorageSave::store(const std::string& text) {
 std::string LocalStorageSave::describe() const { return "browser storage (" + key_ + ")"; }
 
 std::string LocalStorageSave::last_error() const { return last_error_; }
+
+bool LocalStorageSave::owned() { return page_owns_save() == 1; }
+
+bool LocalStorageSave::take_over() { return owned(); }
+
+std::string LocalStorageSave::held_elsewhere() const { return "Quillon is open in another tab"; }
 
 bool LocalStorageSave::available() { return storage_probe() == 1; }
 

@@ -143,7 +143,9 @@ EM_JS(void, open_audio, (int rate, int frames, float* buffer), {
     Module.quillonAudioFrames += count;
   };
   node.connect(context.destination);
+  // A tab whose game another tab took over stays silent (page.js suspends it).
   var resume = function() {
+    if (Module.quillonOwnsSave === false) return;
     if (context.state !== "running" && document.visibilityState !== "hidden") context.resume().catch(function() {});
   };
   ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(name) {
@@ -173,6 +175,13 @@ EM_JS(int, turned_on_its_side, (), {
   if (!Module.quillonSideways)
     Module.quillonSideways = window.matchMedia("(orientation: landscape) and (max-height: 540px) and (pointer: coarse)");
   return Module.quillonSideways.matches ? 1 : 0;
+});
+// clang-format on
+
+// Another tab took the game over (page.js): this one shows a card and runs no more frames.
+// clang-format off
+EM_JS(int, page_plays, (), {
+  return Module.quillonOwnsSave === false ? 0 : 1;
 });
 // clang-format on
 
@@ -252,6 +261,7 @@ void WebPage::start() {
 }
 
 void WebPage::animation_frame() {
+  if (!page_plays()) return;
   double now = emscripten_get_now();
   int frames = pacer_.advance((now - last_ms_) / 1000);
   last_ms_ = now;
