@@ -13,11 +13,17 @@ namespace quillon {
 
 namespace {
 
+std::optional<std::string> claimed_then_loaded(SaveBackend& backend) {
+  backend.owned();
+  return backend.load();
+}
+
 // Reads the save once, before the game does, and gives the game that same text.
 class LoadedAtStart : public SaveBackend {
  public:
+  // Claimed before the load, as the save store does: the keeper's load tidies up after a kill.
   explicit LoadedAtStart(std::unique_ptr<SaveBackend> backend)
-      : backend_(std::move(backend)), text_(backend_->load()) {}
+      : backend_(std::move(backend)), text_(claimed_then_loaded(*backend_)) {}
   std::optional<std::string> load() override {
     if (given_) return backend_->load();
     given_ = true;
