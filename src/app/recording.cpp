@@ -55,9 +55,9 @@ ReplayHeader start_recording(GameOptions& options, std::optional<double> now) {
   if (!settings.empty()) header.settings = settings;
   auto backend = std::make_unique<LoadedAtStart>(options.save_backend ? std::move(options.save_backend)
                                                                       : std::make_unique<MemorySaveBackend>());
-  // The document as the game reads it: what it cannot understand it drops anyway.
+  // The document as the game reads it: lines that are not numbers it never reads.
   if (backend->text()) {
-    std::string document = IniDocument::parse(*backend->text()).serialize();
+    std::string document = IniDocument::parse(*backend->text()).numbers_only().serialize();
     if (!document.empty()) header.save = document;
   }
   options.save_backend = std::move(backend);

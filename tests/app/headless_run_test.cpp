@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../save/temp_folder.h"
+#include "app/recording.h"
 
 namespace quillon {
 namespace {
@@ -151,6 +152,21 @@ TEST(HeadlessRun, APlayRecordedByAnotherVersionSaysItsFramesMayDiffer) {
   EXPECT_EQ(replayed.out.rfind("room=splash frame=3 ", 0), 0u) << replayed.out;
   EXPECT_NE(replayed.err.find("recorded by version 0.0.1-old"), std::string::npos) << replayed.err;
   EXPECT_EQ(replayed.err.find('\n'), replayed.err.size() - 1) << replayed.err;
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// A line of the save that is not a number is never read, so a replay's header leaves it out.
+TEST(RecordingHeader, HoldsTheSavesNumbersOnly) {
+  GameOptions options;
+  options.save_backend = std::make_unique<MemorySaveBackend>("[sec1]\ncoins=300\nname=Bob\n\n[mine]\nnote=hello\n");
+  ReplayHeader header = start_recording(options, 20445.5);
+  ASSERT_TRUE(header.save);
+  EXPECT_EQ(*header.save, "[sec1]\ncoins=300\n");
 }
 
 }  // namespace

@@ -121,6 +121,23 @@ TEST(IniParse, HostileInputsReadAsTheRightValueOrAbsent) {
   }
 }
 
+// Someone else's line (`name=Bob`) stays where it stood, is never read as a value and
+// goes when the game writes that key itself.
+TEST(IniParse, ALineThatIsNoNumberIsKeptInItsPlaceUntilTheKeyIsWritten) {
+  IniDocument document = IniDocument::parse("[a]\nx=1\nname = Bob the Third \ny=nan\n\n[text]\nz=\n");
+  EXPECT_FALSE(document.get("a", "name"));
+  EXPECT_FALSE(document.get("a", "y"));
+  EXPECT_FALSE(document.get("text", "z"));
+  EXPECT_EQ(document.serialize(), "[a]\nx=1\nname=Bob the Third\ny=nan\n\n[text]\nz=\n");
+  EXPECT_EQ(document.numbers_only().serialize(), "[a]\nx=1\n");
+  EXPECT_TRUE(IniDocument::parse("[text]\nname=Bob\n").empty()) << "no key holds a number";
+
+  EXPECT_TRUE(document.set("a", "y", 2));
+  EXPECT_EQ(document.get("a", "y"), 2);
+  EXPECT_TRUE(document.set("text", "z", NAN)) << "a value that cannot be read back removes the line";
+  EXPECT_EQ(document.serialize(), "[a]\nx=1\nname=Bob the Third\ny=2\n");
+}
+
 TEST(IniParse, MinusZeroReadsAsPlainZero) {
   EXPECT_FALSE(std::signbit(*IniDocument::parse("[a]\nx=-0\n").get("a", "x")));
   EXPECT_EQ(IniDocument::parse("[a]\nx=-0.0\n").serialize(), "[a]\nx=0\n");
@@ -142,7 +159,8 @@ TEST(IniParse, MessyFileIsRewrittenInOrderOfFirstAppearance) {
       "y=4\n"
       "[empty]\n"
       "gone=inf\n";
-  EXPECT_EQ(IniDocument::parse(messy).serialize(), "[b]\ny=4\nz=3\n\n[a]\nx=1\n");
+  EXPECT_EQ(IniDocument::parse(messy).serialize(), "[b]\ny=4\nz=3\n\n[a]\nx=1\nbad=nan\n\n[empty]\ngone=inf\n")
+      << "a line whose value is not a number stays as it stands";
 }
 
 TEST(IniParse, HugeLinesAndManyKeysParse) {

@@ -71,13 +71,17 @@ class IniDocument::Parser {
     if (equals == std::string_view::npos || current_ == no_section) return;
     std::string_view key = trim(line.substr(0, equals));
     if (!is_valid_ini_name(key)) return;
-    double value = parse_number(trim(line.substr(equals + 1)));
+    std::string_view written = trim(line.substr(equals + 1));
+    double value = parse_number(written);
+    std::optional<std::string> text;
+    if (is_absent(value)) text.emplace(written);
     std::vector<Entry>& entries = sections_[current_].entries;
     auto [place, added] = key_indexes_[current_].try_emplace(key, entries.size());
     if (added) {
-      entries.push_back({std::string(key), value});
+      entries.push_back({std::string(key), value, std::move(text)});
     } else {
       entries[place->second].value = value;
+      entries[place->second].text = std::move(text);
     }
   }
 
@@ -145,12 +149,14 @@ bool IniDocument::set(std::string_view section, std::string_view key, double val
   std::size_t e = entry_index(sections_[s], key);
   if (e == missing) {
     if (is_absent(value)) return false;
-    entries.push_back({std::string(key), value});
+    entries.push_back({std::string(key), value, std::nullopt});
     return true;
   }
-  double& held = entries[e].value;
-  if (held == value || (is_absent(held) && is_absent(value))) return false;
-  held = value;
+  Entry& held = entries[e];
+  bool had_text = held.text.has_value();
+  held.text.reset();
+  if (held.value == value || (is_absent(held.value) && is_absent(value))) return had_text;
+  held.value = value;
   return true;
 }
 
@@ -160,7 +166,7 @@ std::string IniDocument::serialize() const {
   for (const Section& section : sections_) {
     bool header_written = false;
     for (const Entry& entry : section.entries) {
-      if (is_absent(entry.value)) continue;
+      if (is_absent(entry.value) && !entry.text) continue;
       if (!header_written) {
         if (!text.empty()) text += '\n';
         text += '[';
@@ -168,14 +174,26 @@ std::string IniDocument::serialize() const {
         text += "]\n";
         header_written = true;
       }
-      auto written = std::to_chars(number, number + sizeof number, entry.value);
       text += entry.key;
       text += '=';
-      text.append(number, written.ptr);
+      if (entry.text) {
+        text += *entry.text;
+      } else {
+        auto written = std::to_chars(number, number + sizeof number, entry.value);
+        text.append(number, written.ptr);
+      }
       text += '\n';
     }
   }
   return text;
+}
+
+IniDocument IniDocument::numbers_only() const {
+  IniDocument numbers = *this;
+  for (Section& section : numbers.sections_) {
+    for (Entry& entry : section.entries) entry.text.reset();
+  }
+  return numbers;
 }
 
 bool IniDocument::empty() const {

@@ -12,7 +12,9 @@
 // - a section that appears twice is one section; a key that appears twice keeps its
 //   place of first appearance and its last value;
 // - a value that is not a finite decimal number (`nan`, `inf`, `0x10`, `1e999`, text)
-//   makes the key absent, so the reader gets its default.
+//   makes the key absent, so the reader gets its default; the line itself is kept as it
+//   stands and written again in its place, since it may be someone else's (a hand-edited
+//   `name=Bob`) and the keys beside it must not go with it. Setting the key replaces it.
 //
 // Names must survive a write and a read unchanged, so set() ignores a name that is
 // empty, starts or ends with a space, holds `[`, `]`, `=` or a control character, or
@@ -40,14 +42,19 @@ class IniDocument {
 
   std::string serialize() const;
 
-  // No key holds a value.
+  // The document without the lines whose value is not a number: what the game reads.
+  IniDocument numbers_only() const;
+
+  // No key holds a number.
   bool empty() const;
 
  private:
-  // An absent value is kept as NaN so that a key keeps its place after a bad line.
+  // An absent value is kept as NaN so that a key keeps its place after a bad line;
+  // a value that is not a number keeps its text, to be written back as it stood.
   struct Entry {
     std::string key;
     double value;
+    std::optional<std::string> text;
   };
   struct Section {
     std::string name;
