@@ -15,7 +15,8 @@ kill: the game binary plays with the monkey on a save folder and is killed with
   next start must load it: the monkey says what its first hub holds, and that must
   be what the file held. A last run that ends normally must leave no temporary file.
 
-check: checks save files as the kill test does.
+check: checks save files as the kill test does (`check --binary QUILLON FILE...`: the
+  game prints the keys and the range of each with `--save-keys`).
 """
 import argparse
 import math
@@ -46,7 +47,8 @@ char3=1
 """
 
 # ---------------------------------------------------------------- the save check
-# The save file's keys and what each may hold, key by key.
+# The save file's keys and what each may hold come from the game itself
+# (`quillon --save-keys`: section, key, default, low, high, whole or real).
 
 
 def whole(low=None, high=None):
@@ -54,67 +56,39 @@ def whole(low=None, high=None):
         if value != math.floor(value):
             return "is not a whole number"
         if low is not None and value < low:
-            return f"is below {low}"
+            return f"is below {low:g}"
         if high is not None and value > high:
-            return f"is above {high}"
+            return f"is above {high:g}"
         return None
     return check
 
 
-def real(low, high=None, below=None):
+def real(low, high=None):
     def check(value):
         if value < low:
-            return f"is below {low}"
+            return f"is below {low:g}"
         if high is not None and value > high:
-            return f"is above {high}"
-        if below is not None and value >= below:
-            return f"is not below {below}"
+            return f"is above {high:g}"
         return None
     return check
 
 
-FLAG = whole(0, 1)
-COUNT = whole(0)
-DIGITS6 = [str(n) for n in range(6)]
 # Character: (start weight, floor weight, band width).
 CHARACTERS = [(300, 110, 32), (400, 160, 40), (400, 150, 42)]
 
-
-def one_of(*allowed):
-    def check(value):
-        return None if value in allowed else f"is none of {', '.join(str(a) for a in allowed)}"
-    return check
+SAVE_KEYS = {}
 
 
-SAVE_KEYS = {
-    "sec1": {"coins": COUNT, "energy": whole(0, 6), "char2": FLAG, "char3": FLAG},
-    "scroll": {"set": FLAG, "char": whole(0, 2)},
-    # The hub, or a mini-game room: 3 plus the mini-game number.
-    "loader": {"goto": one_of(1, 3, 4, 5, 6, 7, 8)},
-    "options": {"sfx": FLAG, "bgm": FLAG},
-    "weight": {str(c): real(floor, start) for c, (start, floor, _) in enumerate(CHARACTERS)},
-    "state": {f"char{c + 1}": whole(0, 5) for c in range(3)},
-    **{f"global_char{c}": {k: whole(-1, 4) for k in DIGITS6} for c in range(3)},
-    # A VIP pass may be used past 6: no upper limit.
-    "minigame_size": {str(c): whole(1) for c in range(3)},
-    **{f"{g}-grade": {k: COUNT for k in DIGITS6} for g in "fcbas"},
-    "best": {k: COUNT for k in ("0", "4", "5")},
-    "best_time_seconds": {k: COUNT for k in ("0", "1", "2")},
-    # The play clock's fraction counts frames, 0 to 30.
-    "best_time_milliseconds": {k: whole(0, 30) for k in ("0", "1", "2")},
-    "achievements": {f"ach{n}": FLAG for n in range(14)},
-    "ace": {"row": whole(0, 2), "grade": one_of(0)},
-    "juice": {"games": whole(0, 5)},
-    "items": {k: FLAG for k in ("headband", "progear", "powerbar", "vip", "energydrink")},
-    "using": {"headband": FLAG, "progear": FLAG},
-    "powerbar": {"use": FLAG, "time": whole(0, 180)},
-    "bought": {"energy_drink": COUNT},
-    "bought_items": {str(n): COUNT for n in range(5)},
-    # Below 300, but a catch-up may add up to 180 before the next tick.
-    "energy": {"filling": FLAG, "seconds": real(0, below=480), "date": real(0)},
-    "daily": {"day": whole(-1, 4), "time": real(0), "hours": whole(0, 23), "minutes": whole(0, 59),
-              "seconds": whole(0, 59)},
-}
+def read_save_keys(binary):
+    """Fills SAVE_KEYS from the game's table of save keys."""
+    table = subprocess.run([binary, "--save-keys"], capture_output=True, text=True, check=True, timeout=60).stdout
+    SAVE_KEYS.clear()
+    for line in table.splitlines():
+        section, key, _, low, high, kind = line.split()
+        rule = whole(float(low), float(high)) if kind == "whole" else real(float(low), float(high))
+        SAVE_KEYS.setdefault(section, {})[key] = rule
+    if not SAVE_KEYS:
+        raise SystemExit(f"{binary} --save-keys printed no keys")
 
 
 def parse_save(text):
@@ -160,6 +134,7 @@ def body_state(character, weight):
 
 def save_problems(text):
     """Everything that makes the text no sound save of the game; empty when it is one."""
+    assert SAVE_KEYS, "read_save_keys() first"
     sections, problems = parse_save(text)
     for section, keys in sections.items():
         rules = SAVE_KEYS.get(section)
@@ -190,6 +165,9 @@ def save_problems(text):
         problems.append("a power bar runs with no time left")
     if value("energy", "filling", 0) == 0 and value("energy", "seconds", 0) != 0:
         problems.append("no refill runs, but [energy] seconds is not 0")
+    # Between the hub's room and the mini-games' lies the loader's own, which is never a target.
+    if value("loader", "goto", 1) == 2:
+        problems.append("[loader] goto=2 is the loader's own room")
     return problems
 
 
@@ -519,8 +497,10 @@ def main():
     kill.add_argument("--longest", type=float, default=0.6, help="seconds before the latest of the quick kills")
     kill.add_argument("--longest-play", type=float, default=4, help="seconds before the latest of the others")
     check = sub.add_parser("check")
+    check.add_argument("--binary", required=True)
     check.add_argument("files", nargs="+")
     args = parser.parse_args()
+    read_save_keys(args.binary)
     if args.mode == "monkey":
         return monkey_soak(args)
     if args.mode == "kill":

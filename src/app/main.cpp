@@ -10,6 +10,7 @@
 #include "audio/sounds.h"
 #include "audio/wav.h"
 #include "core/game.h"
+#include "core/save_keys.h"
 #include "minigames/minigames.h"
 #include "platform/backend/sdl/http_board.h"
 #include "platform/backend/window.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
 
   if (line->mode == CommandLine::Mode::art_sheet) return make_art_sheet(*line->sheet_path);
   if (line->mode == CommandLine::Mode::sound_sheet) return make_sound_sheet(*line->sheet_path);
+  if (line->mode == CommandLine::Mode::save_keys) {
+    std::cout << save_keys_text();
+    return 0;
+  }
 
   if (line->mode == CommandLine::Mode::headless && line->monkey) return run_monkey_command(*line);
   if (line->mode == CommandLine::Mode::headless) return run_headless_command(*line, {"quillon"});

@@ -65,6 +65,8 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
         line.record_file = text;
       else
         line.screenshot = text;
+    } else if (arg == "--save-keys") {
+      line.mode = CommandLine::Mode::save_keys;
     } else if (arg == "--art-sheet" || arg == "--sound-sheet") {
       if (!value(text) || text.empty()) return fail(arg + " needs a path");
       line.mode = arg == "--art-sheet" ? CommandLine::Mode::art_sheet : CommandLine::Mode::sound_sheet;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/save_keys.h"
 #include "platform/runtime/clock.h"
 
 namespace quillon {
@@ -13,10 +14,10 @@ void end_refill(State& state, SaveStore& save) {
   state.energy_filling = 0;
   state.energy_date = 0;
   state.energy_seconds = 0;
-  save.write("sec1", "energy", max_energy);
-  save.write("energy", "filling", 0);
-  save.write("energy", "seconds", 0);
-  save.write("energy", "date", 0);
+  save_key::energy.write(save, max_energy);
+  save_key::energy_filling.write(save, 0);
+  save_key::energy_seconds.write(save, 0);
+  save_key::energy_date.write(save, 0);
 }
 
 bool daily_at_zero(const State& state) {
@@ -58,7 +59,7 @@ void start_refill(State& state, SaveStore& save) {
   if (state.energy_filling != 0) return;
   state.energy_filling = 1;
   save.open();
-  save.write("energy", "filling", 1);
+  save_key::energy_filling.write(save, 1);
   save.close();
 }
 
@@ -72,8 +73,8 @@ bool refill_tick(State& state, SaveStore& save, double now) {
     return false;
   }
   state.energy_date = now;
-  save.write("energy", "seconds", state.energy_seconds);
-  save.write("energy", "date", now);
+  save_key::energy_seconds.write(save, state.energy_seconds);
+  save_key::energy_date.write(save, now);
   save.close();
   return true;
 }
@@ -86,7 +87,7 @@ void energy_catch_up(State& state, SaveStore& save, double now) {
     end_refill(state, save);
   } else {
     state.energy_seconds += away;
-    save.write("energy", "seconds", state.energy_seconds);
+    save_key::energy_seconds.write(save, state.energy_seconds);
   }
 }
 
@@ -94,7 +95,7 @@ bool power_bar_tick(State& state, SaveStore& save) {
   state.power_bar_timer -= 1;
   save.open();
   if (state.power_bar_timer > 0) {
-    save.write("powerbar", "time", state.power_bar_timer);
+    save_key::power_bar_timer.write(save, state.power_bar_timer);
     save.close();
     return true;
   }
@@ -102,12 +103,12 @@ bool power_bar_tick(State& state, SaveStore& save) {
   state.power_bar_use = 0;
   if (state.achieves[12] == 0 && state.juice_games > 0) {
     state.juice_games = 0;
-    save.write("juice", "games", 0);
+    save_key::juice_games.write(save, 0);
   }
   state.power_bar = 0;
-  save.write("items", "powerbar", 0);
-  save.write("powerbar", "use", 0);
-  save.write("powerbar", "time", 0);
+  save_key::owned_items[2].write(save, 0);  // item 2, the power bar
+  save_key::power_bar_use.write(save, 0);
+  save_key::power_bar_timer.write(save, 0);
   save.close();
   return false;
 }
@@ -117,10 +118,10 @@ bool daily_counting(const State& state) { return !daily_at_zero(state); }
 void decrement_daily(State& state, SaveStore& save, double now) {
   daily_step(state);
   state.daily_time = now;
-  save.write("daily", "time", now);
-  save.write("daily", "hours", state.daily_hours);
-  save.write("daily", "minutes", state.daily_minutes);
-  save.write("daily", "seconds", state.daily_seconds);
+  save_key::daily_time.write(save, now);
+  save_key::daily_hours.write(save, state.daily_hours);
+  save_key::daily_minutes.write(save, state.daily_minutes);
+  save_key::daily_seconds.write(save, state.daily_seconds);
 }
 
 bool daily_tick(State& state, SaveStore& save, double now) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/save_keys.h"
+
 namespace quillon {
 
 namespace {
@@ -64,7 +66,7 @@ std::vector<std::string> preload_table(int room) {
 // made during its 30 frames, for the chosen character as it is now.
 void loader::on_create() {
   save().open();
-  target_ = loader_target(save().read("loader", "goto", main_room));
+  target_ = loader_target(save_key::loader_goto.stored(save()));
   save().close();
   if (target_ != main_room) game().start_play();
   engine().prefetch_pictures(engine().room_pictures(target_), preload_table(target_));

@@ -1,7 +1,7 @@
 #pragma once
 // The game-state record: every global value of the game, owned by the game
 // and reached from every object. Saved values mirror keys of quillon.ini; the
-// sections, keys and defaults live in save_keys.h.
+// sections, keys, defaults and ranges live in save_keys.h.
 #include <array>
 
 #include "platform/render/renderer.h"
@@ -43,8 +43,8 @@ struct State {
   double daily_hours = 0, daily_minutes = 0, daily_seconds = 0;
 
   // In-memory copies of stored records and owned counts (the shop and the
-  // record tests read the file itself).
-  double step_best = 0, dumbbell_best = 0;
+  // record tests read the file itself; the stepper's and dumbbell's best scores
+  // have no copy, as nothing would read it).
   double barbell_best_seconds = 0, barbell_best_milliseconds = 0;
   double balance_best_seconds = 0, balance_best_milliseconds = 0;
   double bag_best_seconds = 0, bag_best_milliseconds = 0;

@@ -39,14 +39,14 @@ double settle_weight(int character, State& state, SaveStore& save, int grade, in
     if (grade > best) {
       weight -= loss_at(body, grade) - loss_at(body, best);
       best = grade;
-      save.write(global_grade_section(character), minigame_key(minigame), grade);
+      save_key::global_grade(character, minigame).write(save, grade);
     }
   }
   weight = std::max(weight, body.floor);
   double& body_state = state.body_state_of(character);
   body_state = body_state_for_weight(character, weight);
-  save.write("state", state_key(character), body_state);
-  save.write("weight", minigame_key(character), weight);
+  save_key::body_state(character).write(save, body_state);
+  save_key::weight(character).write(save, weight);
   // What the scale really moved: a step cut short by the floor counts only its part.
   return weight < before ? weight - before : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "art/kit/palette.h"
 #include "core/number_text.h"
+#include "core/save_keys.h"
 #include "hub/hub_cards.h"
 #include "hub/layout.h"
 #include "hub/main_screen_manager.h"
@@ -26,7 +27,7 @@ void open_stats_panel(Game& game, int character) {
   State& s = game.state();
   s.chosen_char = character;
   game.save().open();
-  game.save().write("scroll", "char", character);
+  save_key::chosen_char.write(game.save(), character);
   game.save().close();
   create_stats_objects(game.engine());
   if (play_button* button = game.engine().first<play_button>()) button->scroll = 1;
@@ -126,9 +127,9 @@ void idle_man2::on_draw() {
 void PriceTag::on_create() {
   depth = 30;
   cost = character_prices[character_];
-  const char* key = character_ == 1 ? "char2" : "char3";
+  const SaveKey& key = character_ == 1 ? save_key::char2_got : save_key::char3_got;
   save().open();
-  double owned = save().read("sec1", key, 0);
+  double owned = key.read(save());
   save().close();
   (character_ == 1 ? state().char2_got : state().char3_got) = owned;
   if (owned == 1) {
@@ -168,8 +169,8 @@ void BuyButton::on_press() {
   s.coins -= price->cost;
   (character_ == 1 ? s.char2_got : s.char3_got) = 1;
   save().open();
-  save().write("sec1", character_ == 1 ? "char2" : "char3", 1);
-  save().write("sec1", "coins", s.coins);
+  (character_ == 1 ? save_key::char2_got : save_key::char3_got).write(save(), 1);
+  save_key::coins.write(save(), s.coins);
   save().close();
   price->destroy();
   destroy();

@@ -146,15 +146,17 @@ std::vector<RecordSource> record_sources_now() {
 std::vector<std::string> read_records(SaveStore& save) {
   std::vector<std::string> texts;
   for (const RecordSource& source : sources()) {
-    if (!source.is_time) {
-      double best = save.read("best", source.key, 0);
+    if (!source.record) {
+      texts.push_back(no_record);
+    } else if (!source.is_time || !source.record_fraction) {
+      double best = source.record->read(save);
       texts.push_back(best > 0 ? string_commas(best) : no_record);
-      continue;
+    } else {
+      double seconds = source.record->read(save);
+      double fraction = source.record_fraction->read(save);
+      bool none = seconds == 0 && fraction == 0;
+      texts.push_back(none ? no_record : string_prepend(seconds) + "\"" + string_prepend(fraction));
     }
-    double seconds = save.read("best_time_seconds", source.key, 0);
-    double fraction = save.read("best_time_milliseconds", source.key, 0);
-    bool none = seconds == 0 && fraction == 0;
-    texts.push_back(none ? no_record : string_prepend(seconds) + "\"" + string_prepend(fraction));
   }
   return texts;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save_keys.h"
 #include "hub/hub_kit.h"
 
 namespace quillon {
@@ -96,7 +97,8 @@ class credits_card : public HubCard {
 struct RecordSource {
   std::string title;
   bool is_time = false;
-  std::string key;
+  const SaveKey* record = nullptr;
+  const SaveKey* record_fraction = nullptr;  // none for a score
 };
 // The lines come from the mini-game table, which lies above the hub and hands
 // them down through this hook.

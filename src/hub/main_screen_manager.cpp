@@ -53,8 +53,8 @@ void main_screen_manager::ads_at_start() {
 
 void main_screen_manager::return_to_stats_panel() {
   State& s = state();
-  s.scroll_set = save().read("scroll", "set", 0);
-  s.chosen_char = save().read("scroll", "char", 0);
+  save_key::scroll_set.load(save(), s);
+  save_key::chosen_char.load(save(), s);
   if (s.scroll_set != 1) return;
   Instance* opener = nullptr;
   switch (s.chosen()) {
@@ -70,7 +70,7 @@ void main_screen_manager::return_to_stats_panel() {
   }
   if (opener) opener->alarm[open_stats_timer] = 2;
   s.scroll_set = 0;
-  save().write("scroll", "set", 0);
+  save_key::scroll_set.write(save(), 0);
 }
 
 void rebuild_record_for_play(Game& game) {
@@ -78,8 +78,8 @@ void rebuild_record_for_play(Game& game) {
   SaveStore& file = game.save();
   s = State();
   file.open();
-  s.scroll_set = file.read("scroll", "set", 0);
-  s.chosen_char = file.read("scroll", "char", 0);
+  save_key::scroll_set.load(file, s);
+  save_key::chosen_char.load(file, s);
   full_load(game, CatchUp::skip);
   // A play is launched from the selector, which stays open to the record until the hub starts again.
   s.menu_open = 1;
@@ -90,64 +90,51 @@ bool full_load(Game& game, CatchUp catch_up) {
   State& s = game.state();
   SaveStore& file = game.save();
   double now = game.engine().clock().now();
+  auto load = [&](const SaveKey& key) { key.load(file, s); };
+  auto load_all = [&](std::span<const SaveKey> keys) {
+    for (const SaveKey& key : keys) load(key);
+  };
 
-  s.daily_gift_day = file.read("daily", "day", -1);
-  s.daily_time = file.read("daily", "time", 0);
-  s.daily_hours = file.read("daily", "hours", 0);
-  s.daily_minutes = file.read("daily", "minutes", 0);
-  s.daily_seconds = file.read("daily", "seconds", 0);
+  for (const SaveKey& key : {save_key::daily_gift_day, save_key::daily_time, save_key::daily_hours,
+                             save_key::daily_minutes, save_key::daily_seconds})
+    load(key);
   s.daily_gift_open = 0;
   if (catch_up == CatchUp::run) calculate_time_difference(s, file, now);
 
-  s.energy_filling = file.read("energy", "filling", 0);
-  s.energy_seconds = file.read("energy", "seconds", 0);
-  s.energy_date = file.read("energy", "date", 0);
+  for (const SaveKey& key : {save_key::energy_filling, save_key::energy_seconds, save_key::energy_date}) load(key);
   bool refilling = s.energy_filling == 1;
   if (refilling && catch_up == CatchUp::run) energy_catch_up(s, file, now);
 
-  for (int m = 0; m < minigame_count; ++m)
-    for (int g = 0; g < grade_count; ++g) s.grade_counters[m][g] = file.read(grade_sections[g], minigame_key(m), 0);
-  for (int c = 0; c < character_count; ++c)
-    for (int m = 0; m < minigame_count; ++m)
-      s.char_global_grade[c][m] = file.read(global_grade_section(c), minigame_key(m), no_grade);
+  load_all(save_key::all_grade_counters());
+  load_all(save_key::all_global_grades());
 
-  s.coins = file.read("sec1", "coins", 0);
-  s.energy = file.read("sec1", "energy", max_energy);
-  s.char2_got = file.read("sec1", "char2", 0);
-  s.char3_got = file.read("sec1", "char3", 0);
+  for (const SaveKey& key : {save_key::coins, save_key::energy, save_key::char2_got, save_key::char3_got}) load(key);
 
-  static const double start_weights[character_count] = {300, 400, 400};
-  for (int c = 0; c < character_count; ++c) s.minigame_allowance_of(c) = file.read("minigame_size", minigame_key(c), 1);
-  for (int c = 0; c < character_count; ++c) s.body_state_of(c) = file.read("state", state_key(c), 0);
-  for (int c = 0; c < character_count; ++c) s.weight_of(c) = file.read("weight", minigame_key(c), start_weights[c]);
+  load_all(save_key::minigame_allowances);
+  load_all(save_key::body_states);
+  load_all(save_key::weights);
 
-  for (int a = 0; a < achievement_count; ++a) s.achieves[a] = file.read("achievements", achievement_key(a), 0);
+  load_all(save_key::achievements);
 
   if (s.achieves[11] == 0) {
-    s.ace_row = file.read("ace", "row", 0);
-    s.ace_grade = file.read("ace", "grade", 0);
+    load(save_key::ace_row);
+    load(save_key::ace_grade);
   }
-  if (s.achieves[12] == 0) s.juice_games = file.read("juice", "games", 0);
+  if (s.achieves[12] == 0) load(save_key::juice_games);
 
-  double* owned[item_count] = {&s.head_band, &s.pro_gear, &s.power_bar, &s.vip_pass, &s.energy_drink};
-  for (int i = 0; i < item_count; ++i) *owned[i] = file.read("items", item_keys[i], 0);
-  s.head_band_use = file.read("using", "headband", 0);
-  s.pro_gear_use = file.read("using", "progear", 0);
-  s.power_bar_use = file.read("powerbar", "use", 0);
-  s.power_bar_timer = file.read("powerbar", "time", 0);
+  load_all(save_key::owned_items);
+  for (const SaveKey& key :
+       {save_key::head_band_use, save_key::pro_gear_use, save_key::power_bar_use, save_key::power_bar_timer})
+    load(key);
 
-  s.bought_energy_drinks = file.read("bought", "energy_drink", 0);
-  s.rope_best = file.read("best", "0", 0);
-  s.step_best = file.read("best", "4", 0);
-  s.dumbbell_best = file.read("best", "5", 0);
-  double* seconds[3] = {&s.barbell_best_seconds, &s.balance_best_seconds, &s.bag_best_seconds};
-  double* fractions[3] = {&s.barbell_best_milliseconds, &s.balance_best_milliseconds, &s.bag_best_milliseconds};
-  for (int m = 1; m <= 3; ++m) {
-    *seconds[m - 1] = file.read("best_time_seconds", best_time_key(m), 0);
-    *fractions[m - 1] = file.read("best_time_milliseconds", best_time_key(m), 0);
+  load(save_key::bought_energy_drinks);
+  load(save_key::rope_best);
+  for (int m = 0; m < 3; ++m) {
+    load(save_key::best_time_seconds[m]);
+    load(save_key::best_time_fractions[m]);
   }
-  s.sfx = file.read("options", "sfx", 1);
-  s.bgm = file.read("options", "bgm", 1);
+  load(save_key::sfx);
+  load(save_key::bgm);
   return refilling;
 }
 
@@ -210,9 +197,8 @@ void main_screen_manager::on_async(const AsyncEvent& event) {
   std::string name = event.text("currname");
   double amount = event.number("curramount", 0);
   log.line("awarded " + number_text(amount) + " " + name);
-  state().coins += amount;
   save().open();
-  save().write("sec1", "coins", state().coins);
+  state().coins = save_key::coins.write(save(), state().coins + amount);
   save().close();
 }
 

@@ -1,5 +1,6 @@
 #include "hub/settings_panel.h"
 
+#include "core/save_keys.h"
 #include "hub/board_panel.h"
 #include "hub/hub_cards.h"
 #include "hub/layout.h"
@@ -12,9 +13,9 @@ constexpr double small_button_touch = 84;
 constexpr double control_width = 330, control_height = 84;
 constexpr double switch_off_alpha = 0.75;
 
-void save_option(Game& game, const char* key, double value) {
+void save_option(Game& game, const SaveKey& key, double value) {
   game.save().open();
-  game.save().write("options", key, value);
+  key.write(game.save(), value);
   game.save().close();
 }
 
@@ -117,7 +118,7 @@ void music_option::on_step() {
 void music_option::on_press() {
   if (!may_press()) return;
   state().bgm = state().bgm == 1 ? 0 : 1;
-  save_option(game(), "bgm", state().bgm);
+  save_option(game(), save_key::bgm, state().bgm);
 }
 
 int music_option::picture_frame() const { return state().bgm == 1 ? 0 : 1; }
@@ -126,7 +127,7 @@ double music_option::alpha() const { return state().bgm == 1 ? 1 : switch_off_al
 void sound_option::on_press() {
   if (!may_press()) return;
   state().sfx = state().sfx == 1 ? 0 : 1;
-  save_option(game(), "sfx", state().sfx);
+  save_option(game(), save_key::sfx, state().sfx);
 }
 
 int sound_option::picture_frame() const { return state().sfx == 1 ? 0 : 1; }

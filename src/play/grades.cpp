@@ -22,7 +22,7 @@ double fast_fill(double t) { return t > 0 ? 1 - 0.01 / t : 0.99; }
 Graded counted(State& state, SaveStore& save, int minigame, Graded graded) {
   double& counter = state.grade_counters[minigame][graded.grade];
   counter += 1;
-  save.write(grade_sections[graded.grade], minigame_key(minigame), counter);
+  counter = save_key::grade_counter(minigame, graded.grade).write(save, counter);
   return graded;
 }
 

@@ -18,7 +18,8 @@ std::vector<std::string> first_pictures_of_room(int room) {
 
 std::vector<RecordSource> record_sources() {
   std::vector<RecordSource> sources;
-  for (const MinigameRow& row : minigame_rows()) sources.push_back({row.title, row.timed(), row.record_key});
+  for (const MinigameRow& row : minigame_rows())
+    sources.push_back({row.title, row.timed(), row.record, row.record_fraction});
   return sources;
 }
 

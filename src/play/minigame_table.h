@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save_keys.h"
 #include "core/state.h"
 #include "platform/runtime/engine.h"
 #include "platform/save/store.h"
@@ -62,11 +63,10 @@ struct MinigameRow {
   MainObject* (*main_object)(const Engine&);
   Measure measure;
   ClockRun clock;
-  // The score or time record: section "best", or the two best-time sections.
-  const char* record_key;
-  // Where a timed game's record is held in the game-state record (none for a score game).
-  double State::*record_seconds;
-  double State::*record_fraction;
+  // The score or time record: its key in section "best", or its whole seconds in
+  // the first best-time section and its fraction in the second (none for a score game).
+  const SaveKey* record;
+  const SaveKey* record_fraction;
   GradeRoutine grade;
   // The barbell counts only a play of exactly the required lifts (22, or 20 with pro gear).
   bool needs_exact_lifts;

@@ -5,6 +5,7 @@
 
 #include "art/groups.h"
 #include "core/clocks.h"
+#include "core/save_keys.h"
 #include "core/start_up.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
@@ -210,7 +211,7 @@ void results::spend_restart() {
   if (state().power_bar_use == 1) return;
   state().energy -= 1;
   save().open();
-  save().write("sec1", "energy", state().energy);
+  save_key::energy.write(save(), state().energy);
   save().close();
 }
 
@@ -339,9 +340,9 @@ void home_button::on_press() {
   State& s = state();
   s.scroll_set = 1;
   save().open();
-  save().write("scroll", "set", 1);
-  save().write("scroll", "char", s.chosen_char);
-  save().write("loader", "goto", main_room);
+  save_key::scroll_set.write(save(), 1);
+  save_key::chosen_char.write(save(), s.chosen_char);
+  save_key::loader_goto.write(save(), main_room);
   save().close();
   screen->go_home();
   image_xscale = image_yscale = 0.7;
@@ -379,7 +380,7 @@ void restart_button::on_press() {
   if (!accepts_press()) return;
   screen->restart();
   save().open();
-  save().write("loader", "goto", engine().room().number);
+  save_key::loader_goto.write(save(), engine().room().number);
   save().close();
   image_xscale = image_yscale = 0.7;
   alarm[leave_timer] = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "art/kit/palette.h"
+#include "core/save_keys.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/numbers.h"
@@ -213,9 +214,9 @@ void play_minigame::on_press() {
   save().open();
   if (s.power_bar_use != 1) {
     s.energy -= 1;
-    save().write("sec1", "energy", s.energy);
+    save_key::energy.write(save(), s.energy);
   }
-  save().write("loader", "goto", minigame_row(popup->current_minigame).room);
+  save_key::loader_goto.write(save(), minigame_row(popup->current_minigame).room);
   save().close();
   engine().goto_room("loader");
   image_xscale = image_yscale = 0.7;

@@ -25,10 +25,8 @@ void record_test(State& state, SaveStore& save, const MinigameRow& row, StoredTi
   PlayTime play{out.current_seconds, out.current_milliseconds};
   if (!beats(play, best, row.measure)) return;
   out.new_record = true;
-  state.*row.record_seconds = out.best_seconds = play.seconds;
-  state.*row.record_fraction = out.best_milliseconds = play.fraction;
-  save.write("best_time_seconds", row.record_key, play.seconds);
-  save.write("best_time_milliseconds", row.record_key, play.fraction);
+  row.record->in(state) = out.best_seconds = row.record->write(save, play.seconds);
+  row.record_fraction->in(state) = out.best_milliseconds = row.record_fraction->write(save, play.fraction);
 }
 
 void take(Settlement& out, Graded graded) {
@@ -37,21 +35,20 @@ void take(Settlement& out, Graded graded) {
 }
 
 void settle_score(State& state, SaveStore& save, const MinigameRow& row, const PlayMeasure& measure, Settlement& out) {
-  double stored = save.read("best", row.record_key, 0);
+  double stored = row.record->read(save);
   out.best_score = whole_number(stored);
   if (!measure.has_main_object) return;
   out.current_score = measure.reps;
   take(out, row.grade.by_score(state, save, out.current_score));
   if (out.current_score > stored) {
-    save.write("best", row.record_key, out.current_score);
+    row.record->write(save, out.current_score);
     out.new_record = true;
   }
 }
 
 void settle_time(State& state, SaveStore& save, const MinigameRow& row, const PlayMeasure& measure, Settlement& out) {
   if (!measure.has_clock) return;
-  StoredTime best{save.read("best_time_seconds", row.record_key, 0),
-                  save.read("best_time_milliseconds", row.record_key, 0)};
+  StoredTime best{row.record->read(save), row.record_fraction->read(save)};
   out.best_seconds = whole_number(best.seconds);
   out.best_milliseconds = whole_number(best.fraction);
   out.current_seconds = measure.time.seconds;
@@ -67,14 +64,14 @@ void pay_coins(State& state, SaveStore& save, Settlement& out) {
   if (headband) {
     state.head_band_use = 0;
     state.head_band = 0;
-    save.write("items", "headband", 0);
-    save.write("using", "headband", 0);
+    save_key::owned_items[0].write(save, 0);  // item 0, the headband
+    save_key::head_band_use.write(save, 0);
   }
   state.coins += out.max_added_coins;
-  save.write("sec1", "coins", state.coins);
+  state.coins = save_key::coins.write(save, state.coins);
   if (state.pro_gear_use == 1) {
     state.pro_gear_use = 0;
-    save.write("using", "progear", 0);
+    save_key::pro_gear_use.write(save, 0);
   }
 }
 
@@ -94,16 +91,16 @@ void count_ace_run(State& state, SaveStore& save, int grade) {
   if (grade >= state.ace_grade && grade >= grade_a) {
     state.ace_row += 1;
     if (state.ace_row >= 3) {
-      save.write("achievements", achievement_key(11), 1);
+      save_key::achievement(11).write(save, 1);
     } else {
-      save.write("ace", "row", state.ace_row);
-      save.write("ace", "grade", state.ace_grade);
+      save_key::ace_row.write(save, state.ace_row);
+      save_key::ace_grade.write(save, state.ace_grade);
     }
   } else if (state.ace_row > 0) {
     state.ace_row = 0;
     state.ace_grade = 0;
-    save.write("ace", "row", 0);
-    save.write("ace", "grade", 0);
+    save_key::ace_row.write(save, 0);
+    save_key::ace_grade.write(save, 0);
   }
 }
 
@@ -111,9 +108,9 @@ void count_power_bar_play(State& state, SaveStore& save) {
   if (state.power_bar_use != 1 || state.achieves[12] != 0) return;
   state.juice_games += 1;
   if (state.juice_games >= 6)
-    save.write("achievements", achievement_key(12), 1);
+    save_key::achievement(12).write(save, 1);
   else
-    save.write("juice", "games", state.juice_games);
+    save_key::juice_games.write(save, state.juice_games);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ double grade_sum(const State& s, int grade) {
 bool all_items_bought(SaveStore& save) {
   save.open();
   int counted = 0;
-  while (counted < item_count && save.read("bought_items", std::to_string(counted), 0) != 0) ++counted;
+  while (counted < item_count && save_key::purchase(counted).read(save) != 0) ++counted;
   save.close();
   return counted == item_count;
 }
@@ -124,7 +124,7 @@ void achievement_checker(Game& game) {
     if (s.achieves[number] != 0 || !rule_met(number, s, save)) continue;
     s.achieves[number] = 1;
     save.open();
-    save.write("achievements", achievement_key(number), 1);
+    save_key::achievement(number).write(save, 1);
     save.close();
   }
 }

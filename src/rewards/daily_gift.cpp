@@ -250,7 +250,7 @@ void gift_box::open() {
   file.open();
   s.daily_gift_day = s.daily_gift_day == -1 ? 1 : s.daily_gift_day + 1;
   if (s.daily_gift_day > 4) {
-    if (s.achieves[13] == 0) file.write("achievements", achievement_key(13), 1);
+    if (s.achieves[13] == 0) save_key::achievement(13).write(file, 1);
     s.daily_gift_day = 0;
   }
   s.daily_hours = 23;
@@ -259,12 +259,12 @@ void gift_box::open() {
   // The countdown starts now: without its start a game closed within the
   // second would catch up from the last tick of the one before.
   s.daily_time = engine().clock().now();
-  file.write("daily", "day", s.daily_gift_day);
-  file.write("daily", "hours", s.daily_hours);
-  file.write("daily", "minutes", s.daily_minutes);
-  file.write("daily", "seconds", s.daily_seconds);
-  file.write("daily", "time", s.daily_time);
-  file.write("sec1", "coins", s.coins);
+  save_key::daily_gift_day.write(file, s.daily_gift_day);
+  save_key::daily_hours.write(file, s.daily_hours);
+  save_key::daily_minutes.write(file, s.daily_minutes);
+  save_key::daily_seconds.write(file, s.daily_seconds);
+  save_key::daily_time.write(file, s.daily_time);
+  save_key::coins.write(file, s.coins);
   file.close();
   size = 0.9;
 }

@@ -23,7 +23,10 @@ constexpr double button_width = 136, button_height = 84;
 constexpr double icon_dx = -204, text_dx = -156;
 constexpr double badge_dx = -176, badge_dy = -30;
 
-std::string purchase_key(int item) { return std::to_string(item); }
+void count_purchase(SaveStore& file, int item) {
+  const SaveKey& purchases = save_key::purchase(item);
+  purchases.write(file, purchases.read(file) + 1);
+}
 
 }  // namespace
 
@@ -77,7 +80,8 @@ void upgrade_template::on_draw() {
                             number_text(button->item_num), style);
 }
 
-upgrade_buy::upgrade_buy(int item, double price) : cost(price), index(item), item_name(item_keys[item]) {}
+upgrade_buy::upgrade_buy(int item, double price)
+    : cost(price), index(item), item_name(save_key::owned_item(item).key) {}
 
 void upgrade_buy::on_create() {
   depth = shop_depth - 2;
@@ -88,7 +92,7 @@ Box upgrade_buy::box() const { return centred_box(x, y, button_width, button_hei
 
 double upgrade_buy::read_owned() const {
   save().open();
-  double owned = save().read("items", item_name, 0);
+  double owned = save_key::owned_item(index).read(save());
   save().close();
   return owned;
 }
@@ -148,13 +152,13 @@ void upgrade_buy::buy() {
   s.coins -= cost;
   SaveStore& file = save();
   file.open();
-  file.write("sec1", "coins", s.coins);
-  file.write("items", item_name, 1);
+  save_key::coins.write(file, s.coins);
+  save_key::owned_item(index).write(file, 1);
   if (index == item_energy_drink) {
     s.bought_energy_drinks += 1;
-    file.write("bought", "energy_drink", s.bought_energy_drinks);
+    save_key::bought_energy_drinks.write(file, s.bought_energy_drinks);
   }
-  file.write("bought_items", purchase_key(index), file.read("bought_items", purchase_key(index), 0) + 1);
+  count_purchase(file, index);
   file.close();
   update_quantity = true;
   bounce_.drop(0.8);
@@ -169,9 +173,9 @@ void upgrade_buy::buy_itemz() {
     s.coins -= cost;
     SaveStore& file = save();
     file.open();
-    file.write("sec1", "coins", s.coins);
-    file.write("items", item_name, 1);
-    file.write("bought_items", purchase_key(index), file.read("bought_items", purchase_key(index), 0) + 1);
+    save_key::coins.write(file, s.coins);
+    save_key::owned_item(index).write(file, 1);
+    count_purchase(file, index);
     file.close();
     update_quantity = true;
     sound_effect("buy");
@@ -186,41 +190,41 @@ void upgrade_buy::use() {
   switch (index) {
     case item_headband:
       s.head_band_use = 1;
-      file.write("using", "headband", 1);
+      save_key::head_band_use.write(file, 1);
       equipped = true;
       break;
     case item_pro_gear:
       s.pro_gear_use = 1;
-      file.write("using", "progear", 1);
+      save_key::pro_gear_use.write(file, 1);
       equipped = true;
       break;
     case item_power_bar:
       s.power_bar_use = 1;
       s.power_bar_timer = power_bar_seconds;
-      file.write("powerbar", "use", 1);
-      file.write("powerbar", "time", power_bar_seconds);
+      save_key::power_bar_use.write(file, 1);
+      save_key::power_bar_timer.write(file, power_bar_seconds);
       if (main_screen_manager* manager = engine().first<main_screen_manager>()) manager->start_power_bar_tick();
       equipped = true;
       break;
     case item_vip_pass: {
-      std::string key = minigame_key(char_index);
-      file.write("minigame_size", key, s.minigame_allowance_of(char_index) + 1);
-      s.minigame_allowance_of(char_index) = file.read("minigame_size", key, 1);
+      const SaveKey& allowance = save_key::minigame_allowance(char_index);
+      allowance.write(file, s.minigame_allowance_of(char_index) + 1);
+      s.minigame_allowance_of(char_index) = allowance.read(file);
       break;
     }
     case item_energy_drink:
       s.energy = max_energy;
-      file.write("sec1", "energy", max_energy);
+      save_key::energy.write(file, max_energy);
       // The refill's own state is cleared by its next tick, which finds the energy full.
       if (s.energy_filling == 1) {
-        file.write("energy", "filling", 0);
-        file.write("energy", "seconds", 0);
+        save_key::energy_filling.write(file, 0);
+        save_key::energy_seconds.write(file, 0);
       }
       break;
     default:
       break;
   }
-  file.write("items", item_name, 0);
+  save_key::owned_item(index).write(file, 0);
   file.close();
   update_quantity = true;
   look_ = Look::buy;

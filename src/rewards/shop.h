@@ -89,7 +89,7 @@ class upgrade_buy : public Object, public PowerBarWatcher {
   bool update_quantity = false;
   bool equipped = false;
   int char_index = 0;
-  const char* item_name;
+  std::string_view item_name;  // its key in section "items"
 
  private:
   double read_owned() const;

@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "hub/front_screen.h"
+#include "hub/hub_cards.h"
 #include "hub/main_screen_manager.h"
 
 namespace quillon::testing {
@@ -84,7 +85,8 @@ TEST(StartUp, KeysLoadIntoTheirGlobalsWithTheirNamingQuirks) {
   EXPECT_EQ(s.bag_best_seconds, 30);
   EXPECT_EQ(s.balance_best_seconds, 0);
   EXPECT_EQ(s.rope_best, 41);
-  EXPECT_EQ(s.step_best, 50);
+  // The stepper's best has no copy in the record: the records card reads it from the file.
+  EXPECT_EQ(read_records(game.game().save()).at(4), "50");
   EXPECT_EQ(s.achieves[10], 1);
   EXPECT_EQ(s.achieves[9], 1);
   EXPECT_EQ(s.char1_state, 3);

@@ -43,7 +43,7 @@ TEST(Weight, ANewBestTakesOffTheStepOfItsGradeOverTheOldBest) {
           << "character " << character << " grade " << c.new_grade << " over " << c.old_best;
       EXPECT_EQ(lost, -c.step[character]);
       EXPECT_EQ(play.state.char_global_grade[character][3], c.new_grade);
-      EXPECT_EQ(play.saved(global_grade_section(character), "3"), c.new_grade);
+      EXPECT_EQ(play.saved("global_char" + std::to_string(character), "3"), c.new_grade);
       EXPECT_EQ(play.saved("weight", std::to_string(character)), play.state.weight_of(character));
     }
   }
@@ -87,7 +87,7 @@ TEST(Weight, NeverFallsBelowTheFloorAndCountsOnlyWhatTheScaleMoved) {
     EXPECT_EQ(play.state.weight_of(c.character), c.floor);
     EXPECT_EQ(lost, c.floor - c.weight) << "the results screen counts the real loss";
     EXPECT_EQ(play.state.body_state_of(c.character), 5);
-    EXPECT_EQ(play.saved("state", state_key(c.character)), 5);
+    EXPECT_EQ(play.saved("state", "char" + std::to_string(c.character + 1)), 5);
   }
 }
 

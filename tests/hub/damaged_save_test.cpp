@@ -1,77 +1,16 @@
 // A damaged save file (every key huge, negative or fractional) must never
 // crash or hang the hub: the full load, the clocks, the slides, the panels.
+#include "core/save_keys.h"
 #include "hub_support.h"
 #include "platform/save/ini.h"
 
 namespace quillon::testing {
 namespace {
 
-struct Key {
-  const char* section;
-  const char* key;
-};
-
-std::vector<Key> every_key() {
-  std::vector<Key> keys{
-      {"sec1", "coins"},
-      {"sec1", "energy"},
-      {"sec1", "char2"},
-      {"sec1", "char3"},
-      {"scroll", "set"},
-      {"scroll", "char"},
-      {"loader", "goto"},
-      {"options", "sfx"},
-      {"options", "bgm"},
-      {"ace", "row"},
-      {"ace", "grade"},
-      {"juice", "games"},
-      {"using", "headband"},
-      {"using", "progear"},
-      {"powerbar", "use"},
-      {"powerbar", "time"},
-      {"bought", "energy_drink"},
-      {"energy", "filling"},
-      {"energy", "seconds"},
-      {"energy", "date"},
-      {"daily", "day"},
-      {"daily", "time"},
-      {"daily", "hours"},
-      {"daily", "minutes"},
-      {"daily", "seconds"},
-      {"state", "char1"},
-      {"state", "char2"},
-      {"state", "char3"},
-      {"weight", "0"},
-      {"weight", "1"},
-      {"weight", "2"},
-      {"minigame_size", "0"},
-      {"minigame_size", "1"},
-      {"minigame_size", "2"},
-      {"best", "0"},
-      {"best", "4"},
-      {"best", "5"},
-      {"items", "headband"},
-      {"items", "progear"},
-      {"items", "powerbar"},
-      {"items", "vip"},
-      {"items", "energydrink"},
-  };
-  static const char* const digits[] = {"0", "1", "2", "3", "4", "5"};
-  for (const char* section : {"f-grade", "c-grade", "b-grade", "a-grade", "s-grade", "global_char0", "global_char1",
-                              "global_char2", "bought_items"})
-    for (const char* digit : digits) keys.push_back({section, digit});
-  for (const char* section : {"best_time_seconds", "best_time_milliseconds"})
-    for (int m = 0; m < 3; ++m) keys.push_back({section, digits[m]});
-  static const char* const achievements[] = {"ach0", "ach1", "ach2", "ach3",  "ach4",  "ach5",  "ach6",
-                                             "ach7", "ach8", "ach9", "ach10", "ach11", "ach12", "ach13"};
-  for (const char* key : achievements) keys.push_back({"achievements", key});
-  return keys;
-}
-
 // Every key holds the value; `returning` also asks for the stats panel at the start.
 std::string every_key_set_to(double value, bool returning = false) {
   IniDocument document;
-  for (const Key& key : every_key()) document.set(key.section, key.key, value);
+  for (const SaveKey& key : save_keys()) document.set(key.section, key.key, value);
   if (returning) document.set("scroll", "set", 1);
   return document.serialize();
 }

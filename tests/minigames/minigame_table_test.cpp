@@ -20,15 +20,16 @@ TEST(MinigameTable, EachRowStatesItsGamesFacts) {
     bool counts_down;
     int start_seconds;
     bool clock_ends_play;
+    const char* record_section;
     const char* record_key;
     int unlock_grade;
   } cases[] = {
-      {3, "Jump_Rope", "Jump Rope", Measure::score, true, 10, false, "0", -1},
-      {4, "Barbell", "Barbell", Measure::time_shorter_better, false, 0, false, "0", 3},
-      {5, "Balance", "Balance", Measure::time_longer_better, false, 0, false, "1", 3},
-      {6, "Punching_Bag", "Punching Bag", Measure::time_shorter_better, false, 0, false, "2", 3},
-      {7, "Stepper", "Stepper", Measure::score, true, 11, true, "4", 4},
-      {8, "Dumbbell", "Dumbbell", Measure::score, true, 10, false, "5", 4},
+      {3, "Jump_Rope", "Jump Rope", Measure::score, true, 10, false, "best", "0", -1},
+      {4, "Barbell", "Barbell", Measure::time_shorter_better, false, 0, false, "best_time_seconds", "0", 3},
+      {5, "Balance", "Balance", Measure::time_longer_better, false, 0, false, "best_time_seconds", "1", 3},
+      {6, "Punching_Bag", "Punching Bag", Measure::time_shorter_better, false, 0, false, "best_time_seconds", "2", 3},
+      {7, "Stepper", "Stepper", Measure::score, true, 11, true, "best", "4", 4},
+      {8, "Dumbbell", "Dumbbell", Measure::score, true, 10, false, "best", "5", 4},
   };
   install_minigames();
   ASSERT_EQ(minigame_rows().size(), 6u);
@@ -45,7 +46,16 @@ TEST(MinigameTable, EachRowStatesItsGamesFacts) {
     EXPECT_EQ(row.clock.counts_down, c.counts_down);
     EXPECT_EQ(row.clock.start_seconds, c.start_seconds);
     EXPECT_EQ(row.clock.ends_play_at_zero, c.clock_ends_play);
-    EXPECT_STREQ(row.record_key, c.record_key);
+    ASSERT_NE(row.record, nullptr);
+    EXPECT_EQ(row.record->section, c.record_section);
+    EXPECT_EQ(row.record->key, c.record_key);
+    if (row.timed()) {
+      ASSERT_NE(row.record_fraction, nullptr);
+      EXPECT_EQ(row.record_fraction->section, "best_time_milliseconds");
+      EXPECT_EQ(row.record_fraction->key, c.record_key);
+    } else {
+      EXPECT_EQ(row.record_fraction, nullptr);
+    }
     EXPECT_EQ(row.unlock_grade, c.unlock_grade);
     EXPECT_STREQ(row.picture_group, c.room_name) << "a room's pictures are grouped under its name";
     EXPECT_EQ(minigame_row_of_room(c.room), &row);

@@ -48,13 +48,14 @@ std::string damaged_save(double v) {
 TEST(DamagedSave, TheSelectorAndAWholeJumpRopePlayRunOnAnyNumbers) {
   struct Case {
     double value;
-    int grade_shown;  // in the selector's corner
-    int best_shown;   // on the results screen
-  } cases[] = {{1e300, grade_s, 1000000000},
-               {-1e300, no_grade, -1000000000},
-               {1e12, grade_s, 1000000000},
-               {2.5, grade_b, 2},
-               {-0.5, grade_f, 0}};
+    int grade_shown;    // in the selector's corner
+    int best_shown;     // on the results screen
+    double best_saved;  // read in range, and raised by none of these plays
+  } cases[] = {{1e300, grade_s, 1000000000, 9007199254740992},
+               {-1e300, no_grade, 0, 0},
+               {1e12, grade_s, 1000000000, 1e12},
+               {2.5, grade_b, 2, 2},
+               {-0.5, grade_f, 0, 0}};
   for (const Case& c : cases) {
     double v = c.value;
     SCOPED_TRACE(v);
@@ -83,17 +84,17 @@ TEST(DamagedSave, TheSelectorAndAWholeJumpRopePlayRunOnAnyNumbers) {
     while (game.object<home_button>().opening) game.frames(1);
     game.tap(186, 695);
     EXPECT_TRUE(game.frames_until_room("main", 3));
-    EXPECT_EQ(game.saved("best", "0"), v > 0 ? v : 0) << "a record is only ever raised";
+    EXPECT_EQ(game.saved("best", "0"), c.best_saved);
   }
 }
 
-TEST(DamagedSave, TimeRecordsOfAnySizeAreComparedAsTheyStand) {
+// A record is read in range before it is compared: -1e300 reads as no record at all.
+TEST(DamagedSave, TimeRecordsOfAnySizeAreComparedInRange) {
   struct Case {
     int minigame;
     double stored;
-    bool beaten;
-  } cases[] = {{1, 1e300, true},  {1, -1e300, false}, {2, 1e300, false},
-               {2, -1e300, true}, {3, 9.5, true},     {3, 1e12, true}};
+    double after;  // seconds stored after a play of 9"20
+  } cases[] = {{1, 1e300, 9}, {1, -1e300, 9}, {2, 1e300, 9007199254740992}, {2, -1e300, 9}, {3, 9.5, 9}, {3, 1e12, 9}};
   for (const Case& c : cases) {
     State state;
     SaveStore save{std::make_unique<MemorySaveBackend>()};
@@ -102,7 +103,7 @@ TEST(DamagedSave, TimeRecordsOfAnySizeAreComparedAsTheyStand) {
     PlayMeasure measure{c.minigame == 1, 22, true, {9, 20}};
     Settlement play = settle_play(state, save, c.minigame, measure);
     double now_stored = save.read("best_time_seconds", std::to_string(c.minigame - 1), -1);
-    EXPECT_EQ(now_stored, c.beaten ? 9 : c.stored) << c.minigame << " " << c.stored;
+    EXPECT_EQ(now_stored, c.after) << c.minigame << " " << c.stored;
     EXPECT_LE(std::abs(play.best_seconds), 1000000000) << "the screen's copy stays a number it can show";
   }
 }

@@ -41,7 +41,7 @@ TEST(ShopPanel, OpensFromTheMiddleTileWithFiveRowsAndTheirButtons) {
     EXPECT_EQ(button->x, 317 + 149) << c.item;
     EXPECT_EQ(button->y, 330 + 109 * c.item) << c.item;
     EXPECT_EQ(button->cost, c.price) << c.item;
-    EXPECT_STREQ(button->item_name, item_key_of[c.item]);
+    EXPECT_EQ(button->item_name, item_key_of[c.item]);
     EXPECT_EQ(button->char_index, 0);
   }
   EXPECT_EQ(game.engine().count<upgrade_template>(), 5);
@@ -224,20 +224,21 @@ TEST(Using, AnItemInUseShowsEquippedAndIgnoresPresses) {
   EXPECT_EQ(game.saved("items", "headband"), -12345);
 }
 
-TEST(Using, AnOwnedCountOfTwoShowsTheBuyLookWithoutAPriceAndAPressDoesNothing) {
+// A count the shop never writes reads as the nearest it does: one owned, to be used.
+TEST(Using, AnOwnedCountOfTwoReadsAsOneThatAPressUses) {
   Harness game(hub_options(save_text({{"sec1", "coins", 300}, {"items", "headband", 2}})));
   open_shop(game);
   upgrade_buy* button = button_of(game, 0);
-  EXPECT_EQ(button->item_num, 2);
-  EXPECT_EQ(button->look(), upgrade_buy::Look::buy);
-  EXPECT_FALSE(button->shows_price());
+  EXPECT_EQ(button->item_num, 1);
+  EXPECT_EQ(button->look(), upgrade_buy::Look::use);
   press_item(game, 0);
   game.frames(2);
-  EXPECT_EQ(button->look(), upgrade_buy::Look::buy);
+  EXPECT_EQ(button->look(), upgrade_buy::Look::equipped);
   EXPECT_EQ(game.state().coins, 300);
-  EXPECT_EQ(game.state().head_band_use, 0);
+  EXPECT_EQ(game.state().head_band_use, 1);
   EXPECT_EQ(sounds_of(game, "play buy"), 0);
-  std::map<std::string, double> want = {{"sec1/coins", 300}, {"items/headband", 2}, {"scroll/char", 0}};
+  std::map<std::string, double> want = {
+      {"sec1/coins", 300}, {"items/headband", 0}, {"using/headband", 1}, {"scroll/char", 0}};
   EXPECT_EQ(save_file_keys(game), want);
 }
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The kill test's save check: sound saves pass, and every way a save can be torn
 or hold what the game never writes is caught.
-Usage: save_check_test.py <scripts folder>"""
+The keys and their ranges come from the game: save_check_test.py <scripts folder> <quillon binary>"""
 import sys
 import unittest
 
 sys.path.insert(0, sys.argv.pop(1))
 import soak  # noqa: E402
+
+soak.read_save_keys(sys.argv.pop(1))
 
 SOUND = """[sec1]
 coins=1250
@@ -46,6 +48,7 @@ class SaveCheck(unittest.TestCase):
         for name, text in [("a played game", SOUND), ("a new game", ""),
                            ("a weight at the floor", "[weight]\n0=110\n[state]\nchar1=5\n"),
                            ("a catch-up's count", "[energy]\nfilling=1\nseconds=479\n"),
+                           ("catch-ups added up under a power bar", "[energy]\nfilling=1\nseconds=655.5\n"),
                            ("a VIP pass past six", "[minigame_size]\n1=9\n")]:
             self.assertEqual(soak.save_problems(text), [], name)
 
@@ -72,8 +75,10 @@ class SaveCheck(unittest.TestCase):
             ("a power bar time without the power bar", "[powerbar]\ntime=12\n", "no power bar runs"),
             ("a power bar with no time", "[powerbar]\nuse=1\n", "no time left"),
             ("a refill count without a refill", "[energy]\nseconds=12\n", "no refill runs"),
-            ("a count past a catch-up", "[energy]\nfilling=1\nseconds=480\n", "not below 480"),
-            ("a loader room that does not exist", "[loader]\ngoto=2\n", "none of"),
+            ("a count below nothing", "[energy]\nfilling=1\nseconds=-1\n", "below 0"),
+            ("a loader room that does not exist", "[loader]\ngoto=9\n", "above 8"),
+            ("the loader's own room", "[loader]\ngoto=2\n", "loader's own"),
+            ("an ace streak of three", "[ace]\nrow=3\n", "above 2"),
         ]
         for name, text, said in cases:
             problems = soak.save_problems(text)

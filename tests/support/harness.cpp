@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <cxxabi.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "app/rooms.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
+#include "core/save_keys.h"
 #include "platform/backend/headless/fixture_board.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/save/ini.h"
@@ -210,14 +212,29 @@ bool Harness::save_file_exists() const {
   return std::filesystem::exists(save_path());
 }
 
+namespace {
+
+// Tests name keys as text, the design's way; one the game does not have is a typo.
+void expect_save_key(const std::string& section, const std::string& key) {
+  for (const SaveKey& known : save_keys())
+    if (known.section == section && known.key == key) return;
+  ADD_FAILURE() << "[" << section << "] " << key << " is no key of the save file";
+}
+
+}  // namespace
+
 double Harness::saved(const std::string& section, const std::string& key, double fallback) const {
+  expect_save_key(section, key);
   auto value = IniDocument::parse(save_file_text()).get(section, key);
   return value ? *value : fallback;
 }
 
 std::string save_text(std::initializer_list<std::tuple<std::string, std::string, double>> values) {
   IniDocument document;
-  for (const auto& [section, key, value] : values) document.set(section, key, value);
+  for (const auto& [section, key, value] : values) {
+    expect_save_key(section, key);
+    document.set(section, key, value);
+  }
   return document.serialize();
 }
 

@@ -108,7 +108,9 @@ class Harness {
   FrameClock* clock_ = nullptr;
 };
 
-// Writes a save file from `section key value` lines, e.g. "sec1 coins 300".
+// Writes a save file from `section key value` lines, e.g. "sec1 coins 300"; each must
+// be a key of the save file (saved() checks its keys too). A test of unknown keys
+// writes its text itself.
 std::string save_text(std::initializer_list<std::tuple<std::string, std::string, double>> values);
 
 }  // namespace quillon::testing
