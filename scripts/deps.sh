@@ -4,8 +4,9 @@
 # As root it runs apt-get; otherwise it uses sudo when it can, or prints the line to run.
 set -euo pipefail
 
-build=(cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dosis fonts-lato libcpp-httplib-dev)
-test=(clang-format-14 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libcairo2-dev xvfb xauth xdotool python3)
+build=(cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dosis fonts-lato
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev)
+test=(clang-format-14 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libcairo2-dev xvfb xauth xdotool python3 postgresql)
 page=(emscripten nodejs)
 web=("${page[@]}" npm chromium)
 
