@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game in a desktop window. On a machine with
 # no display (no $DISPLAY or $WAYLAND_DISPLAY) and no arguments, it builds the
-# web version instead and serves it on 127.0.0.1 (port $QUILLON_PORT, 8080),
+# web version instead and serves it with its world board on 127.0.0.1 (port
+# $QUILLON_PORT, 8080; scripts/web.sh),
 # printing the address to open in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."

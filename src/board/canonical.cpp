@@ -48,7 +48,7 @@ bool is_number(std::string_view text) {
 bool is_word(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '-') return false;
   return true;
 }
 
@@ -67,12 +67,16 @@ constexpr std::array<std::string_view, 6> plain_fields = {"version", "seed", "no
 
 std::string header_line(std::string_view body) {
   const size_t colon = body.find(':');
-  if (colon == std::string_view::npos) {
-    // "# check <frame> <hash>"
+  if (body.rfind("check ", 0) == 0) {
+    // "# check <frame> <hash> [name=value ...]": machine words only.
     std::vector<std::string_view> parts = words(body);
-    if (parts.size() == 3 && parts[0] == "check") return "# " + joined(parts);
-    return {};
+    if (parts.size() < 3) return {};
+    for (std::string_view part : parts)
+      for (char c : part)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '=' && c != '_') return {};
+    return "# " + joined(parts);
   }
+  if (colon == std::string_view::npos) return {};
   std::string_view key = trim(body.substr(0, colon)), value = trim(body.substr(colon + 1));
   if (key == "settings" || key == "save") {
     if (key == "save" && value.size() > 2 && value.front() == '[' && value.back() == ']' &&

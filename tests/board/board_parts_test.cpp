@@ -68,8 +68,8 @@ TEST(BoardCanonicalReplay, KeepsTheFieldsAndInputsWrittenOneWay) {
       // Without the first line there is no header: every comment goes.
       {"# seed: 9\n# quillon replay\n1 end\n", "1 end\n"},
       // Past the first event only check lines mean anything.
-      {"# quillon replay\n1 key up\n# seed: 4\n# check 30 abc\n# check 30\n31 end\n",
-       "# quillon replay\n1 key up\n# check 30 abc\n31 end\n"},
+      {"# quillon replay\n1 key up\n# seed: 4\n# check 30 abc  room=4 objects=9\n# check 30\n# check 60 a b!\n61 end\n",
+       "# quillon replay\n1 key up\n# check 30 abc room=4 objects=9\n61 end\n"},
       // A line the reader refuses stays for the verifier to refuse.
       {"# quillon replay\nbogus line\n", "# quillon replay\nbogus line\n"},
       {"", ""},
