@@ -249,10 +249,10 @@ BoardServer::BoardServer(std::unique_ptr<Storage> storage, ServerOptions options
   routes_ = std::make_unique<Routes>(*storage_, options_, std::min(verifier_count, 1024));
   const int threads = std::max(2, options_.threads);
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  // A slow client is dropped after 5 seconds without a byte; a body past the limit is refused unread.
-  http_->set_read_timeout(5, 0);
-  http_->set_write_timeout(5, 0);
-  http_->set_keep_alive_timeout(5);
+  // A body past the limit is refused unread.
+  http_->set_read_timeout(options_.read_timeout_seconds, 0);
+  http_->set_write_timeout(options_.read_timeout_seconds, 0);
+  http_->set_keep_alive_timeout(options_.read_timeout_seconds);
   http_->set_payload_max_length(options_.body_limit);
 
   Routes& routes = *routes_;

@@ -39,6 +39,8 @@ struct ServerOptions {
   double plays_per_minute_per_address = 120;
   size_t body_limit = 256 * 1024;
   int threads = 64;
+  // A client silent this long is dropped (each slow client holds a thread until then).
+  int read_timeout_seconds = 5;
   int verifiers = 0;  // 0: one per core
   bool log_requests = false;
   std::function<Verdict(std::string_view)> verify;  // empty: verify_replay

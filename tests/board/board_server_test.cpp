@@ -4,11 +4,15 @@
 // the server's own rules: who may send, what is kept, the boards' order.
 #include "board/board_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -438,6 +442,60 @@ TEST_P(BoardApi, RateLimitsSayWhetherThePlayerOrTheAddressSentTooMuch) {
   EXPECT_EQ(crowd.status, 429);
   EXPECT_EQ(crowd.body["limit"], "address");
   EXPECT_EQ(values_on(0), (std::vector<long long>{4, 2}));
+}
+
+TEST_P(BoardApi, AFloodOfNewPlayersFromOneAddressIsToldToWait) {
+  options_.players_per_hour_per_address = 20;
+  start();
+  std::map<int, int> statuses;
+  for (int i = 0; i < 1000; ++i) ++statuses[ask("POST", "/api/v1/players").status];
+  EXPECT_EQ(statuses, (std::map<int, int>{{201, 20}, {429, 980}}));
+  EXPECT_EQ(ask("GET", "/api/v1/health").status, 200);
+}
+
+// A raw connection to the server, for what no HTTP client sends.
+int connect_to(int port) {
+  int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(connect(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  return socket_fd;
+}
+
+std::string read_all(int socket_fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = recv(socket_fd, buffer, sizeof buffer, 0)) > 0;) text.append(buffer, got);
+  return text;
+}
+
+TEST_P(BoardApi, SlowClientsAndJunkAreDroppedWhileOthersAreAnswered) {
+  options_.read_timeout_seconds = 1;
+  start();
+  std::vector<int> slow;
+  for (int i = 0; i < 8; ++i) {
+    slow.push_back(connect_to(server_->port()));
+    const std::string half = "POST /api/v1/plays HTTP/1.1\r\nContent-Length: 1000\r\n\r\n0 press";
+    ::send(slow.back(), half.data(), half.size(), 0);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(ask("GET", "/api/v1/health").status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+  // Each slow one is let go once it has been silent for the timeout.
+  for (int socket_fd : slow) {
+    read_all(socket_fd);
+    close(socket_fd);
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+
+  int junk = connect_to(server_->port());
+  const std::string garbage("\x00\xff\x16\x03\x01 not http at all\r\n\r\n", 25);
+  ::send(junk, garbage.data(), garbage.size(), 0);
+  EXPECT_EQ(read_all(junk).substr(0, 12), "HTTP/1.1 400");
+  close(junk);
+  EXPECT_EQ(ask("GET", "/api/v1/health").status, 200);
 }
 
 TEST_P(BoardApi, HealthSaysTheDatabaseAndTheSimulationVersion) {
