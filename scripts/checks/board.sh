@@ -10,7 +10,6 @@ set -euo pipefail
 root=$(cd "${1:-.}" && pwd)
 board=${QUILLON_BOARD:-$root/build/release/src/quillon-board}
 tests=${QUILLON_BOARD_TESTS:-$root/build/debug/tests/test_board}
-replays=("$root"/tests/board/replays/*.txt)
 for program in "$board" "$tests"; do
   [ -x "$program" ] || { echo "board: $program is not built" >&2; exit 1; }
 done
@@ -25,6 +24,12 @@ cleanup() {
 }
 trap cleanup EXIT
 postgres_start "$work/postgres"
+
+echo "board: a play of each mini-game, recorded by the game, verified through the server"
+QUILLON_BOARD_REPLAYS_OUT=$work/replays "$tests" --gtest_color=no --gtest_brief=1 --gtest_filter='RecordedPlays.*' \
+  >"$work/recorded.log" 2>&1 || { cat "$work/recorded.log" >&2; exit 1; }
+grep -E '^\[  PASSED  \]' "$work/recorded.log"
+replays=("$work"/replays/*.txt)
 
 echo "board: the API's tests on PostgreSQL"
 QUILLON_TEST_POSTGRES=$postgres_address "$tests" --gtest_color=no --gtest_brief=1 --gtest_filter='Engines/BoardApi.*/1' \

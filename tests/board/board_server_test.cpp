@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "board/names.h"
+#include "board_on_test.h"
 
 namespace quillon::board {
 namespace {
@@ -70,96 +71,39 @@ void empty_postgres(const std::string& address) {
 
 class BoardApi : public testing::TestWithParam<std::string> {
  protected:
+  using Answer = BoardOnTest::Answer;
+  using Made = BoardOnTest::Made;
+
   void SetUp() override {
+    std::string address;
     if (GetParam() == "postgresql") {
-      address_ = postgres_address();
-      if (address_.empty()) GTEST_SKIP() << "QUILLON_TEST_POSTGRES names no database";
-      empty_postgres(address_);
-    } else {
-      folder_ =
-          std::filesystem::temp_directory_path() / ("quillon-board-test-" + std::to_string(getpid()) + "-" +
-                                                    testing::UnitTest::GetInstance()->current_test_info()->name());
-      std::filesystem::remove_all(folder_);
-      std::filesystem::create_directories(folder_);
-      address_ = (folder_ / "board.sqlite").string();
+      address = postgres_address();
+      if (address.empty()) GTEST_SKIP() << "QUILLON_TEST_POSTGRES names no database";
+      empty_postgres(address);
     }
-    options_.port = 0;
-    options_.players_per_hour_per_address = 0;
-    options_.plays_per_minute_per_player = 0;
-    options_.plays_per_minute_per_address = 0;
-  }
-  void TearDown() override {
-    stop();
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    board_ = std::make_unique<BoardOnTest>(address);
+    options_ = &board_->options;
+    options_->verify = [this](std::string_view text) { return fake_.verify(text); };
   }
 
-  void start() {
-    auto storage = open_storage(address_);
-    storage->migrate();
-    options_.verify = [this](std::string_view text) { return fake_.verify(text); };
-    server_ = std::make_unique<BoardServer>(std::move(storage), options_);
-    std::string error;
-    ASSERT_TRUE(server_->bind(&error)) << error;
-    thread_ = std::thread([this] { server_->run(); });
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
-  }
-  void stop() {
-    if (!server_) return;
-    server_->stop();
-    thread_.join();
-    server_.reset();
-  }
-
-  struct Answer {
-    int status = 0;
-    json body;
-    std::string text;
-    httplib::Headers headers;
-  };
+  void start() { board_->start(); }
+  void stop() { board_->stop(); }
   Answer ask(const std::string& method, const std::string& path, const std::string& body = "",
-             const std::string& secret = "", const std::string& content_type = "text/plain") {
-    httplib::Headers headers;
-    if (!secret.empty()) headers.emplace("Authorization", "Bearer " + secret);
-    httplib::Result result =
-        method == "GET" ? client_->Get(path, headers) : client_->Post(path, headers, body, content_type);
-    Answer answer;
-    if (!result) return answer;
-    answer.status = result->status;
-    answer.text = result->body;
-    answer.headers = result->headers;
-    answer.body = json::parse(result->body, nullptr, false);
-    return answer;
+             const std::string& secret = "") {
+    return board_->ask(method, path, body, secret);
   }
-
-  struct Made {
-    std::string id, secret, name;
-  };
-  Made make_player() {
-    Answer made = ask("POST", "/api/v1/players");
-    EXPECT_EQ(made.status, 201) << made.text;
-    return {made.body.value("id", ""), made.body.value("secret", ""), made.body.value("name", "")};
-  }
+  Made make_player() { return board_->make_player(); }
   Answer send(const Made& player, int seed, const std::string& extra = "") {
     return ask("POST", "/api/v1/plays", replay_of(seed, extra), player.secret);
   }
   void knows(int seed, int game, long long value, char grade = 'A', bool pro_gear = false) {
     fake_.plays[seed] = {game, game >= 1 && game <= 3, value, grade, pro_gear, 1800};
   }
-  std::vector<long long> values_on(int game, const std::string& query = "") {
-    Answer board = ask("GET", "/api/v1/boards/" + std::to_string(game) + query);
-    EXPECT_EQ(board.status, 200) << board.text;
-    std::vector<long long> values;
-    for (const json& row : board.body["rows"]) values.push_back(row["value"]);
-    return values;
-  }
+  std::vector<long long> values_on(int game, const std::string& query = "") { return board_->values_on(game, query); }
 
-  std::filesystem::path folder_;
-  std::string address_;
-  ServerOptions options_;
   Fake fake_;
-  std::unique_ptr<BoardServer> server_;
-  std::thread thread_;
-  std::unique_ptr<httplib::Client> client_;
+  std::unique_ptr<BoardOnTest> board_;
+  ServerOptions* options_ = nullptr;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, BoardApi, testing::Values("sqlite", "postgresql"));
@@ -188,7 +132,7 @@ TEST_P(BoardApi, TheSecretIsKeptOnlyAsItsHash) {
   stop();
   std::string bytes;
   for (const char* suffix : {"", "-wal"}) {
-    std::ifstream file(address_ + suffix, std::ios::binary);
+    std::ifstream file(board_->address() + suffix, std::ios::binary);
     bytes += std::string(std::istreambuf_iterator<char>(file), {});
   }
   EXPECT_NE(bytes.find(player.id), std::string::npos);
@@ -208,7 +152,7 @@ TEST_P(BoardApi, APlayWithoutAKnownSecretIs401) {
       {{"Authorization", player.secret}},
   };
   for (const httplib::Headers& headers : strangers) {
-    httplib::Result result = client_->Post("/api/v1/plays", headers, replay_of(1), "text/plain");
+    httplib::Result result = board_->client().Post("/api/v1/plays", headers, replay_of(1), "text/plain");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 401);
   }
@@ -418,9 +362,9 @@ TEST_P(BoardApi, ABodyOver256KiBIs413) {
 }
 
 TEST_P(BoardApi, RateLimitsSayWhetherThePlayerOrTheAddressSentTooMuch) {
-  options_.players_per_hour_per_address = 3;
-  options_.plays_per_minute_per_player = 2;
-  options_.plays_per_minute_per_address = 3;
+  options_->players_per_hour_per_address = 3;
+  options_->plays_per_minute_per_player = 2;
+  options_->plays_per_minute_per_address = 3;
   start();
   for (int seed = 1; seed <= 5; ++seed) knows(seed, 0, seed);
   Made one = make_player(), two = make_player();
@@ -445,7 +389,7 @@ TEST_P(BoardApi, RateLimitsSayWhetherThePlayerOrTheAddressSentTooMuch) {
 }
 
 TEST_P(BoardApi, AFloodOfNewPlayersFromOneAddressIsToldToWait) {
-  options_.players_per_hour_per_address = 20;
+  options_->players_per_hour_per_address = 20;
   start();
   std::map<int, int> statuses;
   for (int i = 0; i < 1000; ++i) ++statuses[ask("POST", "/api/v1/players").status];
@@ -472,11 +416,11 @@ std::string read_all(int socket_fd) {
 }
 
 TEST_P(BoardApi, SlowClientsAndJunkAreDroppedWhileOthersAreAnswered) {
-  options_.read_timeout_seconds = 1;
+  options_->read_timeout_seconds = 1;
   start();
   std::vector<int> slow;
   for (int i = 0; i < 8; ++i) {
-    slow.push_back(connect_to(server_->port()));
+    slow.push_back(connect_to(board_->port()));
     const std::string half = "POST /api/v1/plays HTTP/1.1\r\nContent-Length: 1000\r\n\r\n0 press";
     ::send(slow.back(), half.data(), half.size(), 0);
   }
@@ -490,7 +434,7 @@ TEST_P(BoardApi, SlowClientsAndJunkAreDroppedWhileOthersAreAnswered) {
   }
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
 
-  int junk = connect_to(server_->port());
+  int junk = connect_to(board_->port());
   const std::string garbage("\x00\xff\x16\x03\x01 not http at all\r\n\r\n", 25);
   ::send(junk, garbage.data(), garbage.size(), 0);
   EXPECT_EQ(read_all(junk).substr(0, 12), "HTTP/1.1 400");
@@ -514,7 +458,7 @@ TEST_P(BoardApi, PlaysAnsweredSurviveARestartAndMigrationsRunOnce) {
   Answer sent = send(player, 1);
   ASSERT_EQ(sent.status, 201);
   stop();
-  auto storage = open_storage(address_);
+  auto storage = open_storage(board_->address());
   storage->migrate();
   storage->migrate();
   start();
