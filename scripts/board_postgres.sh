@@ -18,7 +18,11 @@ postgres_as_owner() {
 postgres_start() {
   postgres_dir=$1
   mkdir -p "$postgres_dir"
-  [ "$(id -u)" -eq 0 ] && chown nobody "$postgres_dir"
+  if [ "$(id -u)" -eq 0 ]; then
+    # nobody must reach its folder through the one it was made in.
+    chmod a+x "$(dirname "$postgres_dir")"
+    chown nobody "$postgres_dir"
+  fi
   postgres_as_owner "$postgres_bin/initdb" -D "$postgres_dir/data" -U board --auth=trust -E UTF8 >"$postgres_dir/initdb.log" 2>&1 ||
     { cat "$postgres_dir/initdb.log" >&2; return 1; }
   postgres_resume

@@ -68,8 +68,10 @@ echo "board: a short load run on PostgreSQL, two servers on one database"
 board_start postgres-a "$postgres_address"
 first=$board_url
 board_start postgres-b "$postgres_address"
+base_rows=$(postgres_rows "$rows_sql")  # what the API tests left
 load --label postgresql --server "$first" --server "$board_url" --clients 4 --plays 25 --ids "$work/postgres.ids"
-expect_rows postgresql "$(postgres_rows "$rows_sql")" "$(wc -l <"$work/postgres.ids")" "$(postgres_rows "$broken_sql")"
+expect_rows postgresql $(($(postgres_rows "$rows_sql") - base_rows)) "$(wc -l <"$work/postgres.ids")" \
+  "$(postgres_rows "$broken_sql")"
 
 ask() { python3 "$root/scripts/board_ask.py" "$@"; }
 expect_answer() {  # label, status wanted, then the request

@@ -249,6 +249,8 @@ BoardServer::BoardServer(std::unique_ptr<Storage> storage, ServerOptions options
   routes_ = std::make_unique<Routes>(*storage_, options_, std::min(verifier_count, 1024));
   const int threads = std::max(2, options_.threads);
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // Small answers go at once, not after the client's delayed acknowledgement.
+  http_->set_tcp_nodelay(true);
   // A body past the limit is refused unread.
   http_->set_read_timeout(options_.read_timeout_seconds, 0);
   http_->set_write_timeout(options_.read_timeout_seconds, 0);

@@ -20,10 +20,12 @@ std::string numbered(const std::string& sql) {
   std::string out;
   int count = 0;
   for (char c : sql) {
-    if (c == '?')
-      out += "$" + std::to_string(++count);
-    else
+    if (c == '?') {
+      out += '$';
+      out += std::to_string(++count);
+    } else {
       out += c;
+    }
   }
   return out;
 }
