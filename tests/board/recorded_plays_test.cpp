@@ -9,24 +9,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../play/play_helpers.h"
 #include "board/verify.h"
 #include "board_on_test.h"
 #include "minigames/barbell/barbell.h"
+#include "session.h"
 
 namespace quillon::testing {
 namespace {
 
 using board::BoardOnTest;
-
-HarnessOptions session_options() {
-  HarnessOptions o;
-  o.first_room = "main";
-  o.drawing = false;
-  // Every mini-game open to the girl, and energy for the session.
-  o.save_text = save_text({{"minigame_size", "0", 6}, {"sec1", "coins", 40}});
-  return o;
-}
 
 // Pedals and punching pads: a press on the left half, then on the right.
 constexpr double left_x = 160, right_x = 480, pads_y = 855;
@@ -60,9 +51,7 @@ void wait_until_results(Harness& game) {
 
 struct Played {
   std::string replay;
-  int game = 0;
-  long long value = 0;  // as the results screen shows it
-  char grade = 'F';
+  Shown screen{};
 };
 
 // One play of `minigame`, as the results screen showed it and the game kept its replay.
@@ -93,17 +82,11 @@ Played play(int minigame) {
     }
   }
   Played out;
-  results* screen = results_screen(game);
-  EXPECT_TRUE(screen) << "game " << minigame;
+  EXPECT_TRUE(results_screen(game)) << "game " << minigame;
   EXPECT_TRUE(game.game().last_play()) << "game " << minigame;
-  if (!screen || !game.game().last_play()) return out;
-  static const char grades[] = {'F', 'C', 'B', 'A', 'S'};
-  bool timed = minigame >= 1 && minigame <= 3;
+  if (!results_screen(game) || !game.game().last_play()) return out;
   out.replay = game.game().last_play()->replay;
-  out.game = screen->my_room_index;
-  out.value =
-      timed ? screen->play.current_seconds * 100LL + screen->play.current_milliseconds : screen->play.current_score;
-  out.grade = grades[screen->play.grade];
+  out.screen = shown(game);
   return out;
 }
 
@@ -123,25 +106,25 @@ TEST(RecordedPlays, EachMiniGamesPlayVerifiesThroughTheBoardToWhatItsResultsShow
     SCOPED_TRACE("game " + std::to_string(minigame));
     Played played = play(minigame);
     ASSERT_FALSE(played.replay.empty());
-    EXPECT_EQ(played.game, minigame);
+    EXPECT_EQ(played.screen.game, minigame);
     if (out) std::ofstream(std::string(out) + "/" + std::to_string(minigame) + ".txt") << played.replay;
 
     BoardOnTest::Answer sent = board.ask("POST", "/api/v1/plays", played.replay, player.secret);
     ASSERT_EQ(sent.status, 201) << sent.text;
     EXPECT_EQ(sent.body["game"], minigame);
     EXPECT_EQ(sent.body["measure"], minigame >= 1 && minigame <= 3 ? "seconds" : "score");
-    EXPECT_EQ(sent.body["value"], played.value);
-    EXPECT_EQ(sent.body["grade"], std::string(1, played.grade));
+    EXPECT_EQ(sent.body["value"], played.screen.value);
+    EXPECT_EQ(sent.body["grade"], std::string(1, played.screen.grade));
     EXPECT_EQ(sent.body["pro_gear"], false);
     EXPECT_EQ(sent.body["rank"], 1);
-    EXPECT_EQ(board.values_on(minigame), std::vector<long long>{played.value});
+    EXPECT_EQ(board.values_on(minigame), std::vector<long long>{played.screen.value});
 
     // What the board hands out plays again to the same results.
     BoardOnTest::Answer kept = board.ask("GET", "/api/v1/plays/" + std::to_string(sent.body["play"].get<long long>()));
     ASSERT_EQ(kept.status, 200);
     board::Verdict again = board::verify_replay(kept.text);
     ASSERT_TRUE(again.play) << again.refusal;
-    EXPECT_EQ(again.play->value, played.value);
+    EXPECT_EQ(again.play->value, played.screen.value);
     EXPECT_EQ(again.play->frames, sent.body["frames"].get<long long>());
   }
 }

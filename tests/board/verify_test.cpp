@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../play/play_helpers.h"
 #include "hub/layout.h"
+#include "session.h"
 
 namespace quillon::testing {
 namespace {
@@ -14,31 +14,6 @@ using board::Verdict;
 using board::verify_replay;
 
 constexpr double home_x = 186, restart_x = 331, buttons_y = 695;
-
-HarnessOptions session_options() {
-  HarnessOptions o;
-  o.first_room = "main";
-  o.drawing = false;
-  // Every mini-game open to the girl, and energy for the session.
-  o.save_text = save_text({{"minigame_size", "0", 6}, {"sec1", "coins", 40}});
-  return o;
-}
-
-// What the results screen of the play just ended shows.
-struct Shown {
-  int game;
-  long long value;
-  char grade;
-};
-
-Shown shown(Harness& game) {
-  results& screen = game.object<results>();
-  static const char grades[] = {'F', 'C', 'B', 'A', 'S'};
-  bool timed = screen.my_room_index >= 1 && screen.my_room_index <= 3;
-  long long value =
-      timed ? screen.play.current_seconds * 100LL + screen.play.current_milliseconds : screen.play.current_score;
-  return {screen.my_room_index, value, grades[screen.play.grade]};
-}
 
 void expect_verifies_to_what_was_shown(Harness& game, int play_number) {
   SCOPED_TRACE("play " + std::to_string(play_number));
