@@ -13,6 +13,7 @@
 #include "board/names.h"
 #include "board/rate_limit.h"
 #include "board/secrets.h"
+#include "minigames/minigames.h"
 #include "play/minigame_table.h"
 
 namespace quillon::board {
@@ -21,7 +22,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int minigame_count = 6;
 constexpr int default_rows = 10, most_rows = 100;
 // How long a play may wait for a free verifier before it is told to come back.
 constexpr auto verifier_wait = std::chrono::seconds(10);
@@ -42,9 +42,13 @@ std::string date_text(long long ms) {
 
 const char* measure_name(bool timed) { return timed ? "seconds" : "score"; }
 
+// The mini-games' own rows, read here and not through play's installed table,
+// which a board server that runs no game never installs.
+const MinigameRow& row_of_game(int game) { return game_minigame_rows()[static_cast<size_t>(game)]; }
+
 // Smaller is better, as the board sorts: each mini-game's own order.
 long long order_key(const VerifiedPlay& play) {
-  return minigame_row(play.game).measure == Measure::time_shorter_better ? play.value : -play.value;
+  return row_of_game(play.game).measure == Measure::time_shorter_better ? play.value : -play.value;
 }
 
 void answer(httplib::Response& res, int status, const json& body) {
@@ -219,7 +223,7 @@ struct BoardServer::Routes {
     for (const BoardRow& row : storage.board(static_cast<int>(*game), pro_gear, first, static_cast<int>(limit)))
       rows.push_back(row_json(row));
     json body = {{"game", *game},
-                 {"measure", measure_name(minigame_row(static_cast<int>(*game)).timed())},
+                 {"measure", measure_name(row_of_game(static_cast<int>(*game)).timed())},
                  {"pro_gear", pro_gear},
                  {"rows", rows}};
     if (req.has_param("around")) body["player"] = around;
