@@ -208,26 +208,27 @@ struct BoardServer::Routes {
       if (text != "0" && text != "1") return refuse(res, 400, "pro_gear is 0 or 1");
       pro_gear = text == "1";
     }
-    long long first = 1;
-    json around;
-    if (req.has_param("around")) {
-      const std::string id = req.get_param_value("around");
-      std::optional<BoardRow> row;
-      if (id.size() <= 64) row = storage.row_of(static_cast<int>(*game), pro_gear, id);
-      if (row) {
-        first = std::max(1LL, row->rank - limit / 2);
-        around = row_json(*row);
-      }
-    }
-    json rows = json::array();
-    for (const BoardRow& row : storage.board(static_cast<int>(*game), pro_gear, first, static_cast<int>(limit)))
-      rows.push_back(row_json(row));
     json body = {{"game", *game},
                  {"measure", measure_name(row_of_game(static_cast<int>(*game)).timed())},
                  {"pro_gear", pro_gear},
-                 {"rows", rows}};
-    if (req.has_param("around")) body["player"] = around;
+                 {"rows", rows_json(static_cast<int>(*game), pro_gear, 1, limit)}};
+    if (req.has_param("around")) {
+      // The player's own row and the rows about it, beside the top.
+      const std::string id = req.get_param_value("around");
+      std::optional<BoardRow> row;
+      if (id.size() <= 64) row = storage.row_of(static_cast<int>(*game), pro_gear, id);
+      body["you"] = row ? row_json(*row) : json();
+      body["around"] = row ? rows_json(static_cast<int>(*game), pro_gear, std::max(1LL, row->rank - limit / 2), limit)
+                           : json::array();
+    }
     answer(res, 200, body);
+  }
+
+  json rows_json(int game, bool pro_gear, long long first, long long count) {
+    json rows = json::array();
+    for (const BoardRow& row : storage.board(game, pro_gear, first, static_cast<int>(count)))
+      rows.push_back(row_json(row));
+    return rows;
   }
 
   void replay(const httplib::Request& req, httplib::Response& res) {

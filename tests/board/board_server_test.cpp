@@ -295,15 +295,25 @@ TEST_P(BoardApi, ABoardIsReadByLimitAndAroundAPlayer) {
   EXPECT_EQ(values_on(5).size(), 10u);
   EXPECT_EQ(values_on(5, "?limit=3"), (std::vector<long long>{100, 99, 98}));
   Answer around = ask("GET", "/api/v1/boards/5?limit=4&around=" + players[9].id);
-  std::vector<long long> ranks;
-  for (const json& row : around.body["rows"]) ranks.push_back(row["rank"]);
-  EXPECT_EQ(ranks, (std::vector<long long>{8, 9, 10, 11}));
-  EXPECT_EQ(around.body["player"]["rank"], 10);
-  EXPECT_EQ(around.body["player"]["name"], players[9].name);
+  auto ranks = [](const json& rows) {
+    std::vector<long long> out;
+    for (const json& row : rows) out.push_back(row["rank"]);
+    return out;
+  };
+  EXPECT_EQ(ranks(around.body["rows"]), (std::vector<long long>{1, 2, 3, 4}));
+  EXPECT_EQ(ranks(around.body["around"]), (std::vector<long long>{8, 9, 10, 11}));
+  EXPECT_EQ(around.body["you"]["rank"], 10);
+  EXPECT_EQ(around.body["you"]["value"], 91);
+  EXPECT_EQ(around.body["you"]["name"], players[9].name);
+  // The top player: the rows about them start at the top.
+  Answer top = ask("GET", "/api/v1/boards/5?limit=3&around=" + players[0].id);
+  EXPECT_EQ(ranks(top.body["around"]), (std::vector<long long>{1, 2, 3}));
   // Someone with no play here: the top, and no row of theirs.
   Answer nobody = ask("GET", "/api/v1/boards/5?limit=2&around=" + std::string(32, '0'));
-  EXPECT_EQ(nobody.body["rows"][0]["rank"], 1);
-  EXPECT_TRUE(nobody.body["player"].is_null());
+  EXPECT_EQ(ranks(nobody.body["rows"]), (std::vector<long long>{1, 2}));
+  EXPECT_TRUE(nobody.body["you"].is_null());
+  EXPECT_TRUE(nobody.body["around"].empty());
+  EXPECT_FALSE(ask("GET", "/api/v1/boards/5").body.contains("you"));
 
   const std::vector<std::pair<std::string, int>> asks = {
       {"/api/v1/boards/6", 404},
