@@ -5,6 +5,8 @@
 # latencies; bench/board_load.md keeps the figures of a run and README.md the
 # sizing worked out from them.
 #   bash scripts/board_load.sh [CLIENTS [PLAYS]]
+# QUILLON_BOARD names a quillon-board to run instead of building one, and
+# QUILLON_BOARD_REPLAYS a folder of recorded plays (<game>.txt) to send.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -12,11 +14,12 @@ clients=${1:-16}
 plays=${2:-500}
 jobs=${QUILLON_JOBS:-$(nproc 2>/dev/null || echo 2)}
 bash scripts/deps.sh build test >/dev/null
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$jobs" --target quillon-board
-cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build/debug -j"$jobs" --target test_board
-board=$root/build/release/src/quillon-board
+board=${QUILLON_BOARD:-}
+if [ -z "$board" ]; then
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build/release -j"$jobs" --target quillon-board
+  board=$root/build/release/src/quillon-board
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-board-load.XXXXXX")
 source scripts/board_postgres.sh
@@ -24,9 +27,20 @@ source scripts/board_servers.sh
 trap 'board_cleanup; postgres_cleanup; rm -rf "$work"' EXIT
 
 # A play of each mini-game, recorded by the game.
-QUILLON_BOARD_REPLAYS_OUT=$work/replays build/debug/tests/test_board --gtest_filter='RecordedPlays.*' >"$work/replays.log" 2>&1 ||
-  { cat "$work/replays.log" >&2; exit 1; }
-replays=("$work"/replays/*.txt)
+replays_dir=${QUILLON_BOARD_REPLAYS:-}
+if [ -z "$replays_dir" ]; then
+  cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake --build build/debug -j"$jobs" --target test_board
+  replays_dir=$work/replays
+  QUILLON_BOARD_REPLAYS_OUT=$replays_dir build/debug/tests/test_board --gtest_filter='RecordedPlays.*' \
+    >"$work/replays.log" 2>&1 || { cat "$work/replays.log" >&2; exit 1; }
+fi
+replays=("$replays_dir"/*.txt)
+echo "verifying one play of each mini-game, one at a time:"
+for replay in "${replays[@]}"; do
+  /usr/bin/time -f "  %U s of CPU" "$board" verify "$replay" 2>&1 | tr '\n' ' '
+  echo
+done
 
 echo "== SQLite, one server"
 board_start sqlite "$work/load.sqlite"
