@@ -101,7 +101,7 @@ void open_achievements_panel(Engine& engine);
 // The rules of achievements 0 to 10, on the hub's beat.
 void achievement_checker(Game& game);
 
-constexpr double achievements_panel_x = 320, achievements_panel_y = 405;
+constexpr double achievements_panel_x = room_width / 2.0, achievements_panel_y = room_height / 2.0 - 60;
 constexpr double achiev_row_first_y = 56, achiev_row_spacing = 115;
 constexpr double achiev_list_height = 462;
 

@@ -88,7 +88,10 @@ Box daily_gift::box() const { return centred_box(x, height, gift_touch, gift_tou
 
 void daily_gift::on_press() {
   State& s = state();
-  if (s.menu_open != 0 || s.daily_gift_open != 0 || !press_may_act(engine(), Layer::stats_panel)) return;
+  // The flags alone decide for the stats screen's panels: the shop and the
+  // selector clear `menu_open` at their closing press and may still be
+  // shrinking away. What lies above them (settings, cards) still blocks.
+  if (s.menu_open != 0 || s.daily_gift_open != 0 || !press_may_act(engine(), Layer::popup)) return;
   if (back* leaving = engine().first<back>(); leaving && leaving->pressed()) return;
   if (!daily_gift_ready(s)) return;
   sound_effect("menu_open");

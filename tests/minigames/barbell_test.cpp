@@ -210,6 +210,34 @@ TEST(Barbell, ReleasedAnywhereTheHandleIsLetGo) {
   EXPECT_EQ(handle_of(game)->y, 844);
 }
 
+// The play taken away with the handle held low: the finger lifts while the
+// play is frozen, and the press that resumes it must not drag the handle up.
+TEST(Barbell, AGripDoesNotOutlastAPause) {
+  Harness game(barbell_room());
+  start_play(game);
+  grab(game);
+  drag_to(game, 820);
+  ASSERT_EQ(handle_of(game)->go_up, 1);
+  game.interrupt();
+  game.frames(1);
+  ASSERT_TRUE(game.engine().first<pause>()->paused);
+  let_go(game);
+  game.frames(20);
+  size_t from = game.sounds().size();
+  game.tap(576, 56);
+  ASSERT_FALSE(game.engine().first<pause>()->paused);
+  game.frames(5);
+  EXPECT_EQ(handle_of(game)->y, 820) << "the handle stays where it was let go";
+  EXPECT_FALSE(handle_of(game)->hook);
+  EXPECT_EQ(lifter_of(game)->reps, 0);
+  EXPECT_EQ(played(game, from), std::vector<std::string>{});
+  // Grabbed again, it finishes the lift it was in.
+  grab(game);
+  drag_to(game, 100);
+  let_go(game);
+  EXPECT_EQ(lifter_of(game)->reps, 1);
+}
+
 TEST(Barbell, ASecondFingerNeitherGrabsNorDrags) {
   Harness game(barbell_room());
   start_play(game);

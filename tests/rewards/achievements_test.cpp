@@ -158,6 +158,24 @@ TEST(AchievementsPanel, OpensWithItsCountRowsAndSparklesOnlyOnUnlockedRows) {
   EXPECT_EQ(every.game.engine().count<sparkle>(), 14) << "one sparkle a row, a frame after the rows";
 }
 
+// The panel stands at half the room's width and half its height less 60, its
+// list 123 above that: a finger on the list's top rows grabs them.
+TEST(AchievementsPanel, StandsAt320By420WithItsListBelowTheGrabLine) {
+  Panel p;
+  achiev_popup* panel = p.game.engine().first<achiev_popup>();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->x, 320);
+  EXPECT_EQ(panel->y, 420);
+  EXPECT_EQ(panel->list_top(), 297);
+  p.game.press(320, 300);
+  p.game.frames(1);
+  p.game.move(320, 340);
+  p.game.frames(1);
+  EXPECT_EQ(p.row_zero_y(), 96) << "grabbed on the list's first row";
+  p.game.release();
+  p.game.frames(30);
+}
+
 TEST(AchievementsPanel, AQuickFlickCarriesTheListTwentyFivePastTheRelease) {
   Panel p;
   p.game.press(320, 500);

@@ -174,6 +174,46 @@ TEST(DailyGift, TheGiftDoesNotOpenOverAnotherPanel) {
   EXPECT_EQ(g.game.state().daily_gift_open, 0);
 }
 
+// The shop and the selector clear `menu_open` at the press that closes them,
+// so the gift takes a press while they shrink away; the achievements panel
+// clears it only once it has shrunk away.
+TEST(DailyGift, TheGiftOpensRightAfterAPanelThatClearedTheFlagAtItsClose) {
+  struct Case {
+    const char* panel;
+    int tile;
+    double close_x, close_y;
+    bool clears_at_press;
+  };
+  const Case cases[] = {
+      {"shop", 1, 317 + 262, 510 - 320, true},
+      {"achievements", 2, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    Gift g;
+    g.game.tap(layout::bottom_buttons[c.tile].x - room_width, layout::bottom_buttons[c.tile].y);
+    g.game.frames(20);
+    ASSERT_EQ(g.game.state().menu_open, 1);
+    double close_x = c.close_x, close_y = c.close_y;
+    if (achiev_popup* panel = g.game.engine().first<achiev_popup>()) {
+      Box close = panel->box();
+      close_x = (close.left + close.right) / 2;
+      close_y = (close.top + close.bottom) / 2;
+    }
+    g.game.tap(close_x, close_y);
+    int blocked = 0;
+    while (blocked < 20 && g.game.state().menu_open != 0) {
+      g.tap_gift();
+      ASSERT_FALSE(g.dialog()) << "pressed while menu_open is still 1";
+      ++blocked;
+    }
+    EXPECT_EQ(blocked == 0, c.clears_at_press) << blocked << " presses ignored";
+    g.tap_gift();
+    EXPECT_TRUE(g.dialog()) << "the first press with menu_open back at 0";
+    EXPECT_EQ(g.game.state().daily_gift_open, 1);
+  }
+}
+
 TEST(DailyGift, TheArrowKeysChangeEveryBoxButNeverBelowNothing) {
   Gift g;
   g.open_dialog();

@@ -11,7 +11,7 @@ namespace {
 using kit::ButtonStyle;
 using kit::Icon;
 
-// The panel stands at (320, 405) with its origin 300 below its top; the list
+// The panel stands at (320, 420) with its origin 300 below its top; the list
 // window it frames lies from 123 above the origin, 462 high.
 constexpr float panel_width = 580, panel_height = 685, panel_origin_y = 300;
 constexpr float list_top = panel_origin_y - 123, list_height = 462;

@@ -69,12 +69,14 @@ void slider::on_step() {
 // grabbed with, so the handle never jumps to the finger.
 void slider::follow_finger() {
   const Input& input = engine().input();
+  // A new press while held means the finger lifted unseen, while the play was
+  // frozen: that release lets go, and the resuming press grips nothing.
+  if (hook && (!input.held(0) || input.pressed(0))) hook = false;
   if (!hook && play_has_started(engine()) && input.held(0) && box().contains(input.x(0), input.y(0))) {
     diffy = input.y(0) - y;
     hook = true;
   }
   if (hook && input.held(0)) y = std::clamp(input.y(0) - diffy, slider_top, slider_bottom);
-  if (input.released(0)) hook = false;
 }
 
 void slider::move_lift(barbell_play& lifter) {
