@@ -448,7 +448,7 @@ def kill_test(args):
             failures.append(f"the last start ended with status {last.returncode}: {last.stderr.strip()[:2000]}")
         elif not hub or hub_line_values(hub.group(0)) != loaded_values(previous):
             failures.append(f"the last start did not load the save it found ({hub.group(0) if hub else 'no hub'})")
-        leftovers = sorted(set(os.listdir(save_dir)) - {"quillon.ini"})
+        leftovers = sorted(set(os.listdir(save_dir)) - {"quillon.ini", "videos.ini"})
         if leftovers:
             failures.append(f"the last start left {', '.join(leftovers)} in the save folder")
         if (problems := save_problems(read_text(save_path) or "")):

@@ -60,9 +60,10 @@ void set_headless_start(GameOptions& options, const CommandLine& line, const Rep
   if (!line.settings_file && header.settings) options.settings.apply_text(*header.settings);
   // Headless runs keep no save file unless one is asked for, so bots never touch a player's progress;
   // a recorded play starts from the save it recorded, kept in memory.
-  if (line.save_dir)
+  if (line.save_dir) {
     options.save_backend = std::make_unique<FileSaveBackend>(*line.save_dir + "/quillon.ini");
-  else if (header.save)
+    options.video_count = std::make_unique<FileSaveBackend>(*line.save_dir + "/" + LocalRewardedVideo::count_file);
+  } else if (header.save)
     options.save_backend = std::make_unique<MemorySaveBackend>(*header.save);
   double now = line.now ? *line.now : header.now ? *header.now : SystemClock().now();
   options.clock = std::make_unique<FrameClock>(now);

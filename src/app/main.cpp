@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
   std::string dir = line->save_dir ? *line->save_dir : default_save_dir();
   if (dir.empty())
     options->save_backend = std::make_unique<NoSaveFolder>();
-  else
+  else {
     options->save_backend = std::make_unique<FileSaveBackend>(dir + "/quillon.ini");
+    options->video_count = std::make_unique<FileSaveBackend>(dir + "/" + LocalRewardedVideo::count_file);
+  }
   if (!dir.empty())
     options->board_store = std::make_unique<FileSaveBackend>(dir + "/" + board_file_name, board_file_mode);
   // A recorded play runs on game time, so that its replay gives the same frames.

@@ -50,8 +50,10 @@ Game::Game(GameOptions options)
   board_.set_owner_check([this] { return save_.owns_save(); });
   engine_.set_context(this);
   engine_.set_os(options.os);
-  if (LocalRewardedVideo* video = engine_.local_video())
+  if (LocalRewardedVideo* video = engine_.local_video()) {
     video->set_reward(settings_.reward_amount, settings_.reward_currency);
+    video->set_ledger(std::move(options.video_count));
+  }
   if (options.declare_assets)
     options.declare_assets(engine_.sprites(), engine_.mixer());
   else

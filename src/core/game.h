@@ -18,6 +18,8 @@ namespace quillon {
 
 struct GameOptions {
   std::unique_ptr<SaveBackend> save_backend;  // where quillon.ini lives
+  // Where the rewarded videos watched today are counted, beside the save; in memory when none.
+  std::unique_ptr<SaveBackend> video_count;
   // Natively the disk is written on a thread of its own, so no frame waits for it; the
   // browser's storage is written at once.
   bool save_writer_thread = true;

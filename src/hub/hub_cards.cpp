@@ -1,6 +1,7 @@
 #include "hub/hub_cards.h"
 
 #include <array>
+#include <cmath>
 
 #include "art/kit/palette.h"
 #include "core/number_text.h"
@@ -184,6 +185,22 @@ void records_card::draw_content(double scale) {
   }
 }
 
+namespace {
+
+constexpr double sponsor_x = room_width / 2.0, sponsor_y = room_height / 2.0;
+// The close button on the card's top right corner while a video plays; OK
+// under the words once the day's videos are watched.
+constexpr double sponsor_close_dx = 205, sponsor_close_dy = -165, sponsor_close_touch = 84;
+constexpr double sponsor_ok_dy = 128;
+
+std::string clock_text(double seconds) {
+  // Whole seconds, rounded up, of a span that a date-time in days carries with some noise.
+  int whole = static_cast<int>(std::ceil(seconds - 1e-4));
+  return string_prepend(whole / 3600) + ":" + string_prepend(whole / 60 % 60) + ":" + string_prepend(whole % 60);
+}
+
+}  // namespace
+
 void sponsor_card::on_create() {
   depth = -5000;
   visible = showing();
@@ -194,22 +211,68 @@ bool sponsor_card::showing() const {
   return video && video->showing();
 }
 
-void sponsor_card::on_step() { visible = showing(); }
+void sponsor_card::on_step() {
+  visible = showing();
+  bounce_.step();
+}
 
 Box sponsor_card::box() const { return showing() ? Box{0, 0, room_width, room_height} : Box{}; }
 
-void sponsor_card::on_draw() {
-  if (!showing()) return;
+Box sponsor_card::button_box() const {
   LocalRewardedVideo* video = engine().local_video();
+  if (!video || !video->showing()) return {};
+  if (video->used_up()) return centred_box(sponsor_x, sponsor_y + sponsor_ok_dy, card_button_width, card_button_height);
+  return centred_box(sponsor_x + sponsor_close_dx, sponsor_y + sponsor_close_dy, sponsor_close_touch,
+                     sponsor_close_touch);
+}
+
+std::vector<Box> sponsor_card::press_areas() const {
+  if (!showing()) return {};
+  return {button_box()};
+}
+
+void sponsor_card::on_press() {
+  LocalRewardedVideo* video = engine().local_video();
+  if (!video || !video->showing() || !button_box().contains(engine().input().x(), engine().input().y())) return;
+  sound_effect("menu_close");
+  bounce_.drop(0.8);
+  video->close();
+}
+
+std::string sponsor_card::headline() const {
+  LocalRewardedVideo* video = engine().local_video();
+  if (!video || !video->showing()) return {};
+  if (video->used_up()) return "That's all for today";
+  return "Coins in " + number_text(video->seconds_left()) + " s";
+}
+
+std::string sponsor_card::subline() const {
+  LocalRewardedVideo* video = engine().local_video();
+  if (!video || !video->showing()) return {};
+  if (video->used_up()) return "More videos in " + clock_text(video->seconds_until_more());
+  return "Closing it now pays nothing";
+}
+
+void sponsor_card::on_draw() {
+  LocalRewardedVideo* video = engine().local_video();
+  if (!video || !video->showing()) return;
   renderer().fill_rect(0, 0, room_width, room_height, black, 0.6);
-  double cx = room_width / 2.0, cy = room_height / 2.0;
+  double cx = sponsor_x, cy = sponsor_y;
   draw_picture(engine(), "hub_sponsor_card", 0, cx, cy);
   TextStyle title;
   title.halign = TextStyle::Align::center;
   title.valign = TextStyle::VAlign::middle;
   title.color = palette::brown_text;
-  engine().text().draw_text(renderer(), display_font(engine(), 32), cx, cy - 26, "Thanks for watching!", title);
-  // The bar's track is part of the card; its fill is the bar picture cut to the progress.
+  engine().text().draw_text(renderer(), display_font(engine(), 32), cx, cy - 26, headline(), title);
+  TextStyle note = title;
+  note.color = palette::panel_border;
+  if (video->used_up()) {
+    engine().text().draw_text(renderer(), plain_font(engine(), 20), cx, cy + 40, subline(), note);
+    draw_picture_scaled(engine(), "hub_ok_button", 0, cx, cy + sponsor_ok_dy, bounce_.scale());
+    return;
+  }
+  draw_picture(engine(), "hub_progress_track", 0, cx, cy + 42);
+  // The bar's fill is the bar picture cut to the progress.
   SpriteId fill = engine().sprites().find("hub_progress_fill");
   if (fill != no_sprite) {
     const Sprite& bar = engine().sprites().get(fill);
@@ -217,9 +280,11 @@ void sponsor_card::on_draw() {
   }
   title.color = palette::primary_dark;
   std::string amount = std::string("+").append(string_commas(game().settings().reward_amount));
-  engine().text().draw_text(renderer(), display_font(engine(), 30), cx + 20, cy + 112, amount, title);
+  engine().text().draw_text(renderer(), display_font(engine(), 30), cx + 20, cy + 104, amount, title);
   draw_picture(engine(), "hub_coin", 0, cx - 20 - engine().text().text_width(display_font(engine(), 30), amount) / 2,
-               cy + 112);
+               cy + 104);
+  engine().text().draw_text(renderer(), plain_font(engine(), 18), cx, cy + 158, subline(), note);
+  draw_picture_scaled(engine(), "hub_close_button", 0, cx + sponsor_close_dx, cy + sponsor_close_dy, bounce_.scale());
 }
 
 }  // namespace quillon

@@ -127,8 +127,10 @@ class records_card : public HubCard {
 // The record texts of the mini-games, read from the open save file.
 std::vector<std::string> read_records(SaveStore& save);
 
-// The card of the local rewarded video: "Thanks for watching!", a progress
-// bar and the coins on their way. Visible only while the video shows.
+// The card of the local rewarded video: the seconds left, a progress bar,
+// the coins on their way and a close button that gives the video up. Once
+// the day's videos are watched it says when more come, with an OK button.
+// Visible only while the video service shows it.
 class sponsor_card : public Panel {
  public:
   QUILLON_KIND(sponsor_card)
@@ -136,9 +138,18 @@ class sponsor_card : public Panel {
   bool covering() const override { return showing(); }
   void on_create() override;
   void on_step() override;
+  void on_press() override;
   void on_draw() override;
   Box box() const override;
+  std::vector<Box> press_areas() const override;  // its one button
   bool showing() const;
+  // The lines it shows: "Coins in 30 s" and the like.
+  std::string headline() const;
+  std::string subline() const;
+
+ private:
+  Box button_box() const;
+  PressBounce bounce_;
 };
 
 }  // namespace quillon

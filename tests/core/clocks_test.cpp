@@ -196,8 +196,8 @@ TEST(RewardVideo, TheLocalStandInDeliversTheSettingsAmount) {
   options.settings.reward_amount = 40;
   Harness game(options);
   game.engine().video().show("zone");
-  game.frames(200);
-  EXPECT_EQ(game.state().coins, 40);
+  game.frames(900);
+  EXPECT_EQ(game.state().coins, 40) << "after the 30 seconds of the video";
 }
 
 TEST(AchievementPacing, ChecksFortyFiveFramesAfterTheStartThenEverySixty) {

@@ -64,7 +64,7 @@ TEST(HubDrawing, TheSponsorCardShowsWhileTheVideoPlays) {
   tap_on<add_coins>(game);
   game.frames(30);
   EXPECT_TRUE(near(pixel(game, 110, 620), palette::panel_fill, 8)) << "the card";
-  game.frames(70);
+  game.seconds(30);
   EXPECT_FALSE(near(pixel(game, 110, 620), palette::panel_fill, 8)) << "gone with the video";
 }
 

@@ -214,10 +214,95 @@ TEST(RewardVideo, TheSponsorCardShowsThenTheCoinsArrive) {
   EXPECT_FALSE(game.engine().exists<back>()) << "the card takes every press";
   EXPECT_EQ(game.state().settings_open, 0);
   EXPECT_EQ(count_of(game.calls(), "video.show quillon-reward"), 1);
-  game.frames(90);
+  game.seconds(30);
   EXPECT_FALSE(the<sponsor_card>(game)->showing());
   EXPECT_EQ(game.state().coins, 35);
   EXPECT_EQ(game.saved("sec1", "coins"), 35);
+}
+
+// The card's buttons where the player sees them: the close button on its top
+// right corner while a video plays, OK under the words once the day's are watched.
+constexpr double video_close_x = 320 + 205, video_close_y = 480 - 165;
+constexpr double video_ok_x = 320, video_ok_y = 480 + 128;
+
+TEST(RewardVideo, AVideoTakesThirtySecondsWithItsCountdown) {
+  Harness game(hub_options(save_text({{"sec1", "coins", 10}})));
+  tap_on<add_coins>(game);  // the press, and one frame of the video
+  sponsor_card* card = the<sponsor_card>(game);
+  ASSERT_TRUE(card->showing());
+  EXPECT_EQ(card->headline(), "Coins in 30 s");
+  EXPECT_EQ(card->subline(), "Closing it now pays nothing");
+  game.frames(29);
+  EXPECT_EQ(card->headline(), "Coins in 29 s");
+  game.frames(28 * 30);
+  EXPECT_EQ(card->headline(), "Coins in 1 s");
+  EXPECT_EQ(game.state().coins, 10);
+  game.frames(29);
+  ASSERT_TRUE(card->showing()) << "the last frame of the 900";
+  EXPECT_EQ(game.state().coins, 10);
+  game.frames(1);
+  EXPECT_FALSE(card->showing());
+  EXPECT_EQ(game.state().coins, 35);
+  EXPECT_EQ(game.saved("sec1", "coins"), 35);
+}
+
+TEST(RewardVideo, ClosingTheVideoEarlyPaysNothing) {
+  Harness game(hub_options(save_text({{"sec1", "coins", 10}})));
+  tap_on<add_coins>(game);
+  game.seconds(29);
+  game.tap(video_close_x, video_close_y);
+  EXPECT_FALSE(the<sponsor_card>(game)->showing());
+  EXPECT_EQ(count_of(game.sounds(), "play menu_close"), 1);
+  game.seconds(60);
+  EXPECT_EQ(game.state().coins, 10);
+  EXPECT_EQ(game.saved("sec1", "coins"), 10);
+  // A press elsewhere on the card gives nothing up.
+  tap_on<add_coins>(game);
+  game.tap(320, 480);
+  game.tap(100, 900);
+  EXPECT_TRUE(the<sponsor_card>(game)->showing());
+  game.seconds(30);
+  EXPECT_EQ(game.state().coins, 35);
+}
+
+// Five paid videos a day (UTC), counted in a file of their own beside
+// quillon.ini; the sixth press says when more come and pays nothing.
+TEST(RewardVideo, FiveVideosADayThenTheCardSaysWhenMoreCome) {
+  HarnessOptions options = hub_options();
+  options.now = 20445.25;  // 06:00 UTC
+  Harness game(options);
+  for (int video = 0; video < 5; ++video) {
+    tap_on<add_coins>(game);
+    game.seconds(30);
+  }
+  EXPECT_EQ(game.state().coins, 125);
+  game.set_now(20445.75);  // 18:00 UTC
+  tap_on<add_coins>(game);
+  sponsor_card* card = the<sponsor_card>(game);
+  ASSERT_TRUE(card->showing());
+  EXPECT_EQ(card->headline(), "That's all for today");
+  EXPECT_EQ(card->subline(), "More videos in 06:00:00");
+  game.seconds(60);
+  EXPECT_EQ(card->subline(), "More videos in 05:59:00");
+  EXPECT_TRUE(card->showing()) << "it stays until the player closes it";
+  game.tap(video_ok_x, video_ok_y);
+  EXPECT_FALSE(card->showing());
+  EXPECT_EQ(game.state().coins, 125);
+  EXPECT_EQ(game.save_file_text().find("video"), std::string::npos) << "the save holds the game's keys only";
+  ASSERT_TRUE(std::filesystem::exists(game.save_dir() / "videos.ini"));
+
+  // Started again the same day: still none; the next day, five more.
+  game.relaunch(20445.9);
+  game.frames(2);
+  tap_on<add_coins>(game);
+  EXPECT_EQ(the<sponsor_card>(game)->headline(), "That's all for today");
+  game.tap(video_ok_x, video_ok_y);
+  game.relaunch(20446.01);
+  game.frames(2);
+  tap_on<add_coins>(game);
+  EXPECT_EQ(the<sponsor_card>(game)->headline(), "Coins in 30 s");
+  game.seconds(30);
+  EXPECT_EQ(game.state().coins, 150);
 }
 
 TEST(RewardVideo, TheStatsPanelAsksForOneToo) {

@@ -68,7 +68,7 @@ TEST(ModalRule, TheSponsorCardTakesThePressesOfTheSelectorToo) {
   game.tap(552, 168);  // the selector's close button
   EXPECT_EQ(popup->current_minigame, 0) << "no paging under the card";
   EXPECT_FALSE(popup->dead()) << "no closing under the card";
-  game.frames(100);
+  game.seconds(30);
   ASSERT_FALSE(the<sponsor_card>(game)->showing());
   tap_on<forward_minigame>(game);
   EXPECT_EQ(popup->current_minigame, 1) << "once the video is over the selector answers again";

@@ -98,6 +98,7 @@ void Harness::build() {
   game.save_backend = std::make_unique<FileSaveBackend>(save_path().string());
   game.board_store = std::make_unique<FileSaveBackend>(board_path().string(), board_file_mode);
   if (options_.board) game.board_client = std::make_unique<BorrowedBoard>(*options_.board);
+  game.video_count = std::make_unique<FileSaveBackend>((dir_ / LocalRewardedVideo::count_file).string());
   auto clock = std::make_unique<FrameClock>(options_.now);
   clock_ = clock.get();
   game.clock = std::move(clock);

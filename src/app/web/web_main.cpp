@@ -129,6 +129,7 @@ int main() {
   std::optional<BoardAddress> board = BoardAddress{};
   if (!options.settings.board_url.empty()) board = parse_board_address(options.settings.board_url);
   if (board) options.board_client = std::make_unique<PageBoard>(*board);
+  options.video_count = std::make_unique<LocalStorageSave>(LocalRewardedVideo::count_storage_key);
   options.os = OsKind::web;
   options.rooms = add_game_rooms;
   options.save_problem = [](const std::string& why) {

@@ -41,8 +41,6 @@ void record_rows(VectorCanvas& canvas, float w, float h) {
 
 void sponsor_inside(VectorCanvas& canvas, float w, float h) {
   kit::draw_icon(canvas, Icon::video, w / 2, h / 2 - 84, 70, palette::primary, palette::panel_fill);
-  canvas.fill(kit::rounded_rect(w / 2 - 184, h / 2 + 26, 368, 32, 16), palette::panel_border);
-  canvas.fill(kit::rounded_rect(w / 2 - 180, h / 2 + 30, 360, 24, 12), palette::panel_shadow);
 }
 
 }  // namespace
@@ -67,6 +65,10 @@ void declare_settings_pictures(SpriteBank& bank) {
                                    ButtonShape::pill, 176, 80));
   bank.declare(kit::button_picture("hub_ok_button", {ButtonFace{ButtonStyle::primary, Icon::check, "OK"}},
                                    ButtonShape::pill, 176, 80));
+  bank.declare(picture("hub_progress_track", 368, 32, 184, 16, [](VectorCanvas& canvas, int) {
+    canvas.fill(kit::rounded_rect(0, 0, 368, 32, 16), palette::panel_border);
+    canvas.fill(kit::rounded_rect(4, 4, 360, 24, 12), palette::panel_shadow);
+  }));
   bank.declare(picture("hub_progress_fill", 360, 24, 0, 0, [](VectorCanvas& canvas, int) {
     canvas.fill(
         kit::rounded_rect(0, 0, 360, 24, 12),

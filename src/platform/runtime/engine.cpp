@@ -38,7 +38,8 @@ void Instance::on_draw() { draw_self(); }
 Engine::Engine(std::unique_ptr<Clock> clock, uint64_t seed)
     : clock_(std::move(clock)), random_(seed), renderer_(room_width, room_height), sound_(mixer_) {
   ads_ = std::make_unique<RecordingAds>(calls_);
-  auto video = std::make_unique<LocalRewardedVideo>(calls_, [this](AsyncEvent event) { post_async(std::move(event)); });
+  auto video = std::make_unique<LocalRewardedVideo>(
+      calls_, [this](AsyncEvent event) { post_async(std::move(event)); }, [this] { return clock_->now(); });
   local_video_ = video.get();
   video_ = std::move(video);
   links_ = std::make_unique<RecordingLinks>(calls_);

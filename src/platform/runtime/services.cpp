@@ -1,5 +1,6 @@
 #include "platform/runtime/services.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -54,31 +55,91 @@ void RecordingAds::remove_banner() {
   record_.add("ads.remove_banner");
 }
 
-LocalRewardedVideo::LocalRewardedVideo(CallRecord& record, std::function<void(AsyncEvent)> deliver)
-    : record_(record), deliver_(std::move(deliver)) {}
+LocalRewardedVideo::LocalRewardedVideo(CallRecord& record, std::function<void(AsyncEvent)> deliver,
+                                       std::function<double()> now)
+    : record_(record),
+      deliver_(std::move(deliver)),
+      now_(std::move(now)),
+      ledger_(std::make_unique<MemorySaveBackend>()) {}
 
 void LocalRewardedVideo::init(const std::string& app_id, const std::string& interstitial_zone,
                               const std::string& reward_zone) {
   record_.add("video.init " + app_id + " " + interstitial_zone + " " + reward_zone);
 }
 
+void LocalRewardedVideo::set_ledger(std::unique_ptr<SaveBackend> ledger) {
+  ledger_ = ledger ? std::move(ledger) : std::make_unique<MemorySaveBackend>();
+  ledger_read_ = false;
+}
+
+// A new day starts a new count; so does a clock set back to another day.
+void LocalRewardedVideo::roll_day() {
+  if (!ledger_read_) {
+    ledger_read_ = true;
+    IniDocument text = IniDocument::parse(ledger_->load().value_or(""));
+    day_ = text.get("videos", "day").value_or(0);
+    paid_ = static_cast<int>(std::clamp(text.get("videos", "paid").value_or(0), 0.0, double(daily_videos)));
+  }
+  double today = std::floor(now_());
+  if (today != day_) {
+    day_ = today;
+    paid_ = 0;
+  }
+}
+
+void LocalRewardedVideo::store_ledger() {
+  IniDocument text;
+  text.set("videos", "day", day_);
+  text.set("videos", "paid", paid_);
+  if (!ledger_->store(text.serialize())) record_.add("video.count_not_kept");
+}
+
+int LocalRewardedVideo::paid_today() {
+  roll_day();
+  return paid_;
+}
+
 void LocalRewardedVideo::show(const std::string& zone) {
   record_.add("video.show " + zone);
-  if (frames_left_ == 0) frames_left_ = card_frames;
+  if (showing()) return;
+  if (paid_today() >= daily_videos) {
+    card_ = Card::used_up;
+    return;
+  }
+  card_ = Card::video;
+  frames_left_ = watch_frames;
+}
+
+void LocalRewardedVideo::close() {
+  if (!showing()) return;
+  if (card_ == Card::video) record_.add("video.closed_early");
+  card_ = Card::none;
+  frames_left_ = 0;
 }
 
 void LocalRewardedVideo::advance_frame() {
-  if (frames_left_ <= 0) return;
+  if (card_ != Card::video) return;
   if (--frames_left_ > 0) return;
+  card_ = Card::none;
+  roll_day();
+  ++paid_;
+  store_ledger();
   char amount[32];
   auto [end, error] = std::to_chars(amount, amount + sizeof amount, amount_);
   (void)error;
   deliver_(AsyncEvent{"social", {{"id", "101"}, {"currname", currency_}, {"curramount", std::string(amount, end)}}});
 }
 
+int LocalRewardedVideo::seconds_left() const { return card_ == Card::video ? (frames_left_ + 29) / 30 : 0; }
+
 double LocalRewardedVideo::progress() const {
-  if (frames_left_ <= 0) return 1;
-  return 1.0 - static_cast<double>(frames_left_) / card_frames;
+  if (card_ != Card::video) return 1;
+  return 1.0 - static_cast<double>(frames_left_) / watch_frames;
+}
+
+double LocalRewardedVideo::seconds_until_more() const {
+  double now = now_();
+  return std::max(0.0, (std::floor(now) + 1 - now) * 86400);
 }
 
 void RecordingLinks::open(const std::string& address) {

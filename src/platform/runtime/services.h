@@ -2,11 +2,14 @@
 // The outside services the game calls: advertising, rewarded video, opening a
 // web address, the debug log. Each is a small interface; the implementations
 // here record every call (tests read them) and do nothing else, except the
-// rewarded-video stand-in, which delivers its reward after a short card.
+// rewarded-video stand-in, which delivers its reward after a watched video.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/save/store.h"
 
 namespace quillon {
 
@@ -87,11 +90,22 @@ class RecordingAds : public AdService {
   bool banner_ = false;
 };
 
-// A video that is "watched" for a fixed number of frames; the game draws the
-// sponsor card while `showing()` and receives the reward event afterwards.
+// The local stand-in for a rewarded video, as honest as the service it stands
+// in for: a video takes 30 seconds (counted in frames, so a replay holds),
+// closing it before its end pays nothing, and a day (UTC) pays at most five;
+// after that the card says when more come. The game draws the card while
+// `showing()` and receives the reward event at the end of a watched video.
+// The day's count lives in a small store of its own beside the save (never in
+// the save file), read at the first video.
 class LocalRewardedVideo : public RewardedVideo {
  public:
-  LocalRewardedVideo(CallRecord& record, std::function<void(AsyncEvent)> deliver);
+  // The count's file, next to quillon.ini in the save folder, and its key in a page's storage.
+  static constexpr const char* count_file = "videos.ini";
+  static constexpr const char* count_storage_key = "quillon.videos";
+  static constexpr int watch_frames = 900;
+  static constexpr int daily_videos = 5;
+
+  LocalRewardedVideo(CallRecord& record, std::function<void(AsyncEvent)> deliver, std::function<double()> now);
   void init(const std::string& app_id, const std::string& interstitial_zone, const std::string& reward_zone) override;
   void show(const std::string& zone) override;
 
@@ -99,17 +113,34 @@ class LocalRewardedVideo : public RewardedVideo {
     amount_ = amount;
     currency_ = std::move(currency);
   }
+  void set_ledger(std::unique_ptr<SaveBackend> ledger);
   void advance_frame();
-  bool showing() const { return frames_left_ > 0; }
-  double progress() const;  // 0 at the start of the card, 1 at its end
+  // The player closes the card: a video closed before its end pays nothing.
+  void close();
+
+  bool showing() const { return card_ != Card::none; }
+  bool used_up() const { return card_ == Card::used_up; }  // the day's videos are all watched
+  int seconds_left() const;                                // of the video, rounded up
+  double progress() const;                                 // 0 at the start of the video, 1 at its end
+  double seconds_until_more() const;                       // until the next day's videos
+  int paid_today();
 
  private:
+  enum class Card { none, video, used_up };
+  void roll_day();
+  void store_ledger();
+
   CallRecord& record_;
   std::function<void(AsyncEvent)> deliver_;
+  std::function<double()> now_;
   double amount_ = 25;
   std::string currency_ = "coins";
-  static constexpr int card_frames = 90;
+  Card card_ = Card::none;
   int frames_left_ = 0;
+  std::unique_ptr<SaveBackend> ledger_;
+  bool ledger_read_ = false;
+  double day_ = 0;  // days since 1970 of the count
+  int paid_ = 0;
 };
 
 class RecordingLinks : public LinkOpener {
