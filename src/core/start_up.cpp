@@ -34,6 +34,10 @@ void splash::on_create() {
   engine().make_ahead_for_room(main_room);
 }
 
+void splash::on_step() {
+  if (age_++ >= splash_tap_from && engine().input().pressed(0)) engine().goto_room("main");
+}
+
 void splash::on_draw() {
   SpriteId picture = sprite_named("splash");
   if (picture != no_sprite) renderer().draw_sprite(engine().sprites().get(picture), 0, 0, 0);

@@ -8,6 +8,9 @@ namespace quillon {
 constexpr int main_room = 1;
 constexpr int first_minigame_room = 3;
 constexpr int splash_frames = 300;
+// From this frame of the splash on, a tap goes to the hub at once: a fixed
+// frame, so that a replay gives the same frames however fast pictures are made.
+constexpr int splash_tap_from = 45;
 constexpr int loader_frames = 30;
 // A play's music, made when the first play needs it.
 inline constexpr const char* game_music = "music_game";
@@ -16,8 +19,12 @@ class splash : public Object {
  public:
   QUILLON_KIND(splash)
   void on_create() override;
+  void on_step() override;
   void on_draw() override;
   void on_alarm(int timer) override;
+
+ private:
+  int age_ = 0;  // frames stepped so far
 };
 
 class loader : public Object {

@@ -33,6 +33,45 @@ TEST(StartUp, SplashReachesTheHubAtFrameThreeHundred) {
   EXPECT_TRUE(game.engine().exists<main_screen_manager>());
 }
 
+// A tap from the splash's 45th frame on goes to the hub at once; before it,
+// and for a finger already down, the splash keeps its 300 frames.
+TEST(StartUp, ATapFromFrameFortyFiveOnSkipsTheSplash) {
+  HarnessOptions options;
+  options.drawing = false;
+  {
+    Harness game(options);
+    game.frames(44);
+    game.tap(320, 480);  // frame 44 goes down, 45 lets go
+    EXPECT_EQ(game.room(), "splash") << "too early";
+    game.frames(299 - 46);
+    EXPECT_EQ(game.room(), "splash");
+    game.frames(1);
+    EXPECT_EQ(game.room(), "main");
+  }
+  {
+    Harness game(options);
+    game.frames(40);
+    game.press(100, 100);
+    game.frames(20);
+    game.release();
+    game.frames(1);
+    EXPECT_EQ(game.room(), "splash") << "a finger down from before, and its release, are no tap";
+  }
+  {
+    Harness game(options);
+    game.frames(45);
+    game.press(320, 480, 1);
+    game.frames(1);
+    game.release(1);
+    EXPECT_EQ(game.room(), "splash") << "only the primary touch";
+    game.press(600, 900);
+    game.frames(1);
+    EXPECT_EQ(game.room(), "main") << "at the end of the frame of the press, anywhere on the screen";
+    EXPECT_TRUE(game.engine().exists<main_screen_manager>());
+    EXPECT_EQ(game.state().energy, 6) << "the hub loaded its record as after the whole splash";
+  }
+}
+
 TEST(StartUp, FirstRunIsANewGame) {
   Harness game;
   game.skip_splash();
