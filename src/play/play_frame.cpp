@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/clocks.h"
+#include "core/start_up.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
 #include "play/play_text.h"
@@ -181,13 +182,62 @@ void pause::freeze() {
   spr_surf = renderer().snapshot(engine().sprites(), "pause_snapshot_" + std::to_string(id()));
   engine().deactivate_region(-room_width, line(), 3 * room_width, 2 * room_height, true, this);
   paused = true;
+  engine().create<pause_home>(pause_home_x, pause_home_y);
 }
 
 void pause::unfreeze() {
+  engine().destroy_every<pause_home>();
   engine().sprites().remove(spr_surf);
   spr_surf = no_sprite;
   engine().activate_region(-room_width, line(), 3 * room_width, 2 * room_height, true);
   paused = false;
+}
+
+void pause::drop_snapshot() {
+  engine().sprites().remove(spr_surf);
+  spr_surf = no_sprite;
+}
+
+pause_home::pause_home() : motion_(results_pop_in) {}
+
+void pause_home::on_create() {
+  depth = frame_depth - 20;
+  sprite = sprite_named("icon_button_home");
+  image_xscale = image_yscale = 0;
+}
+
+void pause_home::on_step() {
+  if (opening) {
+    if (motion_.step()) opening = false;
+    image_xscale = motion_.scale();
+  } else {
+    grow_back(image_xscale);
+  }
+  image_yscale = image_xscale;
+}
+
+void pause_home::on_press() {
+  if (opening || leaving) return;
+  leaving = true;
+  engine().ads().remove_banner();
+  State& s = state();
+  s.scroll_set = 1;
+  save().open();
+  save().write("scroll", "set", 1);
+  save().write("scroll", "char", s.chosen_char);
+  save().write("loader", "goto", main_room);
+  save().close();
+  SoundPlayer& sound = engine().sound();
+  if (sound.is_playing(game_music)) sound.stop(game_music);
+  image_xscale = image_yscale = 0.7;
+  // As the results' buttons, it acts on the frame after its press.
+  alarm[0] = 1;
+}
+
+void pause_home::on_alarm(int timer) {
+  if (timer != 0) return;
+  if (pause* button = engine().first<pause>()) button->drop_snapshot();
+  engine().goto_room("main");
 }
 
 void pause::on_draw() {

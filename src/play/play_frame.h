@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/popup_motion.h"
 #include "play/grades.h"
 
 namespace quillon {
@@ -76,11 +77,33 @@ class pause : public Object {
 
   bool paused = false;
   SpriteId spr_surf = no_sprite;
+  // Leaving the room from the paused screen: the snapshot goes with the room.
+  void drop_snapshot();
 
  private:
   void freeze();
   void unfreeze();
   double line() const { return y + 5; }
+};
+
+// The way out of a paused play: home as the results' home goes, with the play
+// left unsettled (no grade, no coins, no record; the energy spent at launch
+// stays spent). Made by the pause after it has frozen the play region, so it
+// stays live over the frozen play; it goes with the resume.
+class pause_home : public Object {
+ public:
+  QUILLON_KIND(pause_home)
+  pause_home();
+  void on_create() override;
+  void on_step() override;
+  void on_press() override;
+  void on_alarm(int timer) override;
+
+  bool opening = true;
+  bool leaving = false;
+
+ private:
+  PopupMotion motion_;
 };
 
 class score_circle : public Object {
@@ -131,5 +154,7 @@ std::array<int, 4> clock_digits(int seconds, int fraction);
 constexpr double background_depth = 10000;
 constexpr double frame_depth = -900;
 constexpr double overlay_depth = -10000;
+// The paused screen's home button, under "PAUSED".
+constexpr double pause_home_x = 320, pause_home_y = 610;
 
 }  // namespace quillon

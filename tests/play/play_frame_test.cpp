@@ -1,5 +1,8 @@
 // The play frame every mini-game room shares: the clock, the score circle,
 // the pause button with its power-bar clock, the marks.
+#include <algorithm>
+
+#include "hub/stats_screen.h"
 #include "minigames/barbell/barbell.h"
 #include "play_helpers.h"
 
@@ -213,6 +216,54 @@ TEST(PauseButton, ThePlayPausesWhenThePlayerIsTakenAway) {
   game.interrupt();
   game.frames(1);
   EXPECT_FALSE(button->paused) << "a play that has ended is left alone";
+}
+
+// The paused screen's home button, where the player sees it under "PAUSED".
+constexpr double pause_home_x = 320, pause_home_y = 610;
+
+// A punching-bag play ends only with a full bar: from the paused screen the
+// player goes home, the play left unsettled and the energy spent at launch
+// still spent, and the hub opens the character's stats screen.
+TEST(PauseButton, HomeFromThePausedScreenLeavesThePlayUnsettled) {
+  HarnessOptions options = room("main");
+  options.save_text = save_text({{"minigame_size", "0", 6}, {"sec1", "coins", 40}});
+  Harness game(options);
+  launch_from_hub(game, 0, 3);
+  EXPECT_EQ(game.saved("sec1", "energy"), 5);
+  start_play(game);
+  for (int i = 0; i < 6; ++i) game.tap(i % 2 ? 480 : 160, 850);
+  ASSERT_EQ(find_main_object(game.engine(), 3)->reps, 6);
+  EXPECT_FALSE(game.engine().exists<pause_home>()) << "only on the paused screen";
+  game.tap(pause_home_x, pause_home_y);
+  EXPECT_EQ(game.room(), "Punching_Bag");
+
+  game.tap(pause_x, pause_y);
+  ASSERT_TRUE(game.object<pause>().paused);
+  ASSERT_TRUE(game.engine().exists<pause_home>()) << "made after the play region froze, so it is live";
+  game.frames(10);
+  game.tap(pause_x, pause_y);
+  EXPECT_FALSE(game.engine().exists<pause_home>()) << "it goes with the resume";
+  EXPECT_EQ(find_main_object(game.engine(), 3)->reps, 6);
+
+  game.tap(pause_x, pause_y);
+  game.frames(10);
+  size_t sounds_from = game.sounds().size();
+  game.tap(pause_home_x, pause_home_y);
+  ASSERT_TRUE(game.frames_until_room("main", 3));
+  std::vector<std::string> after(game.sounds().begin() + static_cast<long>(sounds_from), game.sounds().end());
+  EXPECT_EQ(std::count(after.begin(), after.end(), "stop music_game"), 1) << "the play's music ends with it";
+  game.frames(40);
+  EXPECT_TRUE(game.engine().exists<back>()) << "the stats screen, as the results' home opens it";
+  EXPECT_EQ(game.saved("scroll", "set"), 0);
+  EXPECT_EQ(game.saved("scroll", "char"), 0);
+  EXPECT_EQ(game.saved("loader", "goto"), 1);
+  EXPECT_EQ(game.state().energy, 5);
+  EXPECT_EQ(game.saved("sec1", "energy"), 5);
+  EXPECT_EQ(game.state().coins, 40) << "no coins";
+  EXPECT_EQ(game.saved("global_char0", "3"), -12345) << "no grade";
+  EXPECT_EQ(game.saved("best_time_seconds", "2"), -12345) << "no record";
+  EXPECT_EQ(game.saved("best_time_milliseconds", "2"), -12345);
+  EXPECT_EQ(game.saved("weight", "0"), -12345) << "no weight settled";
 }
 
 TEST(PauseButton, ThePowerBarKeepsRunningWhilePaused) {
