@@ -1,5 +1,9 @@
 #include "hub/hub_kit.h"
 
+#include <algorithm>
+
+#include "art/kit/palette.h"
+
 namespace quillon {
 
 void PressBounce::step() {
@@ -42,6 +46,48 @@ void draw_picture_scaled(Engine& engine, std::string_view name, int frame, doubl
   params.xscale = params.yscale = scale;
   params.alpha = alpha;
   draw_picture(engine, name, frame, x, y, params);
+}
+
+void draw_picture_dimmed(Engine& engine, std::string_view name, int frame, double x, double y, double scale) {
+  DrawParams params;
+  params.xscale = params.yscale = scale;
+  params.alpha = 0.6;
+  params.tint = rgb(0xB4B4B4);
+  draw_picture(engine, name, frame, x, y, params);
+}
+
+namespace {
+
+constexpr int notice_frames = 75, notice_fade = 15;
+constexpr double notice_x = 320, notice_y = 134;
+
+}  // namespace
+
+void show_notice(Engine& engine, const std::string& text) {
+  engine.destroy_every<hub_notice>();
+  engine.create<hub_notice>(notice_x, notice_y)->text = text;
+}
+
+void hub_notice::on_create() {
+  depth = -450;
+  frames_left = notice_frames;
+}
+
+void hub_notice::on_step() {
+  if (--frames_left <= 0) destroy();
+}
+
+void hub_notice::on_draw() {
+  double alpha = std::min(1.0, static_cast<double>(frames_left) / notice_fade);
+  DrawParams backing;
+  backing.alpha = alpha;
+  draw_picture(engine(), "hub_notice_backing", 0, x, y, backing);
+  TextStyle style;
+  style.halign = TextStyle::Align::center;
+  style.valign = TextStyle::VAlign::middle;
+  style.color = palette::cream_text;
+  style.alpha = alpha;
+  engine().text().draw_text(renderer(), plain_font(engine(), 20), x, y, text, style);
 }
 
 }  // namespace quillon

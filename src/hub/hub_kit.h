@@ -64,5 +64,21 @@ void draw_picture(Engine& engine, std::string_view name, int frame, double x, do
 // Draws a picture scaled by `scale` around its origin, at `alpha`.
 void draw_picture_scaled(Engine& engine, std::string_view name, int frame, double x, double y, double scale,
                          double alpha = 1);
+// A button that takes no press (yet, or here) looks dimmed: faded and greyed.
+void draw_picture_dimmed(Engine& engine, std::string_view name, int frame, double x, double y, double scale = 1);
+
+// A short line over the hub that fades after a moment ("Not available in this
+// version"); a new one replaces the one showing.
+class hub_notice : public Object {
+ public:
+  QUILLON_KIND(hub_notice)
+  void on_create() override;
+  void on_step() override;
+  void on_draw() override;
+
+  std::string text;
+  int frames_left = 0;
+};
+void show_notice(Engine& engine, const std::string& text);
 
 }  // namespace quillon

@@ -30,7 +30,12 @@ void create_front_buttons(Engine& engine) {
 
 void SmallButton::on_create() { depth = 0; }
 void SmallButton::on_step() { bounce_.step(); }
-void SmallButton::on_draw() { draw_picture_scaled(engine(), picture_, 0, x, y, bounce_.scale()); }
+void SmallButton::on_draw() {
+  if (live())
+    draw_picture_scaled(engine(), picture_, 0, x, y, bounce_.scale());
+  else
+    draw_picture_dimmed(engine(), picture_, 0, x, y, bounce_.scale());
+}
 Box SmallButton::box() const { return centred_box(x, y, small_button_touch, small_button_touch); }
 
 bool SmallButton::may_press() const { return press_may_act(engine(), Layer::front_screen); }
@@ -43,14 +48,26 @@ void settings::on_press() {
   bounce();
 }
 
+namespace {
+
+constexpr const char* not_available = "Not available in this version";
+
+}  // namespace
+
+bool like::live() const { return !game().settings().store_details_url.empty(); }
+
 void like::on_press() {
   if (!may_press()) return;
+  if (!live()) return show_notice(engine(), not_available);
   engine().links().open(game().settings().store_details_url);
   bounce();
 }
 
+bool more_games::live() const { return !game().settings().store_developer_url.empty(); }
+
 void more_games::on_press() {
   if (!may_press()) return;
+  if (!live()) return show_notice(engine(), not_available);
   engine().links().open(game().settings().store_developer_url);
   bounce();
 }

@@ -23,6 +23,8 @@ class SmallButton : public FrontScreenObject {
   void on_draw() override;
   Box box() const override;
   double scale() const { return bounce_.scale(); }
+  // Drawn dimmed when it would do nothing: a store button with no address set.
+  virtual bool live() const { return true; }
 
  protected:
   explicit SmallButton(const char* picture) : picture_(picture) {}
@@ -47,6 +49,7 @@ class like : public SmallButton {
   QUILLON_KIND(like)
   like() : SmallButton("hub_like_button") {}
   void on_press() override;
+  bool live() const override;
 };
 
 class more_games : public SmallButton {
@@ -54,6 +57,7 @@ class more_games : public SmallButton {
   QUILLON_KIND(more_games)
   more_games() : SmallButton("hub_more_games_button") {}
   void on_press() override;
+  bool live() const override;
 };
 
 // Opens the world board's panel (board_panel.h).

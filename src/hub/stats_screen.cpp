@@ -51,6 +51,18 @@ bool panel_leaving(const Engine& engine) {
   return button && button->pressed();
 }
 
+// A bottom button's press: the panel, the menu-open sound and `menu_open`,
+// while nothing is open over the stats screen and it is not leaving.
+bool open_menu_panel(Engine& engine, PanelMaker make) {
+  if (!press_may_act(engine, Layer::stats_panel) || panel_leaving(engine)) return false;
+  auto* game = static_cast<Game*>(engine.context());
+  if (make) make(engine);
+  if (game->state().sfx == 1) engine.sound().play("menu_open");
+  // Only a panel that really opened will close and clear the flag again.
+  if (make) game->state().menu_open = 1;
+  return true;
+}
+
 }  // namespace
 
 void set_minigame_selector_opener(MinigameSelectorOpener opener) { selector_opener = opener; }
@@ -168,8 +180,18 @@ void energy_bar::on_draw() {
 }
 
 void add_energy::on_create() { depth = 4; }
-void add_energy::on_step() { slide_in(); }
-void add_energy::on_draw() { draw_picture(engine(), "hub_add_button", 0, x, y); }
+Box add_energy::box() const { return centred_box(x, y, round_button_touch, round_button_touch); }
+
+void add_energy::on_press() {
+  if (open_menu_panel(engine(), open_shop)) bounce_.drop(0.8);
+}
+
+void add_energy::on_step() {
+  slide_in();
+  bounce_.step();
+}
+
+void add_energy::on_draw() { draw_picture_scaled(engine(), "hub_add_button", 0, x, y, bounce_.scale()); }
 
 void coins_box2::on_create() { depth = 5; }
 void coins_box2::on_step() { slide_in(); }
@@ -191,13 +213,7 @@ void bottom_button::on_create() { depth = 0; }
 Box bottom_button::box() const { return centred_box(x, y, bottom_button_width, bottom_button_height); }
 
 void bottom_button::on_press() {
-  if (!press_may_act(engine(), Layer::stats_panel) || panel_leaving(engine())) return;
-  PanelMaker make = bottom_panels[frame_];
-  if (make) make(engine());
-  sound_effect("menu_open");
-  bounce_.pop();
-  // Only a panel that really opened will close and clear the flag again.
-  if (make) state().menu_open = 1;
+  if (open_menu_panel(engine(), bottom_panels[frame_])) bounce_.pop();
 }
 
 void bottom_button::on_step() {

@@ -56,12 +56,19 @@ class energy_bar : public StatsPanelObject {
 };
 
 // A plus sign beside the energy bar; it has no action.
+// The plus beside the energy bar opens the shop, where the energy drink is,
+// as the shop's bottom button does and under the same rule.
 class add_energy : public StatsPanelObject {
  public:
   QUILLON_KIND(add_energy)
   void on_create() override;
   void on_step() override;
+  void on_press() override;
   void on_draw() override;
+  Box box() const override;
+
+ private:
+  PressBounce bounce_;
 };
 
 class coins_box2 : public StatsPanelObject {

@@ -224,10 +224,18 @@ void play_minigame::on_press() {
 
 namespace {
 
+// An arrow with no page beyond it takes no press and looks dimmed.
 template <typename Arrow>
-void arrow_step(Arrow& arrow) {
+void arrow_step(Arrow& arrow, bool end_page) {
   grow_back(arrow.image_xscale);
   arrow.image_yscale = arrow.image_xscale;
+  arrow.image_alpha = end_page ? 0.6 : 1;
+  arrow.image_blend = end_page ? rgb(0xB4B4B4) : white;
+}
+
+bool on_page(const Engine& engine, int page) {
+  const minigame_popup* popup = engine.first<minigame_popup>();
+  return popup && popup->current_minigame == page;
 }
 
 }  // namespace
@@ -235,9 +243,10 @@ void arrow_step(Arrow& arrow) {
 void back_minigame::on_create() {
   depth = selector_depth - 1;
   sprite = sprite_named("icon_button_back");
+  arrow_step(*this, on_page(engine(), 0));
 }
 
-void back_minigame::on_step() { arrow_step(*this); }
+void back_minigame::on_step() { arrow_step(*this, on_page(engine(), 0)); }
 
 void back_minigame::on_press() {
   minigame_popup* popup = engine().first<minigame_popup>();
@@ -249,9 +258,10 @@ void back_minigame::on_press() {
 void forward_minigame::on_create() {
   depth = selector_depth - 1;
   sprite = sprite_named("icon_button_forward");
+  arrow_step(*this, on_page(engine(), minigame_count - 1));
 }
 
-void forward_minigame::on_step() { arrow_step(*this); }
+void forward_minigame::on_step() { arrow_step(*this, on_page(engine(), minigame_count - 1)); }
 
 void forward_minigame::on_press() {
   minigame_popup* popup = engine().first<minigame_popup>();

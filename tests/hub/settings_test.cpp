@@ -134,6 +134,43 @@ TEST(StoreLinks, LikeAndMoreGamesOpenTheStorePages) {
   EXPECT_EQ(count_of(game.calls(), "links.open https://store.test/developer?id=maker"), 1);
 }
 
+// With no address set (as the game ships), the two store buttons are drawn
+// dimmed and a press says so instead of opening anything.
+TEST(StoreLinks, WithNoAddressSetTheButtonsAreDimmedAndSaySo) {
+  HarnessOptions configured = hub_options(std::nullopt, true);
+  configured.settings.store_details_url = "https://store.test/details?id=quillon";
+  configured.settings.store_developer_url = "https://store.test/developer?id=maker";
+  Harness set(configured), unset(hub_options(std::nullopt, true));
+  set.frames(20);
+  unset.frames(20);
+  // How coloured the button's box is, summed over its pixels: greyed is less.
+  auto colour = [](Harness& game, const layout::Place& at) {
+    long sum = 0;
+    for (int dy = -30; dy <= 30; ++dy)
+      for (int dx = -30; dx <= 30; ++dx) {
+        Rgba c = game.engine().renderer().framebuffer().color_at(int(at.x) + dx, int(at.y) + dy);
+        sum += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+      }
+    return sum;
+  };
+  for (const layout::Place& at : {layout::like_button, layout::more_games_button})
+    EXPECT_LT(colour(unset, at) * 10, colour(set, at) * 9) << "greyed";
+  EXPECT_EQ(colour(set, layout::settings_button), colour(unset, layout::settings_button));
+
+  size_t calls = unset.calls().size();
+  tap_on<like>(unset);
+  hub_notice* notice = the<hub_notice>(unset);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text, "Not available in this version");
+  EXPECT_EQ(the<like>(unset)->scale(), 1) << "no bounce: it takes no press";
+  unset.frames(30);
+  tap_on<more_games>(unset);
+  EXPECT_EQ(unset.engine().count<hub_notice>(), 1) << "one notice at a time";
+  unset.frames(90);
+  EXPECT_FALSE(unset.engine().exists<hub_notice>()) << "it fades away";
+  EXPECT_EQ(unset.calls().size(), calls) << "no link opened";
+}
+
 TEST(StoreLinks, AnAddressThatIsNotHttpsIsRefused) {
   HarnessOptions options = hub_options();
   options.settings.store_details_url = "file:///etc/passwd";

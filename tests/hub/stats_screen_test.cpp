@@ -180,6 +180,36 @@ TEST(BottomButtons, TheMiddleOneOpensTheShop) {
   EXPECT_EQ(shop->y, 510);
 }
 
+// The plus beside the energy bar opens the shop, where the energy drink is,
+// under the shop button's rule.
+TEST(AddEnergy, ThePlusOpensTheShop) {
+  Harness game(hub_options());
+  open_stats(game, 0);
+  tap_on<add_energy>(game);
+  EXPECT_EQ(count_of(game.sounds(), "play menu_open"), 1);
+  EXPECT_EQ(game.state().menu_open, 1);
+  upgrades_popup* shop = game.engine().first<upgrades_popup>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->x, 317);
+  EXPECT_EQ(shop->y, 510);
+  game.frames(20);
+  tap_on<add_energy>(game);
+  EXPECT_EQ(game.engine().count<upgrades_popup>(), 1) << "not over the open shop";
+  EXPECT_EQ(count_of(game.sounds(), "play menu_open"), 1);
+}
+
+TEST(AddEnergy, DoesNothingOverTheGiftDialogOrOnceBackIsPressed) {
+  Harness game(hub_options());
+  open_stats(game, 0);
+  game.state().daily_gift_open = 1;
+  tap_on<add_energy>(game);
+  game.state().daily_gift_open = 0;
+  tap_on<back>(game);
+  tap_on<add_energy>(game);
+  EXPECT_FALSE(game.engine().exists<upgrades_popup>());
+  EXPECT_EQ(count_of(game.sounds(), "play menu_open"), 0);
+}
+
 TEST(BottomButtons, TheFirstOpensTheMiniGameSelector) {
   Harness game(hub_options());
   open_stats(game, 0);

@@ -121,6 +121,28 @@ TEST(Selector, PagingSlidesFourHundredElevenPixelsInEighteenFrames) {
   EXPECT_EQ(popup->current_minigame, 4);
 }
 
+// The arrows with no page beyond them take no press and look dimmed there.
+TEST(Selector, TheEndPagesDimTheArrowThatLeadsNowhere) {
+  Harness game(hub());
+  open_selector_from_hub(game, 0);
+  auto* back_arrow = game.engine().first<back_minigame>();
+  auto* forward_arrow = game.engine().first<forward_minigame>();
+  ASSERT_TRUE(back_arrow && forward_arrow);
+  struct Look {
+    int page;
+    double back_alpha, forward_alpha;
+  };
+  const Look looks[] = {{0, 0.6, 1}, {1, 1, 1}, {4, 1, 1}, {5, 1, 0.6}};
+  int page = 0;
+  for (const Look& look : looks) {
+    page_to(game, look.page - page);
+    page = look.page;
+    ASSERT_EQ(popup_of(game)->current_minigame, look.page);
+    EXPECT_EQ(back_arrow->image_alpha, look.back_alpha) << "page " << look.page;
+    EXPECT_EQ(forward_arrow->image_alpha, look.forward_alpha) << "page " << look.page;
+  }
+}
+
 TEST(Selector, LockedMinigamesShowTheLockedButtonAndDoNotLaunch) {
   Harness game(hub(save_text({{"global_char0", "0", 3}})));
   open_selector_from_hub(game, 0);

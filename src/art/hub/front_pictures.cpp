@@ -71,6 +71,10 @@ void declare_front_pictures(SpriteBank& bank) {
   bank.declare(kit::button_picture("hub_like_button", ButtonStyle::danger, Icon::heart, small_button));
   bank.declare(kit::button_picture("hub_more_games_button", ButtonStyle::secondary, Icon::more_games, small_button));
   bank.declare(kit::button_picture("hub_leaderboard_button", ButtonStyle::primary, Icon::trophy, small_button));
+  // The backing of a short notice over the sky: dark enough for cream text.
+  bank.declare(picture("hub_notice_backing", 460, 56, 230, 28, [](VectorCanvas& canvas, int) {
+    canvas.fill(kit::rounded_rect(0, 0, 460, 56, 28), faded(palette::outline, 0.88));
+  }));
   // The price sits right of the coin, centred 18 px right of the tag's origin.
   bank.declare(picture("hub_price_tag", 166, 84, 83, 45, price_tag));
   // The balance is right-aligned 16 px right of the origin, before the plus button.

@@ -12,8 +12,9 @@ struct Settings {
   std::string video_app_id = "quillon-app";
   std::string video_interstitial_zone = "quillon-zone";
   std::string video_reward_zone = "quillon-reward";
-  std::string store_details_url = "https://store.example.com/details?id=com.quillon.game&hl=en";
-  std::string store_developer_url = "https://store.example.com/developer?id=Quillon+Games&hl=en";
+  // The store's pages of the game and of its maker; empty until a deployment sets them.
+  std::string store_details_url;
+  std::string store_developer_url;
   double reward_amount = 25;
   std::string reward_currency = "coins";
   // Where the world board is: the window sends nothing unless it is set; the
