@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/characters/rig.h"
+#include "art/groups.h"
 #include "art/kit/palette.h"
 #include "core/number_text.h"
 #include "core/save_keys.h"
@@ -64,10 +66,30 @@ void IdleCharacter::on_create() {
   image_speed = 0;
 }
 
-void IdleCharacter::on_step() { frame_ = frame_ >= idle_loop_frames - 1 ? 0 : frame_ + 1; }
+void IdleCharacter::on_step() {
+  frame_ = frame_ >= idle_loop_frames - 1 ? 0 : frame_ + 1;
+  follow_body_state();
+}
+
+// The record is loaded by the hub's manager, made after the front screen, and
+// a play or a purchase changes it: followed every frame, made when it changes.
+void IdleCharacter::follow_body_state() {
+  const State& s = state();
+  int c = figure_character_;
+  bool owned = c == 0 || (c == 1 ? s.char2_got : s.char3_got) == 1;
+  int body = owned ? s.shown_body_state(c) : 0;
+  if (body == body_state_) return;
+  body_state_ = body;
+  if (body == 0) {
+    shown_ = picture_;
+    return;
+  }
+  shown_ = body_picture_name(c, body);
+  engine().show_pictures_also({picture_groups::hub, Figure{c, body}});
+}
 
 void IdleCharacter::on_draw() {
-  SpriteId id = engine().sprites().find(picture_);
+  SpriteId id = engine().sprites().find(shown_);
   if (id == no_sprite) return;
   const Sprite& picture = engine().sprites().get(id);
   double middle = (picture.box_top + picture.box_bottom) / 2 * scale_;

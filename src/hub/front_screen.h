@@ -51,26 +51,36 @@ class play_button : public FrontScreenObject {
 // A character idling in a 64-frame loop, over a soft shadow. The picture is
 // placed so that its middle is the instance's position, which is also the
 // centre of the pick radius.
+// An owned character idles at its body state, in its stats mat's picture, so
+// the front screen shows the progress; at state 0 (and while not owned) in
+// the front screen's own loop.
 class IdleCharacter : public FrontScreenObject {
  public:
   void on_create() override;
   void on_step() override;
   void on_draw() override;
   int frame() const { return frame_; }
+  const std::string& picture() const { return shown_; }
 
  protected:
-  IdleCharacter(const char* picture, double scale) : picture_(picture), scale_(scale) {}
+  IdleCharacter(const char* picture, double scale, int character)
+      : picture_(picture), scale_(scale), figure_character_(character), shown_(picture) {}
 
  private:
+  void follow_body_state();
+
   const char* picture_;
   double scale_;
+  int figure_character_;
+  int body_state_ = 0;
+  std::string shown_;
   int frame_ = 0;
 };
 
 class idle_girl : public IdleCharacter {
  public:
   QUILLON_KIND(idle_girl)
-  idle_girl() : IdleCharacter("idle_girl", 0.40) {}
+  idle_girl() : IdleCharacter("idle_girl", 0.40, 0) {}
 };
 
 // A man who is picked by a tap once he is owned; his open-stats timer is the return from a play.
@@ -87,7 +97,7 @@ class PickableMan : public IdleCharacter {
   bool pick_hint_shown() const { return hint_frames_ > 0; }
 
  protected:
-  PickableMan(const char* picture, int character) : IdleCharacter(picture, 0.35), character_(character) {}
+  PickableMan(const char* picture, int character) : IdleCharacter(picture, 0.35, character), character_(character) {}
 
  private:
   int character_;

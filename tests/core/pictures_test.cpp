@@ -66,10 +66,12 @@ HarnessOptions hub_with_man_at_state(double state) {
   return options;
 }
 
-TEST(Pictures, TheStatsMatMakesTheOneBodyStateItShows) {
+// The front screen shows an owned man at his body state in the mat's
+// picture; the stats mat then makes no other.
+TEST(Pictures, TheFrontScreenAndTheStatsMatMakeTheOneBodyStateTheyShow) {
   Harness game(hub_with_man_at_state(4));
   game.frames(2);
-  EXPECT_FALSE(made(game, body_picture_name(1, 4)));
+  EXPECT_TRUE(made(game, body_picture_name(1, 4)));
   game.tap(layout::idle_man.x, layout::idle_man.y);
   game.frames(3);
   std::set<std::string> bodies;

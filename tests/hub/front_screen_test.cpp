@@ -322,5 +322,32 @@ TEST(FrontScreen, CharactersIdleInASixtyFourFrameLoop) {
   EXPECT_EQ(girl->frame(), start);
 }
 
+// Each owned character idles at its body state, in its stats mat's picture,
+// so the front screen shows what the player has earned; a man not owned
+// stands at his heaviest whatever the file says.
+TEST(FrontScreen, EachOwnedCharacterIdlesAtItsBodyState) {
+  Harness game(hub_options(save_text({{"sec1", "char2", 1},
+                                      {"sec1", "coins", 350},
+                                      {"state", "char1", 3},
+                                      {"weight", "0", 190},
+                                      {"state", "char2", 2},
+                                      {"weight", "1", 300},
+                                      {"state", "char3", 4},
+                                      {"weight", "2", 200}}),
+                           true));
+  game.frames(2);
+  EXPECT_EQ(the<idle_girl>(game)->picture(), "body_c0_s3");
+  EXPECT_EQ(the<idle_man>(game)->picture(), "body_c1_s2");
+  EXPECT_EQ(the<idle_man2>(game)->picture(), "idle_man2") << "not owned";
+  // Bought, he shows his state from the next frame on.
+  tap_on<buy_char3>(game);
+  EXPECT_EQ(the<idle_man2>(game)->picture(), "body_c2_s4");
+
+  Harness fresh(hub_options(std::nullopt, true));
+  fresh.frames(2);
+  EXPECT_EQ(the<idle_girl>(fresh)->picture(), "idle_girl");
+  EXPECT_EQ(the<idle_man>(fresh)->picture(), "idle_man");
+}
+
 }  // namespace
 }  // namespace quillon::testing
