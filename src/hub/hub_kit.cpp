@@ -31,6 +31,7 @@ void make_hub_text_soon(Engine& engine) {
   engine.make_font_soon(Face::display, 24);
   engine.make_font_soon(Face::display, normal_text_size);
   engine.make_font_soon(Face::display, 17);
+  engine.make_font_soon(Face::display, 19, "0123456789:");  // the refill clock, outlined
   engine.make_font_soon(Face::display, giant_text_size, "0123456789,. lbs");
 }
 FontId plain_font(Engine& engine, double cap_height) { return engine.text().add_font(Face::plain, cap_height); }

@@ -22,6 +22,7 @@ constexpr int slide_out_timer = 0;  // the back button slides the panel out when
 constexpr double round_button_touch = 84;
 constexpr double bottom_button_width = 176, bottom_button_height = 150;
 constexpr double caption_gap = 15;
+constexpr double refill_clock_size = 19;
 
 MinigameSelectorOpener selector_opener = nullptr;
 
@@ -169,14 +170,14 @@ void energy_bar::on_draw() {
   engine().text().draw_text(renderer(), display_font(engine(), 24), x - 22, y, energy_text(), style);
   std::string countdown = countdown_text();
   if (countdown.empty()) return;
-  TextStyle clock;
+  // Over the sky: white with a dark outline, as the game's other clocks.
+  ShadedStyle clock;
   clock.halign = TextStyle::Align::right;
-  clock.valign = TextStyle::VAlign::middle;
-  clock.color = white;
-  clock.shadow = black;
-  clock.shadow_alpha = 0.3;
-  clock.shadow_dy = 2;
-  engine().text().draw_text(renderer(), display_font(engine(), 17), x + 62, y - 38, countdown, clock);
+  clock.base = white;
+  clock.highlight = white;
+  clock.outline = palette::outline;
+  engine().text().draw_text_shaded(renderer(), display_font(engine(), refill_clock_size), x + 62, y - 36, countdown,
+                                   clock);
 }
 
 void add_energy::on_create() { depth = 4; }

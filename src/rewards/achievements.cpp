@@ -34,6 +34,8 @@ constexpr AchievementText achievement_texts[achievement_total] = {
 // Rows and sparkles draw before the panel, which then shows the surface.
 constexpr double panel_depth = -700, sparkle_depth = panel_depth + 1, row_depth = panel_depth + 2;
 
+constexpr double two_line_lift = 4;
+
 constexpr int quick_release_timer = 0;
 constexpr int sparkle_timer = 1;
 
@@ -317,10 +319,13 @@ void achiev_template::on_draw() {
   TextStyle style;
   style.xscale = style.yscale = 0.8;
   style.color = palette::brown_text;
-  engine().text().draw_text(r, display_font(engine(), big_text_size * 0.75), 225, y - 45, title, style);
-  // At 0.8 the descriptions still keep the 14 CSS px a phone needs.
+  // Two lines 20 px apart would touch at the size a phone needs (14 CSS px at
+  // 0.8): a two-line row lifts its title and first line 4 px, the second
+  // line staying 5 px below the row's y, inside the card.
+  double lift = info[1].empty() ? 0 : two_line_lift;
+  engine().text().draw_text(r, display_font(engine(), big_text_size * 0.75), 225, y - 45 - lift, title, style);
   FontId plain = plain_font(engine(), 21.5);
-  engine().text().draw_text(r, plain, 225, y - 15, info[0], style);
+  engine().text().draw_text(r, plain, 225, y - 15 - lift, info[0], style);
   if (!info[1].empty()) engine().text().draw_text(r, plain, 225, y + 5, info[1], style);
   r.surface_reset_target();
 }

@@ -92,6 +92,7 @@ constexpr float conveyor_width = 640, conveyor_height = 220, ride = 84;
 constexpr float sign_bottom = ride + dumbbell_sign_size / 2;
 constexpr float belt_top = sign_bottom - 2, belt_height = 34;
 constexpr float zone_left = 430 - dumbbell_sign_size, zone_right = 640, spot_x = 523;
+constexpr float roller_y = 15;
 
 void chevron(VectorCanvas& canvas, float cx, float cy, float size, Rgba color) {
   Path p;
@@ -143,14 +144,15 @@ void conveyor(VectorCanvas& canvas, int frame) {
   Path body = kit::rounded_rect(-30, frame_top, conveyor_width + 60, conveyor_height - frame_top, 14);
   kit::blob(canvas, body, kit::tone(palette::primary, palette::primary_dark, palette::primary_light));
   canvas.fill(kit::rounded_rect(-30, frame_top, conveyor_width + 60, 10, 5), faded(palette::primary_dark, 0.6));
+  // The rollers sit whole in the frame's strip above the bottom of the room.
   for (float rx = 40; rx < conveyor_width; rx += 80) {
     float turn = phase / dumbbell_tread_period * 360;
-    canvas.fill(kit::circle(rx, frame_top + 34, 15), palette::iron);
-    canvas.fill(kit::circle(rx, frame_top + 34, 9), palette::steel);
+    canvas.fill(kit::circle(rx, frame_top + roller_y, 10), palette::iron);
+    canvas.fill(kit::circle(rx, frame_top + roller_y, 6), palette::steel);
     canvas.save();
-    canvas.translate(rx, frame_top + 34);
+    canvas.translate(rx, frame_top + roller_y);
     canvas.rotate(-turn);
-    canvas.fill(kit::rounded_rect(-2, -9, 4, 18, 2), palette::iron);
+    canvas.fill(kit::rounded_rect(-1.5f, -6, 3, 12, 1.5f), palette::iron);
     canvas.restore();
   }
   for (float stripe = -40; stripe < conveyor_width + 40; stripe += 56) {

@@ -178,6 +178,11 @@ void chain(VectorCanvas& canvas, int) {
     canvas.stroke(kit::rounded_rect(cx - 6, y, 12, 30, 6), 8, palette::outline);
     canvas.stroke(kit::rounded_rect(cx - 6, y, 12, 30, 6), 4, palette::steel);
   }
+  // The ceiling mount it hangs from, so the chain does not end cut at the top of the screen.
+  canvas.fill(kit::rounded_rect(cx - 18, -12, 36, 32, 9), palette::outline);
+  canvas.fill(kit::rounded_rect(cx - 14, -12, 28, 28, 7), palette::iron_light);
+  canvas.fill(kit::rounded_rect(cx - 14, -12, 28, 10, 5), faded(white, 0.3));
+  canvas.fill(kit::circle(cx, 8, 4), palette::outline);
 }
 
 void bag(VectorCanvas& canvas, int) {

@@ -24,7 +24,7 @@ void panel(VectorCanvas& canvas, int) {
 }
 
 // Row cards are drawn from 63 left of and 54 above the row's anchor.
-constexpr float row_width = 500, row_height = 92;
+constexpr float row_width = 500, row_height = 100;
 
 void row_card(VectorCanvas& canvas, int) {
   kit::soft_shadow(canvas, row_width / 2, row_height - 2, row_width / 2 - 20, 6, 0.18);
