@@ -63,8 +63,10 @@ void set_headless_start(GameOptions& options, const CommandLine& line, const Rep
   if (line.save_dir) {
     options.save_backend = std::make_unique<FileSaveBackend>(*line.save_dir + "/quillon.ini");
     options.video_count = std::make_unique<FileSaveBackend>(*line.save_dir + "/" + LocalRewardedVideo::count_file);
-  } else if (header.save)
-    options.save_backend = std::make_unique<MemorySaveBackend>(*header.save);
+  } else {
+    if (header.save) options.save_backend = std::make_unique<MemorySaveBackend>(*header.save);
+    if (header.videos) options.video_count = std::make_unique<MemorySaveBackend>(*header.videos);
+  }
   double now = line.now ? *line.now : header.now ? *header.now : SystemClock().now();
   options.clock = std::make_unique<FrameClock>(now);
   // One play's replay begins at its loader, which takes its seed and date-time.

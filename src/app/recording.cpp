@@ -61,6 +61,14 @@ ReplayHeader start_recording(GameOptions& options, std::optional<double> now) {
     if (!document.empty()) header.save = document;
   }
   options.save_backend = std::move(backend);
+  if (options.video_count) {
+    auto count = std::make_unique<LoadedAtStart>(std::move(options.video_count));
+    if (count->text()) {
+      std::string document = IniDocument::parse(*count->text()).serialize();
+      if (!document.empty()) header.videos = document;
+    }
+    options.video_count = std::move(count);
+  }
   return header;
 }
 

@@ -115,6 +115,30 @@ TEST(HeadlessRun, ARecordedPlayNeedsNoOtherOptionAndTheCommandLineWins) {
   EXPECT_EQ(empty_folder.out, without_the_save.out) << "a save folder given must win over the recorded save";
 }
 
+// The day's rewarded videos decide what the coin button does, so a recorded
+// play carries their count as it was at the start.
+TEST(HeadlessRun, ARecordedPlayKeepsTheDaysRewardedVideos) {
+  TempFolder folder;
+  const std::string count = "[videos]\nday=20445\npaid=5\n";
+  const std::string watch = "310 press 0 601 58\n311 release 0\n";
+  std::string replay = folder / "play.txt", plain = folder / "plain.txt";
+  write_file(replay,
+             "# quillon replay\n# seed: 1\n# now: 20445.5\n# videos: [videos]\n# videos: day=20445\n"
+             "# videos: paid=5\n" +
+                 watch + "1300 end\n");
+  write_file(plain, watch);
+  std::filesystem::create_directory(folder / "save");
+  write_file(folder / "save/videos.ini", count);
+
+  Outcome recorded = run({"--input", replay});
+  Outcome by_hand =
+      run({"--input", plain, "--frames", "1300", "--seed", "1", "--now", "20445.5", "--save-dir", folder / "save"});
+  Outcome none_watched = run({"--input", plain, "--frames", "1300", "--seed", "1", "--now", "20445.5"});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_EQ(recorded.out, by_hand.out);
+  EXPECT_NE(recorded.out, none_watched.out) << "the recorded count made no difference";
+}
+
 TEST(HeadlessRun, WithoutAnEndLineAPlayLastsToItsLastEvent) {
   TempFolder folder;
   write_file(folder / "play.txt", "# quillon replay\n# seed: 7\n12 press 0 10 10\n40 release 0\n");

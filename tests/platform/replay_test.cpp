@@ -24,6 +24,7 @@ TEST(ReplayHeader, WhatIsWrittenReadsBackTheSame) {
   full.now = 20445.123456789012;
   full.settings = "reward_amount = 12.5\nstore_details_url = https://shop.example.com/q#top\n";
   full.save = "[sec1]\ncoins=300\nchar2=1\n\n[records]\nbest0=0.1\n";
+  full.videos = "[videos]\nday=20445\npaid=5\n";
   ReplayHeader before_1970;
   before_1970.now = -0.75;
   ReplayHeader seed_only;

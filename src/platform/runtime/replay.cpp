@@ -78,6 +78,7 @@ std::string format_replay_header(const ReplayHeader& header) {
   }
   if (header.settings) add_lines(out, "settings", *header.settings);
   if (header.save) add_lines(out, "save", *header.save);
+  if (header.videos) add_lines(out, "videos", *header.videos);
   return out;
 }
 
@@ -157,8 +158,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
           if (!parse_whole(value, days) || !std::isfinite(days))
             return fail("now must be a date-time in days since 1970-01-01");
           header.now = days;
-        } else if (name == "settings" || name == "save") {
-          std::optional<std::string>& document = name == "save" ? header.save : header.settings;
+        } else if (name == "settings" || name == "save" || name == "videos") {
+          std::optional<std::string>& document = name == "save"     ? header.save
+                                                 : name == "videos" ? header.videos
+                                                                    : header.settings;
           document = document.value_or("") + value + "\n";
         }
         continue;

@@ -43,6 +43,9 @@ struct ReplayHeader {
   std::optional<double> now;
   std::optional<std::string> settings;  // the settings text
   std::optional<std::string> save;      // the save file's text at the start
+  // The rewarded videos watched that day, as the count's file beside the save
+  // held it at the start: it decides what the coin button does.
+  std::optional<std::string> videos;
 
   bool operator==(const ReplayHeader&) const = default;
 };
