@@ -52,7 +52,7 @@ Game::Game(GameOptions options)
   engine_.set_os(options.os);
   if (LocalRewardedVideo* video = engine_.local_video()) {
     video->set_reward(settings_.reward_amount, settings_.reward_currency);
-    video->set_ledger(std::move(options.video_count));
+    video->set_ledger(std::move(options.video_count), [this] { return save_.owns_save(); });
   }
   if (options.declare_assets)
     options.declare_assets(engine_.sprites(), engine_.mixer());

@@ -305,6 +305,25 @@ TEST(RewardVideo, FiveVideosADayThenTheCardSaysWhenMoreCome) {
   EXPECT_EQ(game.state().coins, 150);
 }
 
+// A second copy of the game on the same save folder writes nothing there: it
+// counts its videos in memory, and the first copy's count is the one kept.
+TEST(RewardVideo, ASecondCopyOfTheGameCountsItsVideosWithoutWritingThem) {
+  Harness first(hub_options());
+  HarnessOptions again = hub_options();
+  again.save_dir = first.save_dir();
+  Harness second(again);
+  first.frames(2);
+  second.frames(2);
+  tap_on<add_coins>(second);
+  second.seconds(30);
+  EXPECT_EQ(second.state().coins, 25);
+  EXPECT_FALSE(std::filesystem::exists(first.save_dir() / "videos.ini"));
+  tap_on<add_coins>(first);
+  first.seconds(30);
+  EXPECT_EQ(first.state().coins, 25);
+  EXPECT_TRUE(std::filesystem::exists(first.save_dir() / "videos.ini"));
+}
+
 TEST(RewardVideo, TheStatsPanelAsksForOneToo) {
   Harness game(hub_options());
   open_stats(game, 0);

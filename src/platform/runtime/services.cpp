@@ -67,8 +67,9 @@ void LocalRewardedVideo::init(const std::string& app_id, const std::string& inte
   record_.add("video.init " + app_id + " " + interstitial_zone + " " + reward_zone);
 }
 
-void LocalRewardedVideo::set_ledger(std::unique_ptr<SaveBackend> ledger) {
+void LocalRewardedVideo::set_ledger(std::unique_ptr<SaveBackend> ledger, std::function<bool()> may_store) {
   ledger_ = ledger ? std::move(ledger) : std::make_unique<MemorySaveBackend>();
+  may_store_ = std::move(may_store);
   ledger_read_ = false;
 }
 
@@ -88,6 +89,7 @@ void LocalRewardedVideo::roll_day() {
 }
 
 void LocalRewardedVideo::store_ledger() {
+  if (may_store_ && !may_store_()) return;
   IniDocument text;
   text.set("videos", "day", day_);
   text.set("videos", "paid", paid_);

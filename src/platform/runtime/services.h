@@ -113,7 +113,9 @@ class LocalRewardedVideo : public RewardedVideo {
     amount_ = amount;
     currency_ = std::move(currency);
   }
-  void set_ledger(std::unique_ptr<SaveBackend> ledger);
+  // `may_store` says whether this copy of the game keeps the save folder: a
+  // copy that only plays counts in memory and writes nothing beside the save.
+  void set_ledger(std::unique_ptr<SaveBackend> ledger, std::function<bool()> may_store = {});
   void advance_frame();
   // The player closes the card: a video closed before its end pays nothing.
   void close();
@@ -138,6 +140,7 @@ class LocalRewardedVideo : public RewardedVideo {
   Card card_ = Card::none;
   int frames_left_ = 0;
   std::unique_ptr<SaveBackend> ledger_;
+  std::function<bool()> may_store_;
   bool ledger_read_ = false;
   double day_ = 0;  // days since 1970 of the count
   int paid_ = 0;
