@@ -33,6 +33,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/rooms.h"
@@ -178,7 +179,7 @@ void keep_on_screen(Stage& stage) {
 void run_frames(Stage& stage, int count, std::vector<uint64_t>* hashes = nullptr) {
   for (int i = 0; i < count; ++i) {
     stage.game->frame(stage.screen->then(stage.measured++));
-    if (hashes) hashes->push_back(image_hash(stage.game->engine().renderer().framebuffer()));
+    if (hashes) hashes->push_back(image_hash(std::as_const(stage.game->engine().renderer()).framebuffer()));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "app/rooms.h"
 #include "app/version.h"
@@ -124,7 +125,7 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
     std::cerr << report.program << ": " << *line.input_file << ": " << parted << "\n";
     return 1;
   }
-  const Image& frame = engine.renderer().framebuffer();
+  const Image& frame = std::as_const(engine.renderer()).framebuffer();
   std::cout << "room=" << engine.room().name << " frame=" << engine.frame_count();
   if (report.memory_mb) std::cout << " memory_mb=" << report.memory_mb();
   if (report.frame_hash) std::cout << " hash=" << hex(image_hash(frame));

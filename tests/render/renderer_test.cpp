@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 #include "platform/render/pixel.h"
 
@@ -346,19 +347,22 @@ Sprite sprite_of(Image image) {
 }
 
 // A renderer that keeps its frames' calls must give, frame after frame, the
-// pixels of one that draws every call, however the frames change.
+// pixels of one that draws every call, however the frames change: whether it
+// redraws only where they changed (the screen read as it is between frames)
+// or starts from the copy of their common beginning (the screen written
+// through between frames).
 TEST(FrameCopy, GivesThePixelsOfDrawingEveryCall) {
   Sprite background = sprite_of(opaque(64, 48, rgb(0x336699)));
   Sprite see_through = sprite_of(Image::make(64, 48, rgb(0x336699, 128)));
   Sprite a = sprite_of(noise(20, 14, 3)), b = sprite_of(noise(20, 14, 4));
   struct Frame {
     const Sprite* under;  // the first call, the whole screen
-    double a_x;           // a sprite over it, then a rectangle and text-like kept images
+    double a_x;           // sprites over it, then shapes and text-like kept images
     const Sprite* moving;
     double moving_x;
     bool surface;       // a surface drawn in the middle of the frame
     bool read_between;  // the pixels read in the middle
-    bool copied;        // whether the frame starts from the kept pixels
+    bool copied;        // written through: whether the frame starts from the kept pixels
   };
   // A copy is made in the frame after two that began alike, and used from the next.
   const Frame frames[] = {
@@ -370,38 +374,58 @@ TEST(FrameCopy, GivesThePixelsOfDrawingEveryCall) {
       {&see_through, 11, &b, 18, false, false, false}, {&see_through, 11, &b, 21, false, false, false},
       {&background, 11, &b, 21, false, false, false},  {&background, 11, &b, 24, false, false, false},
       {&background, 11, &b, 27, false, false, false},  {&background, 11, &b, 30, false, false, true},
+      {&background, 11, &b, 33, false, false, true},   {&background, 11, &b, 33, false, false, true},
+      {&background, 11, &b, 40, false, false, true},   {&background, 11, &b, 44, false, false, true},
   };
-  Renderer kept(64, 48), plain(64, 48);
-  SurfaceId kept_surface = kept.surface_create(8, 8), plain_surface = plain.surface_create(8, 8);
-  Image glyph = noise(6, 7, 8);
-  int index = 0;
-  for (const Frame& f : frames) {
-    for (Renderer* r : {&kept, &plain}) {
-      if (r == &kept) r->begin_frame();
-      r->draw_sprite(*f.under, 0, 0, 0);
-      for (int i = 0; i < 3; ++i) r->draw_sprite(a, 0, f.a_x + i * 7, 4 + i * 9);
-      r->fill_rect(2, 30, 60, 44, rgb(0x000000), 0.3);
-      DrawParams tint;
-      tint.tint = rgb(0xFF8A3D);
-      r->draw_kept_image_part(glyph, 0, 0, glyph.width, glyph.height, 0, 0, 40, 33, tint);
-      r->draw_sprite(a, 0, -40, 0);  // off the screen: changes nothing
-      if (f.read_between) {
-        EXPECT_NE(r->framebuffer().at(0, 0), 0u);
+  for (bool written_through : {false, true}) {
+    Renderer kept(64, 48), plain(64, 48);
+    SurfaceId kept_surface = kept.surface_create(8, 8), plain_surface = plain.surface_create(8, 8);
+    Image glyph = noise(6, 7, 8);
+    int index = 0, skipping = 0;
+    for (const Frame& f : frames) {
+      for (Renderer* r : {&kept, &plain}) {
+        if (r == &kept) r->begin_frame();
+        r->draw_sprite(*f.under, 0, 0, 0);
+        for (int i = 0; i < 3; ++i) r->draw_sprite(a, 0, f.a_x + i * 7, 4 + i * 9);
+        DrawParams turned;
+        turned.angle = 27;
+        turned.xscale = 1.3;
+        turned.yscale = 0.7;
+        turned.alpha = 0.8;
+        r->draw_sprite(b, 0, 8.3, 21.6, turned);
+        r->fill_rect(2.4, 30.7, 60.2, 44.5, rgb(0x000000), 0.3);
+        DrawParams tint;
+        tint.tint = rgb(0xFF8A3D);
+        r->draw_kept_image_part(glyph, 0, 0, glyph.width, glyph.height, 0, 0, 40, 33, tint);
+        Rgba down[4] = {rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0x3B2418, 180), rgb(0x3B2418, 180)};
+        r->draw_kept_image_part(glyph, 0, 0, glyph.width, glyph.height, 0, 0, 22, 36, {}, down);
+        r->draw_sprite(a, 0, -40, 0);  // off the screen: changes nothing
+        if (f.read_between) {
+          EXPECT_NE(r->framebuffer().at(0, 0), 0u);
+        }
+        r->draw_sprite(*f.moving, 0, f.moving_x, 20);
+        if (f.surface) {
+          SurfaceId id = r == &kept ? kept_surface : plain_surface;
+          r->surface_set_target(id);
+          r->clear(rgb(0xAA0000, 200));
+          r->surface_reset_target();
+          r->draw_surface(id, 50, 2);
+        }
+        r->fill_ellipse(30, 10, 50, 26, rgb(0x00FF00), 0.5, 2);
+        r->fill_ellipse(50, 14, 62, 24, rgb(0xFFFF00), 0.6);  // a hard edge: the rasterizer's
+        if (r == &kept) r->end_frame();
       }
-      r->draw_sprite(*f.moving, 0, f.moving_x, 20);
-      if (f.surface) {
-        SurfaceId id = r == &kept ? kept_surface : plain_surface;
-        r->surface_set_target(id);
-        r->clear(rgb(0xAA0000, 200));
-        r->surface_reset_target();
-        r->draw_surface(id, 50, 2);
+      const Image& got = written_through ? kept.framebuffer() : std::as_const(kept).framebuffer();
+      ASSERT_EQ(got.pixels, std::as_const(plain).framebuffer().pixels) << "frame " << index << " " << written_through;
+      if (written_through) {
+        EXPECT_EQ(kept.calls_copied() > 0, f.copied) << "frame " << index;
       }
-      r->fill_ellipse(30, 10, 50, 26, rgb(0x00FF00), 0.5, 2);
-      if (r == &kept) r->end_frame();
+      skipping += kept.calls_copied() > 0;
+      ++index;
     }
-    ASSERT_EQ(kept.framebuffer().pixels, plain.framebuffer().pixels) << "frame " << index;
-    EXPECT_EQ(kept.calls_copied() > 0, f.copied) << "frame " << index;
-    ++index;
+    if (!written_through) {
+      EXPECT_GE(skipping, 10) << "frames that drew only what changed";
+    }
   }
 }
 

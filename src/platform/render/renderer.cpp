@@ -72,6 +72,8 @@ inline uint32_t bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11,
 }
 #endif
 
+using Clip = PixelClip;
+
 // How the sampled texel is coloured before it is blended.
 struct Tint {
   enum class Mode { none, uniform, channels, corners } mode = Mode::none;
@@ -141,9 +143,10 @@ bool is_clear(const Tint& t) {
   return false;
 }
 
-void copy_blit(Image& dst, const Image& src, int left, int top, int w, int h, int dx, int dy, const Tint& tint) {
-  int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
-  int x1 = std::min(dx + w, dst.width), y1 = std::min(dy + h, dst.height);
+void copy_blit(Image& dst, const Image& src, int left, int top, int w, int h, int dx, int dy, const Tint& tint,
+               const Clip& clip) {
+  int x0 = std::max({dx, 0, clip.x0}), y0 = std::max({dy, 0, clip.y0});
+  int x1 = std::min({dx + w, dst.width, clip.x1}), y1 = std::min({dy + h, dst.height, clip.y1});
   if (x0 >= x1 || y0 >= y1) return;
   for (int y = y0; y < y1; ++y) {
     const uint32_t* s = src.row(top + y - dy) + (left + x0 - dx);
@@ -301,8 +304,10 @@ void sample_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1, int
 Renderer::Renderer(int width, int height) : screen_(Image::make(width, height)) {}
 
 Image& Renderer::target() {
+  if (&current_target() != &screen_) return current_target();
   settle();
-  return current_target();
+  screen_known_ = false;  // it may be drawn on directly
+  return screen_;
 }
 
 Image& Renderer::current_target() {
@@ -413,7 +418,7 @@ void sample_any_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1,
 
 // Screen = at + R S (block - anchor), R turning counter-clockwise on screen.
 // Each destination pixel centre is mapped back into the block.
-void transformed_blit(Image& dst, const Blit& b) {
+void transformed_blit(Image& dst, const Blit& b, const Clip& clip) {
   double m00 = b.c * b.sx, m01 = b.s * b.sy, m10 = -b.s * b.sx, m11 = b.c * b.sy;
   double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
   for (int k = 0; k < 4; ++k) {
@@ -436,13 +441,14 @@ void transformed_blit(Image& dst, const Blit& b) {
   int64_t dfu = to_fixed(i00), dfv = to_fixed(i10);
   Sampler sampler{b.image.row(b.top) + b.left, b.image.width, b.w, b.h};
   const int64_t W = int64_t(b.w) * one, H = int64_t(b.h) * one;
-  for (int Y = Y0; Y < Y1; ++Y) {
+  // Clipped, each row and pixel is still worked out from the unclipped start, for the same bits.
+  for (int Y = std::max(Y0, clip.y0); Y < std::min(Y1, clip.y1); ++Y) {
     double px = X0 + 0.5 - b.x, py = Y + 0.5 - b.y;
     double u = b.anchor_x + i00 * px + i01 * py - 0.5, v = b.anchor_y + i10 * px + i11 * py - 0.5;
     if (std::fabs(u) > 1e9 || std::fabs(v) > 1e9) continue;
     int64_t fu0 = to_fixed(u) + weight_rounding, fv0 = to_fixed(v) + weight_rounding;
     // Pixels that get any texel, then those whose four texels are all inside.
-    int64_t k0 = 0, k1 = X1 - X0 - 1;
+    int64_t k0 = std::max(0, clip.x0 - X0), k1 = std::min(X1, clip.x1) - X0 - 1;
     narrow(fu0, dfu, -one, W, false, k0, k1);
     narrow(fv0, dfv, -one, H, false, k0, k1);
     if (k0 > k1) continue;
@@ -456,9 +462,9 @@ void transformed_blit(Image& dst, const Blit& b) {
 // A gradient that runs down only (text), unscaled at a whole-pixel offset:
 // the same pixels as the sampler gives there (every texel lands on one pixel
 // with no weights), with each row's tint worked out once.
-void vertical_gradient_blit(Image& dst, const Blit& b, int dx, int dy) {
-  int x0 = std::max(dx, 0), x1 = std::min(dx + b.w, dst.width);
-  int y0 = std::max(dy, 0), y1 = std::min(dy + b.h, dst.height);
+void vertical_gradient_blit(Image& dst, const Blit& b, int dx, int dy, const Clip& clip) {
+  int x0 = std::max({dx, 0, clip.x0}), x1 = std::min({dx + b.w, dst.width, clip.x1});
+  int y0 = std::max({dy, 0, clip.y0}), y1 = std::min({dy + b.h, dst.height, clip.y1});
   if (x0 >= x1) return;
   for (int Y = y0; Y < y1; ++Y) {
     // The sampler's own texel coordinate for this row, for the same tint.
@@ -476,7 +482,10 @@ void vertical_gradient_blit(Image& dst, const Blit& b, int dx, int dy) {
 void Renderer::draw_image_part(const Image& image, int left, int top, int width, int height, double anchor_x,
                                double anchor_y, double x, double y, const DrawParams& params, const Rgba* corners) {
   // Any image may change or go: it is drawn at once.
-  settle();
+  if (&current_target() == &screen_) {
+    settle();
+    screen_known_ = false;
+  }
   image_part(image, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
 }
 
@@ -505,7 +514,7 @@ void Renderer::image_part(const Image& image, int left, int top, int width, int 
       tint.corner[3] == tint.corner[2]) {
     double ox = x - blit.anchor_x, oy = y - blit.anchor_y;
     if (ox == std::floor(ox) && oy == std::floor(oy) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9) {
-      vertical_gradient_blit(dst, blit, int(ox), int(oy));
+      vertical_gradient_blit(dst, blit, int(ox), int(oy), clip_of(dst));
       return;
     }
   }
@@ -513,11 +522,11 @@ void Renderer::image_part(const Image& image, int left, int top, int width, int 
     double ox = x - blit.anchor_x, oy = y - blit.anchor_y;
     double rx = std::floor(ox + 0.5), ry = std::floor(oy + 0.5);
     if (std::fabs(ox - rx) < 1e-6 && std::fabs(oy - ry) < 1e-6 && std::fabs(rx) < 1e9 && std::fabs(ry) < 1e9) {
-      copy_blit(dst, image, l, t, w, h, int(rx), int(ry), tint);
+      copy_blit(dst, image, l, t, w, h, int(rx), int(ry), tint, clip_of(dst));
       return;
     }
   }
-  transformed_blit(dst, blit);
+  transformed_blit(dst, blit, clip_of(dst));
 }
 
 void Renderer::fill_rect(double x1, double y1, double x2, double y2, Rgba color, double alpha) {
@@ -536,10 +545,13 @@ void Renderer::rect(double x1, double y1, double x2, double y2, Rgba color, doub
   if (!(x2 > 0 && y2 > 0 && x1 < dst.width && y1 < dst.height)) return;
   uint32_t src = premultiply(faded(color, clamp01(alpha)));
   if (src == 0) return;
-  x1 = std::max(x1, 0.0);
-  y1 = std::max(y1, 0.0);
-  x2 = std::min(x2, double(dst.width));
-  y2 = std::min(y2, double(dst.height));
+  // A pixel's share depends only on the edges on its own side, so clamping to whole-pixel bounds changes no share.
+  const Clip clip = clip_of(dst);
+  x1 = std::max({x1, 0.0, double(clip.x0)});
+  y1 = std::max({y1, 0.0, double(clip.y0)});
+  x2 = std::min({x2, double(dst.width), double(clip.x1)});
+  y2 = std::min({y2, double(dst.height), double(clip.y1)});
+  if (!(x1 < x2 && y1 < y2)) return;
   bool aa = antialias_ > 1;
   // Share of pixel p inside [a, b].
   auto share = [aa](int p, double a, double b) {
@@ -608,10 +620,11 @@ void Renderer::ellipse(double x1, double y1, double x2, double y2, Rgba color, d
   uint32_t src = premultiply(faded(color, clamp01(alpha)));
   if (src == 0) return;
   double half = softness_px * 0.5;
-  int X0 = int(std::clamp(std::floor(x1 - half), 0.0, double(dst.width)));
-  int X1 = int(std::clamp(std::ceil(x2 + half), 0.0, double(dst.width)));
-  int Y0 = int(std::clamp(std::floor(y1 - half), 0.0, double(dst.height)));
-  int Y1 = int(std::clamp(std::ceil(y2 + half), 0.0, double(dst.height)));
+  const Clip clip = clip_of(dst);
+  int X0 = std::max(int(std::clamp(std::floor(x1 - half), 0.0, double(dst.width))), clip.x0);
+  int X1 = std::min(int(std::clamp(std::ceil(x2 + half), 0.0, double(dst.width))), clip.x1);
+  int Y0 = std::max(int(std::clamp(std::floor(y1 - half), 0.0, double(dst.height))), clip.y0);
+  int Y1 = std::min(int(std::clamp(std::ceil(y2 + half), 0.0, double(dst.height))), clip.y1);
   for (int y = Y0; y < Y1; ++y) {
     uint32_t* d = dst.row(y);
     double dy = (y + 0.5 - cy) / ry;
@@ -676,13 +689,14 @@ void Renderer::surface_free(SurfaceId id) {
   if (!surface_exists(id)) return;
   surface_alive_[size_t(id)] = false;
   surfaces_[size_t(id)] = Image{};
+  if (size_t(id) < shown_.size()) shown_[size_t(id)] = {};
   // Freed while still a target, it stays dead: the drawing that targets it falls to the screen.
   if (std::find(target_stack_.begin(), target_stack_.end(), id) == target_stack_.end()) freed_surfaces_.push_back(id);
 }
 
 bool Renderer::surface_set_target(SurfaceId id) {
   if (!surface_exists(id)) return false;
-  settle();
+  // A surface's drawing is done at once and leaves the screen's kept calls as they are.
   target_stack_.push_back(id);
   return true;
 }
@@ -696,7 +710,45 @@ void Renderer::surface_clear(SurfaceId id, Rgba color) {
 }
 
 void Renderer::draw_surface(SurfaceId id, double x, double y, const DrawParams& params) {
-  if (surface_exists(id)) draw_image(surfaces_[size_t(id)], x, y, params);
+  if (!surface_exists(id)) return;
+  const Image& now = surfaces_[size_t(id)];
+  if (!open_ || &current_target() != &screen_) {
+    draw_image(now, x, y, params);
+    return;
+  }
+  // Kept as a copy of what it holds now (it may be cleared or drawn on before the frame's
+  // calls are drawn); the same copy while its pixels stay the same, so the call stays the same.
+  if (shown_.size() <= size_t(id)) shown_.resize(size_t(id) + 1);
+  Shown& shown = shown_[size_t(id)];
+  PixelClip changed{0, 0, now.width, now.height};
+  const Image* before = shown.copy.get();
+  if (before && before->width == now.width && before->height == now.height) {
+    changed = {now.width, now.height, 0, 0};
+    for (int row = 0; row < now.height; ++row) {
+      const uint32_t *a = before->row(row), *b = now.row(row);
+      if (std::equal(a, a + now.width, b)) continue;
+      int first = 0, last = now.width;
+      while (a[first] == b[first]) ++first;
+      while (a[last - 1] == b[last - 1]) --last;
+      changed = {std::min(changed.x0, first), std::min(changed.y0, row), std::max(changed.x1, last), row + 1};
+    }
+  }
+  if (changed.x0 < changed.x1) {
+    shown.copy = std::make_shared<const Image>(now);
+  } else {
+    changed = {};
+    changed.x1 = changed.y1 = 0;
+  }
+  Call call;
+  call.kind = Call::Kind::image;
+  call.keep = shown.copy;
+  call.image = call.keep.get();
+  call.width = now.width, call.height = now.height;
+  call.v[2] = x, call.v[3] = y;
+  call.params = params;
+  call.changed_from = before;
+  call.changed = changed;
+  issue(std::move(call));
 }
 
 const Image* Renderer::surface_image(SurfaceId id) const {
@@ -706,6 +758,7 @@ const Image* Renderer::surface_image(SurfaceId id) const {
 void Renderer::lose_surfaces() {
   settle();
   freed_surfaces_.clear();
+  shown_.clear();
   for (size_t i = 0; i < surfaces_.size(); ++i) {
     surface_alive_[i] = false;
     surfaces_[i] = Image{};
@@ -776,9 +829,17 @@ bool Renderer::opaque(const std::shared_ptr<const Image>& image) {
 
 void Renderer::run(const Call& call) {
   switch (call.kind) {
-    case Call::Kind::clear:
-      current_target().clear(call.color);
+    case Call::Kind::clear: {
+      Image& dst = current_target();
+      PixelClip c = clip_of(dst);
+      if (c.x0 == 0 && c.y0 == 0 && c.x1 >= dst.width && c.y1 >= dst.height) {
+        dst.clear(call.color);
+        break;
+      }
+      for (int y = std::max(c.y0, 0); y < std::min(c.y1, dst.height); ++y)
+        std::fill(dst.row(y) + std::max(c.x0, 0), dst.row(y) + std::min(c.x1, dst.width), premultiply(call.color));
       break;
+    }
     case Call::Kind::image:
       image_part(*call.image, call.left, call.top, call.width, call.height, call.v[0], call.v[1], call.v[2], call.v[3],
                  call.params, call.has_corners ? call.corners : nullptr);
@@ -797,11 +858,19 @@ void Renderer::run(const Call& call) {
 
 void Renderer::issue(Call call) {
   call.antialias = antialias_;
-  if (!open_) {
+  bool on_screen = &current_target() == &screen_;
+  if (!open_ || !on_screen) {
+    if (on_screen) screen_known_ = false;
     run(call);
     return;
   }
   const double w = screen_.width, h = screen_.height;
+  // Every pixel the call may touch lies in `box`.
+  PixelClip box{0, 0, int(w), int(h)};
+  auto bound = [&box, w, h](double x0, double y0, double x1, double y1) {
+    box = {int(std::clamp(std::floor(x0) - 1, 0.0, w)), int(std::clamp(std::floor(y0) - 1, 0.0, h)),
+           int(std::clamp(std::ceil(x1) + 1, 0.0, w)), int(std::clamp(std::ceil(y1) + 1, 0.0, h))};
+  };
   // Whether it leaves every pixel of the screen as it alone decides.
   bool covers = false;
   switch (call.kind) {
@@ -822,8 +891,9 @@ void Renderer::issue(Call call) {
         bx0 = std::min(bx0, X), bx1 = std::max(bx1, X), by0 = std::min(by0, Y), by1 = std::max(by1, Y);
       }
       // Wholly off the screen: it draws nothing, and a frame that changes only there is the same frame.
-      if (bx1 <= 0 || by1 <= 0 || bx0 >= w || by0 >= h) return;
+      if (!(bx1 > 0 && by1 > 0 && bx0 < w && by0 < h)) return;
       area_ += area_of(bx0, by0, bx1, by1, int(w), int(h));
+      bound(bx0, by0, bx1, by1);
       double ox = call.v[2] - call.v[0], oy = call.v[3] - call.v[1];
       covers = call.keep && !call.has_corners && p.angle == 0 && p.xscale == 1 && p.yscale == 1 && p.tint == white &&
                p.alpha >= 1 && call.left == 0 && call.top == 0 && call.width == call.image->width &&
@@ -833,6 +903,8 @@ void Renderer::issue(Call call) {
     }
     case Call::Kind::rect:
       area_ += area_of(call.v[0], call.v[1], call.v[2], call.v[3], int(w), int(h));
+      bound(std::min(call.v[0], call.v[2]), std::min(call.v[1], call.v[3]), std::max(call.v[0], call.v[2]),
+            std::max(call.v[1], call.v[3]));
       covers = call.color.a == 255 && call.alpha >= 1 && std::min(call.v[0], call.v[2]) <= 0 &&
                std::min(call.v[1], call.v[3]) <= 0 && std::max(call.v[0], call.v[2]) >= w &&
                std::max(call.v[1], call.v[3]) >= h;
@@ -840,50 +912,123 @@ void Renderer::issue(Call call) {
     case Call::Kind::ellipse:
       area_ += area_of(call.v[0] - call.v[4], call.v[1] - call.v[4], call.v[2] + call.v[4], call.v[3] + call.v[4],
                        int(w), int(h));
+      bound(
+          std::min(call.v[0], call.v[2]) - std::fabs(call.v[4]), std::min(call.v[1], call.v[3]) - std::fabs(call.v[4]),
+          std::max(call.v[0], call.v[2]) + std::fabs(call.v[4]), std::max(call.v[1], call.v[3]) + std::fabs(call.v[4]));
       break;
     case Call::Kind::line:
       area_ += area_of(std::min(call.v[0], call.v[2]) - call.v[4], std::min(call.v[1], call.v[3]) - call.v[4],
                        std::max(call.v[0], call.v[2]) + call.v[4], std::max(call.v[1], call.v[3]) + call.v[4], int(w),
                        int(h));
+      bound(
+          std::min(call.v[0], call.v[2]) - std::fabs(call.v[4]), std::min(call.v[1], call.v[3]) - std::fabs(call.v[4]),
+          std::max(call.v[0], call.v[2]) + std::fabs(call.v[4]), std::max(call.v[1], call.v[3]) + std::fabs(call.v[4]));
       break;
   }
   call.area_so_far = area_;
-  covered_ |= covers;
+  call.box = box;
   size_t i = calls_.size();
+  if (covers && first_cover_ == no_cover) first_cover_ = i;
   if (same_as_last_ && i < last_calls_.size() && last_calls_[i].same(call))
     ++matched_;
   else
     same_as_last_ = false;
   calls_.push_back(std::move(call));
-  const Call& c = calls_.back();
   if (owing_) {
-    if (i < copy_calls_.size() && copy_calls_[i].same(c)) {
-      if (i + 1 == copy_calls_.size()) {
-        std::copy(copy_.pixels.begin(), copy_.pixels.end(), screen_.pixels.begin());
-        owing_ = false;
-        copied_ = i + 1;
-      }
-      return;
-    }
-    // Not the frame the copy was made in: this frame draws every call.
-    owing_ = false;
-    copy_calls_.clear();
-    for (size_t k = 0; k < i; ++k) run(calls_[k]);
+    // Waiting to see what changed, or whether the frame begins as the copy's did.
+    if (deferring_) return;
+    if (i + 1 < copy_calls_.size() && copy_calls_[i].same(calls_.back())) return;
+    pay();
+    return;
   }
-  run(c);
-  if (i + 1 == copy_wanted_ && same_as_last_ && covered_) {
+  run(calls_.back());
+  keep_copy_after(i);
+}
+
+void Renderer::keep_copy_after(size_t i) {
+  if (i + 1 == copy_wanted_ && matched_ >= copy_wanted_ && first_cover_ <= i) {
     copy_ = screen_;
-    copy_calls_ = calls_;
+    copy_calls_.assign(calls_.begin(), calls_.begin() + ptrdiff_t(copy_wanted_));
   }
 }
 
 void Renderer::pay() {
   if (!owing_) return;
-  owing_ = false;
-  for (const Call& c : calls_) run(c);
+  owing_ = deferring_ = false;
+  size_t start = 0, n = calls_.size(), kept = copy_calls_.size();
+  size_t same = 0;
+  while (same < std::min(n, kept) && copy_calls_[same].same(calls_[same])) ++same;
+  if (kept > 0 && same == kept) {
+    std::copy(copy_.pixels.begin(), copy_.pixels.end(), screen_.pixels.begin());
+    start = kept;
+    copied_ = kept;
+  } else if (same < std::min(n, kept)) {
+    copy_calls_.clear();  // not the frame it was made in
+  }
+  for (size_t k = start; k < n; ++k) {
+    run(calls_[k]);
+    keep_copy_after(k);
+  }
+}
+
+bool Renderer::moved_pixels_only(const Call& now, const Call& before) {
+  if (now.changed_from == nullptr || now.changed_from != before.image) return false;
+  const DrawParams& p = now.params;
+  if (p.xscale != 1 || p.yscale != 1 || p.angle != 0 || now.has_corners) return false;
+  if (now.v[2] != std::floor(now.v[2]) || now.v[3] != std::floor(now.v[3])) return false;
+  Call same_image = now;
+  same_image.image = before.image;
+  return same_image.same(before);
+}
+
+bool Renderer::redraw_changes() {
+  // The screen holds what the last frame's calls drew; from a cover both frames share,
+  // a pixel no changed call touches comes out as it is.
+  size_t c = first_cover_;
+  if (c == no_cover || c >= last_calls_.size() || !calls_[c].same(last_calls_[c])) return false;
+  PixelClip r{1 << 30, 1 << 30, -1, -1};
+  auto add = [&r](const PixelClip& b) {
+    r.x0 = std::min(r.x0, b.x0), r.y0 = std::min(r.y0, b.y0);
+    r.x1 = std::max(r.x1, b.x1), r.y1 = std::max(r.y1, b.y1);
+  };
+  for (size_t i = c + 1; i < std::max(calls_.size(), last_calls_.size()); ++i) {
+    bool here = i < calls_.size(), there = i < last_calls_.size();
+    if (here && there && calls_[i].same(last_calls_[i])) continue;
+    if (here && there && moved_pixels_only(calls_[i], last_calls_[i])) {
+      // A surface drawn whole-pixel and unscaled: only the pixels that changed in it change on the screen.
+      const Call& call = calls_[i];
+      int dx = int(call.v[2]), dy = int(call.v[3]);
+      add({std::max(call.changed.x0 + dx, 0), std::max(call.changed.y0 + dy, 0),
+           std::min(call.changed.x1 + dx, screen_.width), std::min(call.changed.y1 + dy, screen_.height)});
+      continue;
+    }
+    if (here) add(calls_[i].box);
+    if (there) add(last_calls_[i].box);
+  }
+  copied_ = calls_.size();
+  if (r.x0 >= r.x1 || r.y0 >= r.y1) return true;  // nothing changed
+  double changed = double(r.x1 - r.x0) * (r.y1 - r.y0), screen = double(screen_.width) * screen_.height;
+  if (changed > screen / 2) return false;
+  auto meets = [&r](const PixelClip& b) { return b.x0 < r.x1 && r.x0 < b.x1 && b.y0 < r.y1 && r.y0 < b.y1; };
+  // Shapes go through the coverage rasterizer, which cannot leave part of a shape out and give the same bits.
+  for (size_t i = c; i < calls_.size(); ++i) {
+    const Call& call = calls_[i];
+    bool rasterized = call.kind == Call::Kind::line || (call.kind == Call::Kind::ellipse && !(call.v[4] > 0));
+    if (rasterized && meets(call.box)) return false;
+  }
+  clip_ = r;
+  clipping_ = true;
+  for (size_t i = c; i < calls_.size(); ++i)
+    if (meets(calls_[i].box)) {
+      run(calls_[i]);
+      --copied_;
+    }
+  clipping_ = false;
+  return true;
 }
 
 void Renderer::settle_now() {
+  if (framing_) whole_ = false;
   pay();
   open_ = false;
 }
@@ -892,9 +1037,11 @@ void Renderer::begin_frame() {
   if (framing_) end_frame();
   framing_ = true;
   open_ = target_stack_.empty();
+  whole_ = open_;
   calls_.clear();
-  owing_ = open_ && !copy_calls_.empty();
-  covered_ = false;
+  deferring_ = open_ && screen_known_;
+  owing_ = open_ && (deferring_ || !copy_calls_.empty());
+  first_cover_ = no_cover;
   same_as_last_ = true;
   area_ = 0;
   copied_ = 0;
@@ -902,8 +1049,10 @@ void Renderer::begin_frame() {
 }
 
 void Renderer::end_frame() {
+  if (owing_ && deferring_ && redraw_changes()) owing_ = deferring_ = false;
   pay();
   framing_ = open_ = false;
+  screen_known_ = whole_;
   // The calls this frame began with as the last did are worth a copy next time, when they are many.
   copy_wanted_ = 0;
   double screen = double(screen_.width) * screen_.height;
@@ -912,5 +1061,7 @@ void Renderer::end_frame() {
   std::swap(last_calls_, calls_);
   calls_.clear();
 }
+
+PixelClip Renderer::clip_of(const Image& dst) const { return clipping_ && &dst == &screen_ ? clip_ : PixelClip{}; }
 
 }  // namespace quillon

@@ -40,6 +40,11 @@ struct DrawParams {
 };
 
 using SurfaceId = int;
+
+// Pixels outside it are left as they are: a frame that redraws only where it changed.
+struct PixelClip {
+  int x0 = 0, y0 = 0, x1 = 1 << 30, y1 = 1 << 30;
+};
 constexpr SurfaceId no_surface = -1;
 
 class Renderer {
@@ -48,6 +53,7 @@ class Renderer {
 
   Image& framebuffer() {
     settle();
+    screen_known_ = false;  // it may be written through
     return screen_;
   }
   const Image& framebuffer() const {
@@ -136,6 +142,10 @@ class Renderer {
     double alpha = 1;
     int antialias = 0;
     double area_so_far = 0;  // pixels the frame's calls up to this one may touch
+    PixelClip box;           // every pixel it may touch
+    // A surface's copy: the copy before it and the pixels that differ from it.
+    const Image* changed_from = nullptr;
+    PixelClip changed;
 
     bool same(const Call& o) const {
       if (kind != o.kind || image != o.image || left != o.left || top != o.top || width != o.width ||
@@ -157,6 +167,11 @@ class Renderer {
   void settle() const { const_cast<Renderer*>(this)->settle_now(); }
   void settle_now();
   void pay();
+  void keep_copy_after(size_t i);
+  // Draws, clipped, only where this frame's calls differ from the last's; false when that cannot be done.
+  bool redraw_changes();
+  static bool moved_pixels_only(const Call& now, const Call& before);
+  PixelClip clip_of(const Image& dst) const;
   void issue(Call call);
   void run(const Call& call);
   void image_part(const Image& image, int left, int top, int width, int height, double anchor_x, double anchor_y,
@@ -172,7 +187,12 @@ class Renderer {
   // The kept calls: this frame's, the last frame's, and those the copy was made after.
   std::vector<Call> calls_, last_calls_, copy_calls_;
   Image copy_;
-  bool framing_ = false, open_ = false, owing_ = false, covered_ = false, same_as_last_ = true;
+  bool framing_ = false, open_ = false, owing_ = false, same_as_last_ = true;
+  // Whole: every call of the frame kept. Known: the screen holds what the last frame's calls drew.
+  bool whole_ = false, screen_known_ = false, deferring_ = false, clipping_ = false;
+  static constexpr size_t no_cover = size_t(-1);
+  size_t first_cover_ = no_cover;
+  PixelClip clip_;
   size_t copy_wanted_ = 0, copied_ = 0, matched_ = 0;
   double area_ = 0;
   // Whether recent full-screen images are opaque, each scanned once (not kept alive for it).
@@ -187,6 +207,11 @@ class Renderer {
   std::vector<Image> surfaces_;  // indexed by id
   std::vector<bool> surface_alive_;
   std::vector<SurfaceId> freed_surfaces_;
+  // What each surface held when last drawn on the screen in a frame.
+  struct Shown {
+    std::shared_ptr<const Image> copy;
+  };
+  std::vector<Shown> shown_;
   std::vector<SurfaceId> target_stack_;
   int antialias_ = 8;
 };

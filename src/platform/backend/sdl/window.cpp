@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/sdl/desktop_input.h"
@@ -196,7 +197,7 @@ void Desktop::update_note(const WindowOptions& options) {
 }
 
 void Desktop::present() {
-  const Image& frame = engine_.renderer().framebuffer();
+  const Image& frame = std::as_const(engine_.renderer()).framebuffer();
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
   SDL_SetRenderDrawColor(renderer_, 0x3B, 0x24, 0x18, 255);
   SDL_RenderClear(renderer_);

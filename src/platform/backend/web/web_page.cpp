@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/backend/headless/headless.h"
 
@@ -296,7 +297,7 @@ void WebPage::animation_frame() {
 }
 
 void WebPage::present() {
-  const Image& frame = engine_.renderer().framebuffer();
+  const Image& frame = std::as_const(engine_.renderer()).framebuffer();
   put_frame(frame.pixels.data(), frame.width, frame.height);
   if (!shown_ || engine_.frame_count() % bar_period == 0) paint_bars_like(frame);
   if (!shown_) tell_page_started();
