@@ -29,8 +29,8 @@ fail() {
   exit 1
 }
 
-# Long enough to outlast the second copy many times over.
-play 12000 "$work/buy-first-man.txt" >"$work/first.out" 2>"$work/first.err" &
+# Long enough to outlast the second copy many times over, however cheap an idle hub frame is.
+play 100000 "$work/buy-first-man.txt" >"$work/first.out" 2>"$work/first.err" &
 first_pid=$!
 for _ in $(seq 600); do
   grep -q '^char2=1$' "$dir/quillon.ini" 2>/dev/null && break
