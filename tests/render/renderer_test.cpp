@@ -380,11 +380,13 @@ TEST(FrameCopy, GivesThePixelsOfDrawingEveryCall) {
   for (bool written_through : {false, true}) {
     Renderer kept(64, 48), plain(64, 48);
     SurfaceId kept_surface = kept.surface_create(8, 8), plain_surface = plain.surface_create(8, 8);
+    SurfaceId kept_list = kept.surface_create(40, 20), plain_list = plain.surface_create(40, 20);
+    plain.set_keeping(false);
     Image glyph = noise(6, 7, 8);
     int index = 0, skipping = 0;
     for (const Frame& f : frames) {
       for (Renderer* r : {&kept, &plain}) {
-        if (r == &kept) r->begin_frame();
+        r->begin_frame();
         r->draw_sprite(*f.under, 0, 0, 0);
         for (int i = 0; i < 3; ++i) r->draw_sprite(a, 0, f.a_x + i * 7, 4 + i * 9);
         DrawParams turned;
@@ -411,9 +413,21 @@ TEST(FrameCopy, GivesThePixelsOfDrawingEveryCall) {
           r->surface_reset_target();
           r->draw_surface(id, 50, 2);
         }
+        // A list: rows drawn into a surface the same each frame, a sparkle moving over them,
+        // the surface shown and then cleared for the next frame.
+        SurfaceId list = r == &kept ? kept_list : plain_list;
+        r->surface_set_target(list);
+        for (int row = 0; row < 3; ++row) r->draw_sprite(a, 0, 2 + row * 9, row * 4);
+        DrawParams small;
+        small.xscale = small.yscale = 0.4;
+        small.angle = f.moving_x * 5;
+        r->draw_sprite(b, 0, f.moving_x / 2, 6, small);
+        r->surface_reset_target();
+        r->draw_surface(list, 10, 24);
+        r->surface_clear(list, transparent);
         r->fill_ellipse(30, 10, 50, 26, rgb(0x00FF00), 0.5, 2);
         r->fill_ellipse(50, 14, 62, 24, rgb(0xFFFF00), 0.6);  // a hard edge: the rasterizer's
-        if (r == &kept) r->end_frame();
+        r->end_frame();
       }
       const Image& got = written_through ? kept.framebuffer() : std::as_const(kept).framebuffer();
       ASSERT_EQ(got.pixels, std::as_const(plain).framebuffer().pixels) << "frame " << index << " " << written_through;

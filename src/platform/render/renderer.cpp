@@ -17,6 +17,9 @@ constexpr int64_t one = int64_t(1) << 32;
 // Added once so that the 8-bit weights are rounded rather than truncated.
 constexpr int64_t weight_rounding = one / 512;
 
+// Copying the kept pixels costs about a pass over the screen: worth it once the calls touch more.
+constexpr double copy_pays_after_screens = 1.25;
+
 int64_t to_fixed(double v) { return int64_t(std::floor(v * double(one) + 0.5)); }
 
 uint32_t weight(int64_t f) { return uint32_t(f >> 24) & 255; }
@@ -304,7 +307,10 @@ void sample_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1, int
 Renderer::Renderer(int width, int height) : screen_(Image::make(width, height)) {}
 
 Image& Renderer::target() {
-  if (&current_target() != &screen_) return current_target();
+  if (&current_target() != &screen_) {
+    close_stream(target_stack_.back());  // it may be drawn on directly
+    return current_target();
+  }
   settle();
   screen_known_ = false;  // it may be drawn on directly
   return screen_;
@@ -485,6 +491,8 @@ void Renderer::draw_image_part(const Image& image, int left, int top, int width,
   if (&current_target() == &screen_) {
     settle();
     screen_known_ = false;
+  } else {
+    close_stream(target_stack_.back());
   }
   image_part(image, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
 }
@@ -690,6 +698,7 @@ void Renderer::surface_free(SurfaceId id) {
   surface_alive_[size_t(id)] = false;
   surfaces_[size_t(id)] = Image{};
   if (size_t(id) < shown_.size()) shown_[size_t(id)] = {};
+  if (size_t(id) < streams_.size()) streams_[size_t(id)] = {};
   // Freed while still a target, it stays dead: the drawing that targets it falls to the screen.
   if (std::find(target_stack_.begin(), target_stack_.end(), id) == target_stack_.end()) freed_surfaces_.push_back(id);
 }
@@ -706,11 +715,108 @@ void Renderer::surface_reset_target() {
 }
 
 void Renderer::surface_clear(SurfaceId id, Rgba color) {
-  if (surface_exists(id)) surfaces_[size_t(id)].clear(color);
+  if (!surface_exists(id)) return;
+  // Its drawing from here to where it is next shown is kept.
+  close_stream(id);
+  if (!keeping_) {
+    surfaces_[size_t(id)].clear(color);
+    return;
+  }
+  if (streams_.size() <= size_t(id)) streams_.resize(size_t(id) + 1);
+  Stream& st = streams_[size_t(id)];
+  st.open = true;
+  st.owing = !st.copy_calls.empty();
+  st.same_as_last = true;
+  st.matched = 0;
+  st.area = 0;
+  st.calls.clear();
+  Call call;
+  call.kind = Call::Kind::clear;
+  call.color = color;
+  call.antialias = antialias_;
+  record(id, std::move(call));
+}
+
+Renderer::Stream* Renderer::open_stream(SurfaceId id) {
+  if (!surface_exists(id) || size_t(id) >= streams_.size() || !streams_[size_t(id)].open) return nullptr;
+  return &streams_[size_t(id)];
+}
+
+// Runs a kept call into its surface, whatever the target is now.
+void Renderer::run_into(SurfaceId id, const Call& call) {
+  target_stack_.push_back(id);
+  run(call);
+  target_stack_.pop_back();
+}
+
+void Renderer::record(SurfaceId id, Call call) {
+  Stream& st = streams_[size_t(id)];
+  const Image& surface = surfaces_[size_t(id)];
+  PixelClip box;
+  bool covers = false;
+  double area = 0;
+  if (!measure(call, surface.width, surface.height, box, covers, area)) return;
+  st.area += area;
+  call.area_so_far = st.area;
+  size_t i = st.calls.size();
+  if (st.same_as_last && i < st.last_calls.size() && st.last_calls[i].same(call))
+    ++st.matched;
+  else
+    st.same_as_last = false;
+  st.calls.push_back(std::move(call));
+  if (st.owing) {
+    if (i + 1 < st.copy_calls.size() && st.copy_calls[i].same(st.calls.back())) return;
+    pay_stream(id);
+    return;
+  }
+  run_into(id, st.calls.back());
+  keep_stream_copy(id, i);
+}
+
+void Renderer::keep_stream_copy(SurfaceId id, size_t i) {
+  Stream& st = streams_[size_t(id)];
+  if (i + 1 == st.copy_wanted && st.matched >= st.copy_wanted) {
+    st.copy = surfaces_[size_t(id)];
+    st.copy_calls.assign(st.calls.begin(), st.calls.begin() + ptrdiff_t(st.copy_wanted));
+  }
+}
+
+void Renderer::pay_stream(SurfaceId id) {
+  Stream& st = streams_[size_t(id)];
+  if (!st.owing) return;
+  st.owing = false;
+  size_t start = 0, n = st.calls.size(), kept = st.copy_calls.size(), same = 0;
+  while (same < std::min(n, kept) && st.copy_calls[same].same(st.calls[same])) ++same;
+  Image& surface = surfaces_[size_t(id)];
+  if (kept > 0 && same == kept && st.copy.width == surface.width && st.copy.height == surface.height) {
+    std::copy(st.copy.pixels.begin(), st.copy.pixels.end(), surface.pixels.begin());
+    start = kept;
+  } else if (same < std::min(n, kept)) {
+    st.copy_calls.clear();
+  }
+  for (size_t k = start; k < n; ++k) {
+    run_into(id, st.calls[k]);
+    keep_stream_copy(id, k);
+  }
+}
+
+void Renderer::close_stream(SurfaceId id) {
+  Stream* st = open_stream(id);
+  if (!st) return;
+  pay_stream(id);
+  st->open = false;
+  st->copy_wanted = 0;
+  const Image& surface = surfaces_[size_t(id)];
+  double whole = double(surface.width) * surface.height;
+  if (st->matched > st->copy_calls.size() && st->calls[st->matched - 1].area_so_far >= copy_pays_after_screens * whole)
+    st->copy_wanted = st->matched;
+  std::swap(st->last_calls, st->calls);
+  st->calls.clear();
 }
 
 void Renderer::draw_surface(SurfaceId id, double x, double y, const DrawParams& params) {
   if (!surface_exists(id)) return;
+  close_stream(id);
   const Image& now = surfaces_[size_t(id)];
   if (!open_ || &current_target() != &screen_) {
     draw_image(now, x, y, params);
@@ -720,25 +826,26 @@ void Renderer::draw_surface(SurfaceId id, double x, double y, const DrawParams& 
   // calls are drawn); the same copy while its pixels stay the same, so the call stays the same.
   if (shown_.size() <= size_t(id)) shown_.resize(size_t(id) + 1);
   Shown& shown = shown_[size_t(id)];
-  PixelClip changed{0, 0, now.width, now.height};
+  // The rows that changed since, in bands of rows next to each other.
+  std::vector<PixelClip> changed{{0, 0, now.width, now.height}};
   const Image* before = shown.copy.get();
   if (before && before->width == now.width && before->height == now.height) {
-    changed = {now.width, now.height, 0, 0};
+    changed.clear();
     for (int row = 0; row < now.height; ++row) {
       const uint32_t *a = before->row(row), *b = now.row(row);
       if (std::equal(a, a + now.width, b)) continue;
       int first = 0, last = now.width;
       while (a[first] == b[first]) ++first;
       while (a[last - 1] == b[last - 1]) --last;
-      changed = {std::min(changed.x0, first), std::min(changed.y0, row), std::max(changed.x1, last), row + 1};
+      if (!changed.empty() && changed.back().y1 == row) {
+        PixelClip& band = changed.back();
+        band = {std::min(band.x0, first), band.y0, std::max(band.x1, last), row + 1};
+      } else {
+        changed.push_back({first, row, last, row + 1});
+      }
     }
   }
-  if (changed.x0 < changed.x1) {
-    shown.copy = std::make_shared<const Image>(now);
-  } else {
-    changed = {};
-    changed.x1 = changed.y1 = 0;
-  }
+  if (!changed.empty()) shown.copy = std::make_shared<const Image>(now);
   Call call;
   call.kind = Call::Kind::image;
   call.keep = shown.copy;
@@ -752,6 +859,7 @@ void Renderer::draw_surface(SurfaceId id, double x, double y, const DrawParams& 
 }
 
 const Image* Renderer::surface_image(SurfaceId id) const {
+  const_cast<Renderer*>(this)->close_stream(id);
   return surface_exists(id) ? &surfaces_[size_t(id)] : nullptr;
 }
 
@@ -759,6 +867,7 @@ void Renderer::lose_surfaces() {
   settle();
   freed_surfaces_.clear();
   shown_.clear();
+  streams_.clear();
   for (size_t i = 0; i < surfaces_.size(); ++i) {
     surface_alive_[i] = false;
     surfaces_[i] = Image{};
@@ -779,9 +888,6 @@ double area_of(double x1, double y1, double x2, double y2, int width, int height
   double h = std::min(std::max(y1, y2), double(height)) - std::max(std::min(y1, y2), 0.0);
   return w > 0 && h > 0 ? w * h : 0;
 }
-
-// Copying the kept pixels costs about a pass over the screen: worth it once the calls touch more.
-constexpr double copy_pays_after_screens = 1.25;
 
 }  // namespace
 
@@ -856,26 +962,18 @@ void Renderer::run(const Call& call) {
   }
 }
 
-void Renderer::issue(Call call) {
-  call.antialias = antialias_;
-  bool on_screen = &current_target() == &screen_;
-  if (!open_ || !on_screen) {
-    if (on_screen) screen_known_ = false;
-    run(call);
-    return;
-  }
-  const double w = screen_.width, h = screen_.height;
+bool Renderer::measure(const Call& call, double w, double h, PixelClip& box, bool& covers, double& area) {
   // Every pixel the call may touch lies in `box`.
-  PixelClip box{0, 0, int(w), int(h)};
+  box = {0, 0, int(w), int(h)};
+  covers = false;
+  area = 0;
   auto bound = [&box, w, h](double x0, double y0, double x1, double y1) {
     box = {int(std::clamp(std::floor(x0) - 1, 0.0, w)), int(std::clamp(std::floor(y0) - 1, 0.0, h)),
            int(std::clamp(std::ceil(x1) + 1, 0.0, w)), int(std::clamp(std::ceil(y1) + 1, 0.0, h))};
   };
-  // Whether it leaves every pixel of the screen as it alone decides.
-  bool covers = false;
   switch (call.kind) {
     case Call::Kind::clear:
-      area_ += w * h;
+      area += w * h;
       covers = true;
       break;
     case Call::Kind::image: {
@@ -891,8 +989,8 @@ void Renderer::issue(Call call) {
         bx0 = std::min(bx0, X), bx1 = std::max(bx1, X), by0 = std::min(by0, Y), by1 = std::max(by1, Y);
       }
       // Wholly off the screen: it draws nothing, and a frame that changes only there is the same frame.
-      if (!(bx1 > 0 && by1 > 0 && bx0 < w && by0 < h)) return;
-      area_ += area_of(bx0, by0, bx1, by1, int(w), int(h));
+      if (!(bx1 > 0 && by1 > 0 && bx0 < w && by0 < h)) return false;
+      area += area_of(bx0, by0, bx1, by1, int(w), int(h));
       bound(bx0, by0, bx1, by1);
       double ox = call.v[2] - call.v[0], oy = call.v[3] - call.v[1];
       covers = call.keep && !call.has_corners && p.angle == 0 && p.xscale == 1 && p.yscale == 1 && p.tint == white &&
@@ -902,7 +1000,7 @@ void Renderer::issue(Call call) {
       break;
     }
     case Call::Kind::rect:
-      area_ += area_of(call.v[0], call.v[1], call.v[2], call.v[3], int(w), int(h));
+      area += area_of(call.v[0], call.v[1], call.v[2], call.v[3], int(w), int(h));
       bound(std::min(call.v[0], call.v[2]), std::min(call.v[1], call.v[3]), std::max(call.v[0], call.v[2]),
             std::max(call.v[1], call.v[3]));
       covers = call.color.a == 255 && call.alpha >= 1 && std::min(call.v[0], call.v[2]) <= 0 &&
@@ -910,21 +1008,41 @@ void Renderer::issue(Call call) {
                std::max(call.v[1], call.v[3]) >= h;
       break;
     case Call::Kind::ellipse:
-      area_ += area_of(call.v[0] - call.v[4], call.v[1] - call.v[4], call.v[2] + call.v[4], call.v[3] + call.v[4],
-                       int(w), int(h));
+      area += area_of(call.v[0] - call.v[4], call.v[1] - call.v[4], call.v[2] + call.v[4], call.v[3] + call.v[4],
+                      int(w), int(h));
       bound(
           std::min(call.v[0], call.v[2]) - std::fabs(call.v[4]), std::min(call.v[1], call.v[3]) - std::fabs(call.v[4]),
           std::max(call.v[0], call.v[2]) + std::fabs(call.v[4]), std::max(call.v[1], call.v[3]) + std::fabs(call.v[4]));
       break;
     case Call::Kind::line:
-      area_ += area_of(std::min(call.v[0], call.v[2]) - call.v[4], std::min(call.v[1], call.v[3]) - call.v[4],
-                       std::max(call.v[0], call.v[2]) + call.v[4], std::max(call.v[1], call.v[3]) + call.v[4], int(w),
-                       int(h));
+      area += area_of(std::min(call.v[0], call.v[2]) - call.v[4], std::min(call.v[1], call.v[3]) - call.v[4],
+                      std::max(call.v[0], call.v[2]) + call.v[4], std::max(call.v[1], call.v[3]) + call.v[4], int(w),
+                      int(h));
       bound(
           std::min(call.v[0], call.v[2]) - std::fabs(call.v[4]), std::min(call.v[1], call.v[3]) - std::fabs(call.v[4]),
           std::max(call.v[0], call.v[2]) + std::fabs(call.v[4]), std::max(call.v[1], call.v[3]) + std::fabs(call.v[4]));
       break;
   }
+  return true;
+}
+
+void Renderer::issue(Call call) {
+  call.antialias = antialias_;
+  bool on_screen = &current_target() == &screen_;
+  if (!on_screen && !target_stack_.empty() && open_stream(target_stack_.back())) {
+    record(target_stack_.back(), std::move(call));
+    return;
+  }
+  if (!open_ || !on_screen) {
+    if (on_screen) screen_known_ = false;
+    run(call);
+    return;
+  }
+  PixelClip box;
+  bool covers = false;
+  double area = 0;
+  if (!measure(call, screen_.width, screen_.height, box, covers, area)) return;  // off the screen: draws nothing
+  area_ += area;
   call.area_so_far = area_;
   call.box = box;
   size_t i = calls_.size();
@@ -986,10 +1104,24 @@ bool Renderer::redraw_changes() {
   // a pixel no changed call touches comes out as it is.
   size_t c = first_cover_;
   if (c == no_cover || c >= last_calls_.size() || !calls_[c].same(last_calls_[c])) return false;
-  PixelClip r{1 << 30, 1 << 30, -1, -1};
-  auto add = [&r](const PixelClip& b) {
-    r.x0 = std::min(r.x0, b.x0), r.y0 = std::min(r.y0, b.y0);
-    r.x1 = std::max(r.x1, b.x1), r.y1 = std::max(r.y1, b.y1);
+  // The parts that changed, apart from each other, so that no pixel is drawn twice.
+  std::vector<PixelClip> parts;
+  auto meet = [](const PixelClip& a, const PixelClip& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  };
+  auto add = [&](PixelClip b) {
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+    for (size_t k = 0; k < parts.size();) {
+      if (!meet(parts[k], b)) {
+        ++k;
+        continue;
+      }
+      b = {std::min(b.x0, parts[k].x0), std::min(b.y0, parts[k].y0), std::max(b.x1, parts[k].x1),
+           std::max(b.y1, parts[k].y1)};
+      parts.erase(parts.begin() + ptrdiff_t(k));
+      k = 0;  // the grown part may meet one passed already
+    }
+    parts.push_back(b);
   };
   for (size_t i = c + 1; i < std::max(calls_.size(), last_calls_.size()); ++i) {
     bool here = i < calls_.size(), there = i < last_calls_.size();
@@ -998,32 +1130,40 @@ bool Renderer::redraw_changes() {
       // A surface drawn whole-pixel and unscaled: only the pixels that changed in it change on the screen.
       const Call& call = calls_[i];
       int dx = int(call.v[2]), dy = int(call.v[3]);
-      add({std::max(call.changed.x0 + dx, 0), std::max(call.changed.y0 + dy, 0),
-           std::min(call.changed.x1 + dx, screen_.width), std::min(call.changed.y1 + dy, screen_.height)});
+      for (const PixelClip& band : call.changed)
+        add({std::max(band.x0 + dx, 0), std::max(band.y0 + dy, 0), std::min(band.x1 + dx, screen_.width),
+             std::min(band.y1 + dy, screen_.height)});
       continue;
     }
     if (here) add(calls_[i].box);
     if (there) add(last_calls_[i].box);
+    if (parts.size() > 16) return false;
   }
   copied_ = calls_.size();
-  if (r.x0 >= r.x1 || r.y0 >= r.y1) return true;  // nothing changed
-  double changed = double(r.x1 - r.x0) * (r.y1 - r.y0), screen = double(screen_.width) * screen_.height;
+  double changed = 0, screen = double(screen_.width) * screen_.height;
+  for (const PixelClip& part : parts) changed += double(part.x1 - part.x0) * (part.y1 - part.y0);
   if (changed > screen / 2) return false;
-  auto meets = [&r](const PixelClip& b) { return b.x0 < r.x1 && r.x0 < b.x1 && b.y0 < r.y1 && r.y0 < b.y1; };
   // Shapes go through the coverage rasterizer, which cannot leave part of a shape out and give the same bits.
   for (size_t i = c; i < calls_.size(); ++i) {
     const Call& call = calls_[i];
     bool rasterized = call.kind == Call::Kind::line || (call.kind == Call::Kind::ellipse && !(call.v[4] > 0));
-    if (rasterized && meets(call.box)) return false;
+    if (!rasterized) continue;
+    for (const PixelClip& part : parts)
+      if (meet(call.box, part)) return false;
   }
-  clip_ = r;
   clipping_ = true;
-  for (size_t i = c; i < calls_.size(); ++i)
-    if (meets(calls_[i].box)) {
-      run(calls_[i]);
-      --copied_;
-    }
+  for (const PixelClip& part : parts) {
+    clip_ = part;
+    for (size_t i = c; i < calls_.size(); ++i)
+      if (meet(calls_[i].box, part)) run(calls_[i]);
+  }
   clipping_ = false;
+  for (size_t i = c; i < calls_.size(); ++i)
+    for (const PixelClip& part : parts)
+      if (meet(calls_[i].box, part)) {
+        --copied_;
+        break;
+      }
   return true;
 }
 
@@ -1036,7 +1176,7 @@ void Renderer::settle_now() {
 void Renderer::begin_frame() {
   if (framing_) end_frame();
   framing_ = true;
-  open_ = target_stack_.empty();
+  open_ = keeping_ && target_stack_.empty();
   whole_ = open_;
   calls_.clear();
   deferring_ = open_ && screen_known_;

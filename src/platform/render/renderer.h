@@ -124,8 +124,13 @@ class Renderer {
   // A game frame's drawing: see above. Outside them every call draws at once.
   void begin_frame();
   void end_frame();
-  // How many calls of the last frame came from the copy of the frames before.
+  // How many calls of the last frame were not drawn in full (copied, or outside what changed).
   size_t calls_copied() const { return copied_; }
+  // Off: every call is drawn as it comes (what the kept calls must give, for the tests).
+  void set_keeping(bool on) {
+    settle();
+    keeping_ = on;
+  }
 
  private:
   // A kept call: what it draws is decided by its arguments alone.
@@ -145,7 +150,7 @@ class Renderer {
     PixelClip box;           // every pixel it may touch
     // A surface's copy: the copy before it and the pixels that differ from it.
     const Image* changed_from = nullptr;
-    PixelClip changed;
+    std::vector<PixelClip> changed;
 
     bool same(const Call& o) const {
       if (kind != o.kind || image != o.image || left != o.left || top != o.top || width != o.width ||
@@ -173,6 +178,9 @@ class Renderer {
   static bool moved_pixels_only(const Call& now, const Call& before);
   PixelClip clip_of(const Image& dst) const;
   void issue(Call call);
+  // Every pixel a call may touch on a w x h target lies in `box`; `covers`: it alone decides every
+  // one; `area`: about how many it touches. False when it touches none.
+  bool measure(const Call& call, double w, double h, PixelClip& box, bool& covers, double& area);
   void run(const Call& call);
   void image_part(const Image& image, int left, int top, int width, int height, double anchor_x, double anchor_y,
                   double x, double y, const DrawParams& params, const Rgba* corners);
@@ -189,7 +197,7 @@ class Renderer {
   Image copy_;
   bool framing_ = false, open_ = false, owing_ = false, same_as_last_ = true;
   // Whole: every call of the frame kept. Known: the screen holds what the last frame's calls drew.
-  bool whole_ = false, screen_known_ = false, deferring_ = false, clipping_ = false;
+  bool whole_ = false, screen_known_ = false, deferring_ = false, clipping_ = false, keeping_ = true;
   static constexpr size_t no_cover = size_t(-1);
   size_t first_cover_ = no_cover;
   PixelClip clip_;
@@ -212,6 +220,22 @@ class Renderer {
     std::shared_ptr<const Image> copy;
   };
   std::vector<Shown> shown_;
+  // A surface's calls from its clear to where it is next shown, kept like the screen's:
+  // drawn the same as the time before, they start from the copy of what they made.
+  struct Stream {
+    bool open = false, owing = false, same_as_last = true;
+    std::vector<Call> calls, last_calls, copy_calls;
+    Image copy;
+    size_t matched = 0, copy_wanted = 0;
+    double area = 0;
+  };
+  std::vector<Stream> streams_;
+  Stream* open_stream(SurfaceId id);
+  void run_into(SurfaceId id, const Call& call);
+  void record(SurfaceId id, Call call);
+  void keep_stream_copy(SurfaceId id, size_t i);
+  void pay_stream(SurfaceId id);
+  void close_stream(SurfaceId id);
   std::vector<SurfaceId> target_stack_;
   int antialias_ = 8;
 };
