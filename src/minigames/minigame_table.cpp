@@ -3,6 +3,12 @@
 // when its folder lands.
 #include "play/minigame_table.h"
 
+#include "art/play/balance_art.h"
+#include "art/play/barbell_art.h"
+#include "art/play/dumbbell_art.h"
+#include "art/play/jump_rope_art.h"
+#include "art/play/punching_bag_art.h"
+#include "art/play/stepper_art.h"
 #include "minigames/balance/balance.h"
 #include "minigames/barbell/barbell.h"
 #include "minigames/dumbbell/dumbbell.h"
@@ -33,8 +39,8 @@ std::span<const MinigameRow> game_minigame_rows() {
           .score_circle_limit = no_score_limit,
           .picture_group = "Jump_Rope",
           .first_pictures = {"hit_mark", "rope_jump_c0_s0"},
-          .lesson_frame = 0,
-          .pro_gear_lesson_frame = no_lesson,
+          .lesson_picture = jump_rope_lesson_picture,
+          .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = false,
           .hand = &jump_rope_hand,
       },
@@ -55,8 +61,8 @@ std::span<const MinigameRow> game_minigame_rows() {
           .score_circle_limit = 10,
           .picture_group = "Barbell",
           .first_pictures = {"barbell_slider"},
-          .lesson_frame = 1,
-          .pro_gear_lesson_frame = minigame_count,
+          .lesson_picture = barbell_lesson_picture,
+          .pro_gear_lesson_picture = barbell_pro_gear_lesson_picture,
           .overlay_removes_banner = false,
           .hand = &barbell_hand,
       },
@@ -77,8 +83,8 @@ std::span<const MinigameRow> game_minigame_rows() {
           .score_circle_limit = no_score_limit,
           .picture_group = "Balance",
           .first_pictures = {"balance_shoes_c0_s0", "balance_stance_c0_s0"},
-          .lesson_frame = 2,
-          .pro_gear_lesson_frame = no_lesson,
+          .lesson_picture = balance_lesson_picture,
+          .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = false,
           .hand = &balance_hand,
       },
@@ -99,8 +105,8 @@ std::span<const MinigameRow> game_minigame_rows() {
           .score_circle_limit = no_score_limit,
           .picture_group = "Punching_Bag",
           .first_pictures = {"punch_bar", "punch_left_c1_s0", "punch_right_c1_s0", "punch_right_c0_s0"},
-          .lesson_frame = 3,
-          .pro_gear_lesson_frame = no_lesson,
+          .lesson_picture = punching_bag_lesson_picture,
+          .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = true,
           .hand = &punching_bag_hand,
       },
@@ -121,8 +127,8 @@ std::span<const MinigameRow> game_minigame_rows() {
           .score_circle_limit = no_score_limit,
           .picture_group = "Stepper",
           .first_pictures = {"left_pedal", "step_up_c2_s0", "step_up_c1_s0"},
-          .lesson_frame = 4,
-          .pro_gear_lesson_frame = no_lesson,
+          .lesson_picture = stepper_lesson_picture,
+          .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = true,
           .hand = &stepper_hand,
       },
@@ -143,8 +149,8 @@ std::span<const MinigameRow> game_minigame_rows() {
           .score_circle_limit = no_score_limit,
           .picture_group = "Dumbbell",
           .first_pictures = {"perfect_mark", "dumbbell_signs", "dumbbell_conveyor"},
-          .lesson_frame = 5,
-          .pro_gear_lesson_frame = no_lesson,
+          .lesson_picture = dumbbell_lesson_picture,
+          .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = true,
           .hand = &dumbbell_hand,
       },

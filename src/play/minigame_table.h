@@ -50,7 +50,6 @@ struct GradeRoutine {
 };
 
 inline constexpr int no_score_limit = INT_MAX;
-inline constexpr int no_lesson = -1;
 
 struct MinigameRow {
   int number;             // 0 to 5
@@ -77,9 +76,10 @@ struct MinigameRow {
   // The pictures of the room, as a group, and the ones the loader draws first.
   const char* picture_group;
   std::vector<std::string> first_pictures;
-  // Frames of the overlay's lesson picture, and the demonstration hand.
-  int lesson_frame;
-  int pro_gear_lesson_frame;
+  // The overlay's lesson picture, declared by the game's art file, and the
+  // one it shows instead while pro gear is in use (none: the same lesson).
+  const char* lesson_picture;
+  const char* pro_gear_lesson_picture;
   bool overlay_removes_banner;
   const HandDemonstration* hand;
 

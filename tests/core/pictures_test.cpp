@@ -96,8 +96,8 @@ TEST(Pictures, TheLoaderMakesTheRoomForTheChosenCharacterAndLetsTheHubGo) {
   EXPECT_EQ(jumpers, (std::set<std::string>{"rope_mat", figure_picture_name(rope_stand_picture, 1, 5),
                                             figure_picture_name(rope_jump_picture, 1, 5)}));
   EXPECT_TRUE(made(game, "results_panel"));
-  EXPECT_TRUE(made(game, "instructions_lesson_0"));
-  EXPECT_FALSE(made(game, "instructions_lesson_1")) << "the barbell's lesson is the barbell room's";
+  EXPECT_TRUE(made(game, "jump_rope_lesson"));
+  EXPECT_FALSE(made(game, "barbell_lesson")) << "the barbell's lesson is the barbell room's";
   EXPECT_FALSE(made(game, "idle_man")) << "the hub's pictures went";
   EXPECT_FALSE(made(game, body_picture_name(1, 5)));
   EXPECT_TRUE(sound_made(game, "music_game"));

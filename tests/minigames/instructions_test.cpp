@@ -133,6 +133,36 @@ TEST(Instructions, TheBarbellShowsItsVariantLessonOnlyWithProGear) {
   }
 }
 
+// The hand acts the controls out beside GOT IT, never over it: a new player
+// must see what starts the play. Each room's hand, over two loops of its
+// demonstration, against the button's picture (196 by 82 on its centre).
+TEST(Instructions, TheHandNeverCoversGotIt) {
+  for (const char* name : {"Jump_Rope", "Barbell", "Balance", "Punching_Bag", "Stepper", "Dumbbell"}) {
+    SCOPED_TRACE(name);
+    HarnessOptions options = room(name);
+    options.drawing = true;
+    Harness game(options);
+    wait_until_overlay_open(game);
+    game.frames(1);
+    SpriteId id = game.engine().sprites().find("instructions_hand");
+    ASSERT_NE(id, no_sprite);
+    const Sprite& hand = game.engine().sprites().get(id);
+    ASSERT_TRUE(hand.built());
+    double lowest = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+      game.frames(1);
+      const instructions* overlay = overlay_of(game);
+      double left = overlay->handx + hand.box_left, right = overlay->handx + hand.box_right;
+      double bottom = overlay->handy + hand.box_bottom;
+      bool over_button = right > got_it_x - 98 && left < got_it_x + 98 && bottom > got_it_y - 41;
+      EXPECT_FALSE(over_button) << "frame " << frame << ": the hand at " << overlay->handx << ", " << overlay->handy;
+      if (over_button) break;
+      lowest = std::max(lowest, bottom);
+    }
+    EXPECT_GT(lowest, 0);
+  }
+}
+
 // The hand, frame by frame, from the room's start.
 struct Sample {
   double x, y;

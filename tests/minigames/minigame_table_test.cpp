@@ -71,20 +71,28 @@ TEST(MinigameTable, TheRowsOwnRules) {
   struct Case {
     bool exact_lifts;
     int circle_limit;
-    int lesson, pro_gear_lesson;
+    const char* lesson;
+    const char* pro_gear_lesson;
     bool removes_banner;
   } cases[] = {
-      {false, no_score_limit, 0, -1, false}, {true, 10, 1, 6, false},
-      {false, no_score_limit, 2, -1, false}, {false, no_score_limit, 3, -1, true},
-      {false, no_score_limit, 4, -1, true},  {false, no_score_limit, 5, -1, true},
+      {false, no_score_limit, "jump_rope_lesson", nullptr, false},
+      {true, 10, "barbell_lesson", "barbell_pro_gear_lesson", false},
+      {false, no_score_limit, "balance_lesson", nullptr, false},
+      {false, no_score_limit, "punching_bag_lesson", nullptr, true},
+      {false, no_score_limit, "stepper_lesson", nullptr, true},
+      {false, no_score_limit, "dumbbell_lesson", nullptr, true},
   };
   for (int i = 0; i < 6; ++i) {
     const MinigameRow& row = game_minigame_rows()[i];
     SCOPED_TRACE(row.room_name);
     EXPECT_EQ(row.needs_exact_lifts, cases[i].exact_lifts);
     EXPECT_EQ(row.score_circle_limit, cases[i].circle_limit);
-    EXPECT_EQ(row.lesson_frame, cases[i].lesson);
-    EXPECT_EQ(row.pro_gear_lesson_frame, cases[i].pro_gear_lesson);
+    EXPECT_STREQ(row.lesson_picture, cases[i].lesson);
+    if (cases[i].pro_gear_lesson) {
+      EXPECT_STREQ(row.pro_gear_lesson_picture, cases[i].pro_gear_lesson);
+    } else {
+      EXPECT_EQ(row.pro_gear_lesson_picture, nullptr);
+    }
     EXPECT_EQ(row.overlay_removes_banner, cases[i].removes_banner);
     EXPECT_NE(row.hand, nullptr) << "every game has its demonstration hand";
   }

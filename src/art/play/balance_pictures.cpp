@@ -101,6 +101,41 @@ void wobble_board(VectorCanvas& canvas, int) {
   canvas.fill(kit::rounded_rect(cx - 60, top + 3, 120, 6, 3), faded(white, 0.35));
 }
 
+// The lesson as a play looks: the board stays level on its ball and the
+// body leans over it from the ankles; a tap on the side away from the lean
+// brings it back. The hand taps at (205, 500) and (437, 500) in the room,
+// 115 and 347 across and 215 down here, and reaches well below: so the words
+// stand on top and the figure in the gap between its two places.
+void lesson(VectorCanvas& canvas) {
+  const char* const lines[] = {"Tap the side opposite the lean", "to keep your balance"};
+  play_art::lesson_words(canvas, lines, 28, 40);
+  play_art::lesson_card(canvas, 100, 296);
+  const float cx = 230, board_top = 322;
+  kit::soft_shadow(canvas, cx, 372, 96, 9, 0.22);
+  canvas.fill(kit::circle(cx, board_top + 30, 24), palette::iron_light);
+  kit::blob(canvas, kit::rounded_rect(cx - 92, board_top, 184, 20, 10), kit::tone(rgb(0xC98B55)), 4);
+  for (float side : {-1.0f, 1.0f})
+    kit::blob(canvas, kit::rounded_rect(cx + side * 22 - 16, board_top - 13, 32, 14, 6),
+              kit::tone(palette::sneaker, palette::sneaker_sole, white), 3);
+  // Leaning left, turned about the ankles.
+  canvas.save();
+  canvas.translate(cx, board_top - 12);
+  canvas.rotate(16);
+  canvas.scale(0.9f);
+  for (float side : {-1.0f, 1.0f})
+    kit::blob(canvas, kit::capsule(side * 18, -2, 11, side * 15, -70, 14), kit::tone(palette::girl_leggings), 4);
+  for (float side : {-1.0f, 1.0f})
+    kit::blob(canvas, kit::capsule(side * 30, -112, 9, side * 74, -100 + side * 14, 8), kit::tone(palette::skin), 4);
+  kit::blob(canvas, kit::rounded_rect(-36, -130, 72, 70, 26), kit::tone(palette::girl_top), 4);
+  kit::blob(canvas, kit::circle(0, -156, 26), kit::tone(palette::skin), 4);
+  kit::blob(canvas, kit::ellipse(0, -172, 26, 12), kit::tone(palette::girl_hair), 0, false);
+  canvas.restore();
+  // Where to tap: the side away from the lean.
+  canvas.stroke(kit::circle(350, 212, 22), 4, faded(palette::primary, 0.8));
+  canvas.stroke(kit::circle(350, 212, 12), 3.5f, faded(palette::primary, 0.5));
+  canvas.fill(kit::circle(350, 212, 5), palette::primary);
+}
+
 }  // namespace
 
 namespace play_art {
@@ -111,6 +146,7 @@ void declare_balance_pictures(SpriteBank& bank) {
   board.origin_y = 36;  // the board's top, where the shoes stand
   board.group = group;
   bank.declare(std::move(board));
+  bank.declare(lesson_picture(balance_lesson_picture, group, lesson));
 }
 
 }  // namespace play_art

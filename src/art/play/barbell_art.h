@@ -20,4 +20,8 @@ inline constexpr float barbell_handle_size = 112;
 Pose barbell_lift_pose(int frame);
 Expression barbell_lift_expression(int frame);
 
+// The instructions overlay's lesson (and with pro gear), as the row names it.
+inline constexpr const char* barbell_lesson_picture = "barbell_lesson";
+inline constexpr const char* barbell_pro_gear_lesson_picture = "barbell_pro_gear_lesson";
+
 }  // namespace quillon

@@ -178,22 +178,16 @@ Expression barbell_lift_expression(int frame) {
 
 namespace play_art {
 
+namespace {
+
 // The room in miniature under its two lines, laid out where the overlay's
 // hand acts: it drags on the track at x 332 (from y 160 to 290 of this
 // picture) and taps OK at (129, 245), so the words stay above its path.
-void barbell_lesson(VectorCanvas& canvas, const char* const lines[2], bool pro_gear) {
-  kit::LabelStyle words;
-  words.face = Face::plain;
-  words.fill = palette::brown_text;
-  words.outline_width = 0;
-  words.shadow_dy = 0;
-  for (int line = 0; line < 2; ++line) {
-    float cap = 22, width = kit::text_width(Face::plain, lines[line], cap);
-    words.xscale = width > 430 ? 430 / width : 1;
-    kit::label(canvas, lines[line], 230, 28 + line * 40.0f, cap, words);
-  }
-  canvas.fill(kit::rounded_rect(20, 100, 420, 296, 22), palette::panel_shadow);
-  canvas.fill(kit::rounded_rect(20, 106, 420, 290, 22), rgb(0xFFFDF7));
+void barbell_lesson(VectorCanvas& canvas, bool pro_gear) {
+  const char* const lines[] = {"Drag the handle down and up.",
+                               pro_gear ? "Make 20 lifts, then press OK" : "Make 22 lifts, then press OK"};
+  lesson_words(canvas, lines, 28, 40);
+  lesson_card(canvas, 100, 296);
 
   // The lifter with the bar overhead, on its platform.
   kit::soft_shadow(canvas, 140, 232, 70, 9, 0.25);
@@ -254,9 +248,7 @@ void barbell_lesson(VectorCanvas& canvas, const char* const lines[2], bool pro_g
   }
 }
 
-}  // namespace play_art
-
-namespace play_art {
+}  // namespace
 
 void declare_barbell_pictures(SpriteBank& bank) {
   declare_figure_pictures(bank, group, lift_picture);
@@ -266,6 +258,10 @@ void declare_barbell_pictures(SpriteBank& bank) {
     decl.group = group;
     bank.declare(std::move(decl));
   }
+  bank.declare(
+      lesson_picture(barbell_lesson_picture, group, [](VectorCanvas& canvas) { barbell_lesson(canvas, false); }));
+  bank.declare(lesson_picture(barbell_pro_gear_lesson_picture, group,
+                              [](VectorCanvas& canvas) { barbell_lesson(canvas, true); }));
 }
 
 }  // namespace play_art

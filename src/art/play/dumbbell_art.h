@@ -24,4 +24,7 @@ void draw_dumbbell_sign(VectorCanvas& canvas, int kind, float cx, float cy, floa
 inline constexpr int dumbbell_tread_period = 48;
 inline constexpr int dumbbell_tread_phases = 8;
 
+// The instructions overlay's lesson, as the row names it.
+inline constexpr const char* dumbbell_lesson_picture = "dumbbell_lesson";
+
 }  // namespace quillon

@@ -242,6 +242,26 @@ PictureDecl counter_picture(std::string name, int slots) {
   return decl;
 }
 
+// The belt as the room shows it, the grey plate among the signs, and the
+// dumbbell an arrow lifts. The hand swipes about (328, 294) of this picture,
+// low on it, so the words go on top.
+void lesson(VectorCanvas& canvas) {
+  const char* const lines[] = {"Swipe where the arrows point.", "Hands off for the rest sign!",
+                               "The grey plate asks for nothing."};
+  play_art::lesson_words(canvas, lines, 26, 36);
+  play_art::lesson_card(canvas, 124, 268);
+  const float cx = 230, cy = 262;
+  kit::blob(canvas, kit::rounded_rect(cx - 170, cy + 40, 340, 34, 17), kit::tone(palette::iron), 4);
+  for (int i = 0; i < 8; ++i) canvas.fill(kit::circle(cx - 148 + i * 42.3f, cy + 57, 8), palette::iron_light);
+  const int kinds[5] = {2, 1, 3, 0, 4};
+  for (int i = 0; i < 5; ++i) draw_dumbbell_sign(canvas, kinds[i], cx - 128 + i * 64.0f, cy + 8, 58);
+  float dy = cy - 70;
+  canvas.fill(kit::capsule(cx - 36, dy, 6, cx + 36, dy, 6), palette::outline);
+  canvas.fill(kit::capsule(cx - 36, dy, 3, cx + 36, dy, 3), palette::steel);
+  for (float side : {-1.0f, 1.0f})
+    kit::blob(canvas, kit::rounded_rect(cx + side * 40 - 12, dy - 22, 24, 44, 8), kit::tone(palette::iron), 4);
+}
+
 }  // namespace
 
 void draw_dumbbell_sign(VectorCanvas& canvas, int kind, float cx, float cy, float size) {
@@ -314,6 +334,7 @@ void declare_dumbbell_pictures(SpriteBank& bank) {
   bank.declare(std::move(signs));
   bank.declare(counter_picture("dumbbell_misses_one", 1));
   bank.declare(counter_picture("dumbbell_misses_two", 2));
+  bank.declare(lesson_picture(dumbbell_lesson_picture, group, lesson));
 }
 
 }  // namespace play_art

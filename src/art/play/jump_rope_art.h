@@ -25,4 +25,7 @@ struct RopeEnds {
 };
 RopeEnds rope_jump_ends(int character, int body_state, int frame);
 
+// The instructions overlay's lesson, as the row names it.
+inline constexpr const char* jump_rope_lesson_picture = "jump_rope_lesson";
+
 }  // namespace quillon

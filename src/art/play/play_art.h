@@ -1,5 +1,7 @@
 #pragma once
 // The pictures of the play screens, by screen; declare_play_pictures calls them all.
+#include <span>
+
 #include "art/groups.h"
 #include "art/kit/glyphs.h"
 #include "art/kit/kit.h"
@@ -11,9 +13,6 @@ void declare_frame_pictures(SpriteBank& bank);
 void declare_results_pictures(SpriteBank& bank);
 void declare_selector_pictures(SpriteBank& bank);
 void declare_instructions_pictures(SpriteBank& bank);
-// The overlay's lessons: one per mini-game (0 to 5), and 6 for the barbell with pro gear.
-inline constexpr int lesson_count = 7;
-std::string lesson_picture_name(int lesson);
 void declare_jump_rope_pictures(SpriteBank& bank);
 void declare_balance_pictures(SpriteBank& bank);
 void declare_barbell_pictures(SpriteBank& bank);
@@ -25,11 +24,13 @@ void declare_stepper_pictures(SpriteBank& bank);
 // centred at (cx, cy) in a box about 300 by 190: the lesson and strip pictures share them.
 void minigame_scene(VectorCanvas& canvas, int minigame, float cx, float cy);
 
-// The barbell's lesson (with pro gear, its variant), under its two lines of words.
-void barbell_lesson(VectorCanvas& canvas, const char* const lines[2], bool pro_gear);
-// The stepper's lesson: its words on top, then the machine and the two pedal
-// buttons where the overlay's hand presses them.
-void stepper_lesson(VectorCanvas& canvas, const char* const lines[2]);
+// A lesson of the instructions overlay, named by its game's row: a picture
+// 460 by 400 with its origin at its centre, in its room's group.
+PictureDecl lesson_picture(std::string name, std::string group, std::function<void(VectorCanvas&)> draw);
+// A lesson's lines of words, centred, from `first_y` down by `spacing`.
+void lesson_words(VectorCanvas& canvas, std::span<const char* const> lines, float first_y, float spacing);
+// The cream card a lesson's scene stands on, from `top`, `height` tall with its shadow.
+void lesson_card(VectorCanvas& canvas, float top, float height);
 
 // A round grade badge with its letter, centred at (cx, cy).
 void grade_badge(VectorCanvas& canvas, int grade, float cx, float cy, float radius);

@@ -27,4 +27,7 @@ inline constexpr const char* boxer_idle_name = "punch_idle";
 inline constexpr const char* boxer_left_name = "punch_left";
 inline constexpr const char* boxer_right_name = "punch_right";
 
+// The instructions overlay's lesson, as the row names it.
+inline constexpr const char* punching_bag_lesson_picture = "punching_bag_lesson";
+
 }  // namespace quillon

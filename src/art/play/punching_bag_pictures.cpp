@@ -319,6 +319,13 @@ void declare_punching_bag_pictures(SpriteBank& bank) {
                      [left](VectorCanvas& canvas, int frame) { pad(canvas, frame, left); }));
   in_group(centred("punch_bar_empty", 1, float(meter_width), float(meter_height), meter_empty));
   in_group(centred("punch_bar", 1, float(meter_width), float(meter_height), meter_full));
+  // The hand punches low on the panel, so the words go above the scene.
+  bank.declare(lesson_picture(punching_bag_lesson_picture, group, [](VectorCanvas& canvas) {
+    lesson_card(canvas, 128, 262);
+    minigame_scene(canvas, 3, 230, 256);
+    const char* const lines[] = {"Punch left and right in turn", "to fill the meter fast"};
+    lesson_words(canvas, lines, 42, 42);
+  }));
 }
 
 }  // namespace play_art

@@ -293,19 +293,10 @@ namespace play_art {
 
 // The hand presses at (260, 585) and (390, 585) in the room: 170 and 300
 // across and 300 down in the lesson picture.
-void stepper_lesson(VectorCanvas& canvas, const char* const lines[2]) {
-  kit::LabelStyle words;
-  words.face = Face::plain;
-  words.fill = palette::brown_text;
-  words.outline_width = 0;
-  words.shadow_dy = 0;
-  for (int line = 0; line < 2; ++line) {
-    float cap = 22, width = kit::text_width(Face::plain, lines[line], cap);
-    words.xscale = width > 430 ? 430 / width : 1;
-    kit::label(canvas, lines[line], 230, 28 + line * 40.0f, cap, words);
-  }
-  canvas.fill(kit::rounded_rect(20, 100, 420, 296, 22), palette::panel_shadow);
-  canvas.fill(kit::rounded_rect(20, 106, 420, 290, 22), rgb(0xFFFDF7));
+void stepper_lesson(VectorCanvas& canvas) {
+  const char* const lines[] = {"Press the pedals in turn", "as fast as you can"};
+  lesson_words(canvas, lines, 28, 40);
+  lesson_card(canvas, 100, 296);
   const float left_x = 170, right_x = 300, pedal_cy = 300;
   lesson_machine(canvas, (left_x + right_x) / 2, pedal_cy - 66);
   // The pedal buttons as the room shows them, the left one lit for its turn.
@@ -344,6 +335,7 @@ void declare_stepper_pictures(SpriteBank& bank) {
     decl.group = group;
     bank.declare(std::move(decl));
   }
+  bank.declare(lesson_picture(stepper_lesson_picture, group, stepper_lesson));
 }
 
 }  // namespace play_art

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "art/play/play_art.h"
 #include "core/number_text.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
@@ -26,7 +25,7 @@ void instructions::on_create() {
   depth = overlay_depth;
   row = &room_minigame_row(engine());
   index = row->number;
-  barbell_modified = row->pro_gear_lesson_frame != no_lesson && state().pro_gear_use == 1;
+  barbell_modified = row->pro_gear_lesson_picture && state().pro_gear_use == 1;
   handx = x;
   handy = y;
   if (row->overlay_removes_banner) engine().ads().remove_banner();
@@ -89,8 +88,8 @@ void instructions::on_draw() {
   if (SpriteId panel = sprite_named("instructions_panel"); panel != no_sprite && scale > 0)
     r.draw_sprite(bank.get(panel), 0, x, y, size);
   if (is_open()) {
-    int lesson = barbell_modified ? row->pro_gear_lesson_frame : row->lesson_frame;
-    if (SpriteId picture = sprite_named(play_art::lesson_picture_name(lesson)); picture != no_sprite)
+    const char* lesson = barbell_modified ? row->pro_gear_lesson_picture : row->lesson_picture;
+    if (SpriteId picture = lesson ? sprite_named(lesson) : no_sprite; picture != no_sprite)
       r.draw_sprite(bank.get(picture), 0, x, y + 15);
     if (SpriteId button = sprite_named("got_it_button"); button != no_sprite)
       r.draw_sprite(bank.get(button), 0, x, got_it_y());
