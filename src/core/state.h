@@ -9,6 +9,7 @@
 namespace quillon {
 
 constexpr int character_count = 3;
+// One per row of the mini-game table (its rows assert it); the arrays below follow it.
 constexpr int minigame_count = 6;
 constexpr int grade_count = 5;
 constexpr int achievement_count = 14;

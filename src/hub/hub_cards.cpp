@@ -1,5 +1,6 @@
 #include "hub/hub_cards.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -176,12 +177,21 @@ void records_card::on_create() {
 
 void records_card::on_button(int) { close(); }
 
+double record_row_dy(int row, int rows) {
+  constexpr double first_row = -168, last_row = 152, row_gap = 64;
+  double gap = rows > 1 ? std::min(row_gap, (last_row - first_row) / (rows - 1)) : row_gap;
+  return first_row + gap * row;
+}
+
 void records_card::draw_content(double scale) {
-  constexpr double first_row = -168, row_gap = 64;
-  for (size_t i = 0; i < sources_.size() && i < records_.size(); ++i) {
-    double dy = first_row + row_gap * static_cast<double>(i);
-    draw_line(-180, dy, sources_[i].title, 22, Face::display, palette::brown_text, TextStyle::Align::left, scale);
-    draw_line(180, dy, records_[i], 26, Face::display, palette::primary_dark, TextStyle::Align::right, scale);
+  int rows = static_cast<int>(std::min(sources_.size(), records_.size()));
+  for (int i = 0; i < rows; ++i) {
+    double dy = record_row_dy(i, rows);
+    draw_picture_scaled(engine(), "hub_record_band", i % 2, x, y + dy * scale, scale);
+    draw_line(-180, dy, sources_[static_cast<size_t>(i)].title, 22, Face::display, palette::brown_text,
+              TextStyle::Align::left, scale);
+    draw_line(180, dy, records_[static_cast<size_t>(i)], 26, Face::display, palette::primary_dark,
+              TextStyle::Align::right, scale);
   }
 }
 

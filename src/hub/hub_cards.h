@@ -124,6 +124,10 @@ class records_card : public HubCard {
   std::vector<std::string> records_;
 };
 
+// Where the records card's row stands below its centre, of `rows`: 64 apart
+// from 168 above it, closer when more rows than six must end above OK.
+double record_row_dy(int row, int rows);
+
 // The record texts of the mini-games, read from the open save file.
 std::vector<std::string> read_records(SaveStore& save);
 

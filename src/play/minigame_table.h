@@ -56,6 +56,8 @@ struct MinigameRow {
   int room;               // the mini-game number + 3
   const char* room_name;  // "Punching_Bag"
   const char* title;      // "Punching Bag", as the records card lists it
+  // Its card on the selector's strip, declared by the game's art file.
+  const char* selector_card;
   // Creates the game's own objects in its room; the frame around them is shared.
   void (*build)(Engine&);
   // The one object that counts the play's `reps`, found by its type.

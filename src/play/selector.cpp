@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "art/kit/palette.h"
+#include "art/play/play_art.h"
 #include "core/save_keys.h"
 #include "play/minigame_table.h"
 #include "play/motion.h"
@@ -24,10 +25,16 @@ const Sprite* picture(const Object& object, std::string_view name) {
   return id == no_sprite ? nullptr : &object.engine().sprites().get(id);
 }
 
+// A character's best grade as the save holds it; none for a game beyond the
+// state's arrays (a table passed in that is larger than the game's own).
+double best_grade_of(const State& state, int character, int minigame) {
+  return minigame >= 0 && minigame < minigame_count ? state.char_global_grade[character][minigame] : no_grade;
+}
+
 // The grade picture's frame, or no_grade when none shows. Only a damaged save
 // file holds a grade outside -1 to 4.
 int chosen_best_grade(const State& state, int minigame) {
-  double best = state.char_global_grade[state.chosen()][minigame];
+  double best = best_grade_of(state, state.chosen(), minigame);
   if (!(best > no_grade)) return no_grade;
   return std::clamp(whole_number(best), 0, grade_count - 1);
 }
@@ -48,7 +55,7 @@ bool minigame_unlocked(const State& state, int minigame) {
   if (allowances[character] >= minigame + 1) return true;
   double needed = minigame_row(minigame).unlock_grade;
   for (int earlier = 0; earlier < minigame; ++earlier)
-    if (state.char_global_grade[character][earlier] < needed) return false;
+    if (best_grade_of(state, character, earlier) < needed) return false;
   return true;
 }
 
@@ -127,11 +134,11 @@ void minigame_popup::slide() {
 void minigame_popup::fill_strip() {
   SurfaceId surface = state().minigame_popup_surface;
   if (!motion_.peaked() || !at_least(motion_.scale(), 1) || !renderer().surface_exists(surface)) return;
-  const Sprite* strip = picture(*this, "strip_pictures");
   if (!renderer().surface_set_target(surface)) return;
-  for (int i = 0; i < minigame_count; ++i) {
-    double at = minix_offset + i * strip_picture_width + 10;
-    if (strip) renderer().draw_sprite(*strip, i, at, 196);
+  for (const MinigameRow& row : minigame_rows()) {
+    double at = minix_offset + row.number * strip_picture_width + 10;
+    if (const Sprite* card = row.selector_card ? picture(*this, row.selector_card) : nullptr)
+      renderer().draw_sprite(*card, 0, at, 196);
   }
   renderer().surface_reset_target();
 }
@@ -165,8 +172,9 @@ void minigame_popup::on_draw() {
   }
   play_minigame* button = engine().first<play_minigame>();
   if (button && current_minigame != 0 && !button->game_unlocked) {
-    if (const Sprite* lock = picture(*this, "minigame_lock"))
-      r.draw_sprite(*lock, current_minigame - 1, badge_x, badge_y);
+    int needed = std::clamp(minigame_row(current_minigame).unlock_grade, 0, grade_count - 1);
+    if (const Sprite* lock = picture(*this, play_art::selector_lock_picture))
+      r.draw_sprite(*lock, needed, badge_x, badge_y);
     draw_unlock_words();
   }
   int best = chosen_best_grade(state(), current_minigame);
@@ -265,9 +273,8 @@ void forward_minigame::on_step() { arrow_step(*this, on_page(engine(), minigame_
 
 void forward_minigame::on_press() {
   minigame_popup* popup = engine().first<minigame_popup>();
-  if (!popup || popup->current_minigame >= minigame_count - 1 || !popup->at_rest() ||
-      !press_may_act(engine(), Layer::popup))
-    return;
+  int last = static_cast<int>(minigame_rows().size()) - 1;
+  if (!popup || popup->current_minigame >= last || !popup->at_rest() || !press_may_act(engine(), Layer::popup)) return;
   popup->page(1);
   image_xscale = image_yscale = 0.7;
 }

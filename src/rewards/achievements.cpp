@@ -86,6 +86,8 @@ bool rule_met(int number, State& s, SaveStore& save) {
     case 6:
       return s.bought_energy_drinks >= 3;
     case 7:
+      // "Every mini-game" is the design's six; a seventh must say whether it counts here.
+      static_assert(minigame_count == 6, "achievements 7 and 8 speak of the six mini-games");
       return minigames_with(s, grade_s, 1) == minigame_count;
     case 8:
       return minigames_with(s, grade_f, 1) == minigame_count;

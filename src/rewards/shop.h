@@ -21,6 +21,8 @@ constexpr int item_headband = 0, item_pro_gear = 1, item_power_bar = 2, item_vip
 constexpr double shop_x = 317, shop_y = 510;
 // The allowance at which a VIP pass is no longer sold.
 constexpr double vip_allowance_limit = 6;
+// The pass's cap is the design's six; a seventh game must decide whether it opens that one too.
+static_assert(vip_allowance_limit == minigame_count, "the VIP pass opens every mini-game of six");
 
 // Up by 0.15 to 1.2, back by 0.05 to 1; closing from 1.2 by 0.2 a frame; the
 // backdrop to 0.2 by 0.02, kept while the panel shrinks away.

@@ -46,7 +46,7 @@ TEST(Pictures, StartUpMakesOnlyTheSplashThenTheHubBehindIt) {
   EXPECT_FALSE(sound_made(game, "music_title"));
   game.frames(1);
   for (const char* hub : {"hub_background", "logo", "idle_girl", "idle_man", "idle_man2", "hub_stage",
-                          "hub_settings_panel", "minigame_popup", "strip_pictures"})
+                          "hub_settings_panel", "minigame_popup", "jump_rope_card", "dumbbell_card"})
     EXPECT_TRUE(made(game, hub)) << hub;
   for (int c = 0; c < 3; ++c)
     for (int s = 1; s < 6; ++s) EXPECT_FALSE(made(game, body_picture_name(c, s))) << "stats mats wait for their screen";

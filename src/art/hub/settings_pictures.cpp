@@ -30,13 +30,10 @@ PictureDecl card(std::string name, float w, float h, std::string title,
   });
 }
 
-// Light bands behind every other record row.
-void record_rows(VectorCanvas& canvas, float w, float h) {
-  for (int i = 0; i < 6; ++i) {
-    float cy = h / 2 - 168 + 64 * static_cast<float>(i);
-    Rgba band = i % 2 == 0 ? palette::panel_shadow : faded(palette::panel_shadow, 0.45);
-    canvas.fill(kit::rounded_rect(34, cy - 26, w - 68, 52, 16), band);
-  }
+// The band behind a record row, darker (frame 0) and lighter (1) in turn.
+void record_band(VectorCanvas& canvas, int frame) {
+  Rgba band = frame == 0 ? palette::panel_shadow : faded(palette::panel_shadow, 0.45);
+  canvas.fill(kit::rounded_rect(0, 0, 432, 52, 16), band);
 }
 
 void sponsor_inside(VectorCanvas& canvas, float w, float h) {
@@ -57,7 +54,9 @@ void declare_settings_pictures(SpriteBank& bank) {
 
   bank.declare(card("hub_reset_card", 470, 340, "RESET"));
   bank.declare(card("hub_credits_card", 540, 600, "CREDITS"));
-  bank.declare(card("hub_records_card", 500, 620, "RECORDS", record_rows));
+  // The records card's rows follow the mini-games: the card draws a band for each.
+  bank.declare(card("hub_records_card", 500, 620, "RECORDS"));
+  bank.declare(picture("hub_record_band", 432, 52, 216, 26, record_band, 2));
   bank.declare(card("hub_sponsor_card", 480, 400, "SPONSOR", sponsor_inside));
   bank.declare(kit::button_picture("hub_yes_button", {ButtonFace{ButtonStyle::danger, Icon::check, "YES"}},
                                    ButtonShape::pill, 176, 80));

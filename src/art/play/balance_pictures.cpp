@@ -146,6 +146,8 @@ void declare_balance_pictures(SpriteBank& bank) {
   board.origin_y = 36;  // the board's top, where the shoes stand
   board.group = group;
   bank.declare(std::move(board));
+  bank.declare(
+      selector_card_picture(balance_card_picture, {balance_title, rgb(0x7DE0C2), rgb(0xD6F7EC), balance_scene}));
   bank.declare(lesson_picture(balance_lesson_picture, group, lesson));
 }
 

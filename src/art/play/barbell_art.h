@@ -20,6 +20,9 @@ inline constexpr float barbell_handle_size = 112;
 Pose barbell_lift_pose(int frame);
 Expression barbell_lift_expression(int frame);
 
+// The game's title, on its selector card and in the records, and the card.
+inline constexpr const char* barbell_title = "Barbell";
+inline constexpr const char* barbell_card_picture = "barbell_card";
 // The instructions overlay's lesson (and with pro gear), as the row names it.
 inline constexpr const char* barbell_lesson_picture = "barbell_lesson";
 inline constexpr const char* barbell_pro_gear_lesson_picture = "barbell_pro_gear_lesson";

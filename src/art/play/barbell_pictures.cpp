@@ -259,6 +259,8 @@ void declare_barbell_pictures(SpriteBank& bank) {
     bank.declare(std::move(decl));
   }
   bank.declare(
+      selector_card_picture(barbell_card_picture, {barbell_title, rgb(0xFFB071), rgb(0xFFE2C4), barbell_scene}));
+  bank.declare(
       lesson_picture(barbell_lesson_picture, group, [](VectorCanvas& canvas) { barbell_lesson(canvas, false); }));
   bank.declare(lesson_picture(barbell_pro_gear_lesson_picture, group,
                               [](VectorCanvas& canvas) { barbell_lesson(canvas, true); }));

@@ -24,6 +24,9 @@ void draw_dumbbell_sign(VectorCanvas& canvas, int kind, float cx, float cy, floa
 inline constexpr int dumbbell_tread_period = 48;
 inline constexpr int dumbbell_tread_phases = 8;
 
+// The game's title, on its selector card and in the records, and the card.
+inline constexpr const char* dumbbell_title = "Dumbbell";
+inline constexpr const char* dumbbell_card_picture = "dumbbell_card";
 // The instructions overlay's lesson, as the row names it.
 inline constexpr const char* dumbbell_lesson_picture = "dumbbell_lesson";
 

@@ -334,6 +334,8 @@ void declare_dumbbell_pictures(SpriteBank& bank) {
   bank.declare(std::move(signs));
   bank.declare(counter_picture("dumbbell_misses_one", 1));
   bank.declare(counter_picture("dumbbell_misses_two", 2));
+  bank.declare(
+      selector_card_picture(dumbbell_card_picture, {dumbbell_title, rgb(0xFFD34E), rgb(0xFFF1B8), dumbbell_scene}));
   bank.declare(lesson_picture(dumbbell_lesson_picture, group, lesson));
 }
 

@@ -25,6 +25,9 @@ struct RopeEnds {
 };
 RopeEnds rope_jump_ends(int character, int body_state, int frame);
 
+// The game's title, on its selector card and in the records, and the card.
+inline constexpr const char* jump_rope_title = "Jump Rope";
+inline constexpr const char* jump_rope_card_picture = "jump_rope_card";
 // The instructions overlay's lesson, as the row names it.
 inline constexpr const char* jump_rope_lesson_picture = "jump_rope_lesson";
 

@@ -124,9 +124,11 @@ void declare_jump_rope_pictures(SpriteBank& bank) {
   PictureDecl mats = centred("rope_mat", 3, 360, 72, mat);
   mats.group = jump_rope_group;
   bank.declare(std::move(mats));
+  bank.declare(
+      selector_card_picture(jump_rope_card_picture, {jump_rope_title, rgb(0x7FD3F7), rgb(0xC9EEFF), jump_rope_scene}));
   bank.declare(lesson_picture(jump_rope_lesson_picture, jump_rope_group, [](VectorCanvas& canvas) {
     lesson_card(canvas, 0, 262);
-    minigame_scene(canvas, 0, 230, 136);
+    jump_rope_scene(canvas, 230, 136);
     // Low in the picture, below the hand that taps beside the rope.
     const char* const lines[] = {"Tap just before the rope", "reaches your feet"};
     lesson_words(canvas, lines, 338, 42);

@@ -20,9 +20,26 @@ void declare_punching_bag_pictures(SpriteBank& bank);
 void declare_dumbbell_pictures(SpriteBank& bank);
 void declare_stepper_pictures(SpriteBank& bank);
 
-// A small scene of each mini-game (0 to 5; 6 is the barbell with pro gear),
-// centred at (cx, cy) in a box about 300 by 190: the lesson and strip pictures share them.
-void minigame_scene(VectorCanvas& canvas, int minigame, float cx, float cy);
+// A small scene of each mini-game, centred at (cx, cy) in a box about 300 by
+// 190: its selector card shows it, and some of the lessons.
+void jump_rope_scene(VectorCanvas& canvas, float cx, float cy);
+void barbell_scene(VectorCanvas& canvas, float cx, float cy);
+void balance_scene(VectorCanvas& canvas, float cx, float cy);
+void punching_bag_scene(VectorCanvas& canvas, float cx, float cy);
+void stepper_scene(VectorCanvas& canvas, float cx, float cy);
+void dumbbell_scene(VectorCanvas& canvas, float cx, float cy);
+
+// A mini-game's card on the selector's strip: its sky, its scene and its title.
+struct SelectorCard {
+  const char* title;
+  Rgba sky_top, sky_bottom;
+  void (*scene)(VectorCanvas& canvas, float cx, float cy);
+};
+// The card's picture, in the hub's group (the selector opens over the stats
+// screen), 411 by 392 with its origin at its centre.
+PictureDecl selector_card_picture(std::string name, SelectorCard card);
+// The badge of a locked game, frame = the grade every earlier game needs.
+inline constexpr const char* selector_lock_picture = "minigame_lock";
 
 // A lesson of the instructions overlay, named by its game's row: a picture
 // 460 by 400 with its origin at its centre, in its room's group.

@@ -27,6 +27,9 @@ inline constexpr const char* boxer_idle_name = "punch_idle";
 inline constexpr const char* boxer_left_name = "punch_left";
 inline constexpr const char* boxer_right_name = "punch_right";
 
+// The game's title, on its selector card and in the records, and the card.
+inline constexpr const char* punching_bag_title = "Punching Bag";
+inline constexpr const char* punching_bag_card_picture = "punching_bag_card";
 // The instructions overlay's lesson, as the row names it.
 inline constexpr const char* punching_bag_lesson_picture = "punching_bag_lesson";
 

@@ -320,9 +320,11 @@ void declare_punching_bag_pictures(SpriteBank& bank) {
   in_group(centred("punch_bar_empty", 1, float(meter_width), float(meter_height), meter_empty));
   in_group(centred("punch_bar", 1, float(meter_width), float(meter_height), meter_full));
   // The hand punches low on the panel, so the words go above the scene.
+  bank.declare(selector_card_picture(punching_bag_card_picture,
+                                     {punching_bag_title, rgb(0xF7B7D2), rgb(0xFFE4EF), punching_bag_scene}));
   bank.declare(lesson_picture(punching_bag_lesson_picture, group, [](VectorCanvas& canvas) {
     lesson_card(canvas, 128, 262);
-    minigame_scene(canvas, 3, 230, 256);
+    punching_bag_scene(canvas, 230, 256);
     const char* const lines[] = {"Punch left and right in turn", "to fill the meter fast"};
     lesson_words(canvas, lines, 42, 42);
   }));

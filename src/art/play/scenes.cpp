@@ -1,5 +1,5 @@
-// Small scenes of the six mini-games, shared by the lesson pictures and the
-// selector's strip: props and arrows only, so they read at a glance.
+// Small scenes of the mini-games, for their selector cards and some of their
+// lessons: props and arrows only, so they read at a glance.
 #include "art/play/dumbbell_art.h"
 #include "art/play/play_art.h"
 
@@ -73,7 +73,7 @@ void jump_rope(VectorCanvas& canvas, float cx, float cy) {
   tap_ripple(canvas, cx + 120, cy - 60, 26);
 }
 
-void barbell(VectorCanvas& canvas, float cx, float cy, bool pro_gear) {
+void barbell(VectorCanvas& canvas, float cx, float cy) {
   float bar_y = cy + 10;
   canvas.stroke(line(cx - 130, bar_y, cx + 50, bar_y), 12, palette::outline);
   canvas.stroke(line(cx - 130, bar_y, cx + 50, bar_y), 6, palette::steel);
@@ -92,7 +92,7 @@ void barbell(VectorCanvas& canvas, float cx, float cy, bool pro_gear) {
   arrow(canvas, tx + 44, cy + 30, 38, -90, palette::secondary);
   canvas.fill(kit::circle(cx - 40, cy - 62, 30), palette::grade_s_outline);
   kit::LabelStyle style;
-  kit::label(canvas, pro_gear ? "20" : "22", cx - 40, cy - 62, 28, style);
+  kit::label(canvas, "22", cx - 40, cy - 62, 28, style);
 }
 
 void balance(VectorCanvas& canvas, float cx, float cy) {
@@ -175,30 +175,11 @@ void dumbbell(VectorCanvas& canvas, float cx, float cy) {
 
 }  // namespace
 
-void minigame_scene(VectorCanvas& canvas, int minigame, float cx, float cy) {
-  switch (minigame) {
-    case 0:
-      jump_rope(canvas, cx, cy);
-      break;
-    case 1:
-      barbell(canvas, cx, cy, false);
-      break;
-    case 2:
-      balance(canvas, cx, cy);
-      break;
-    case 3:
-      punching_bag(canvas, cx, cy);
-      break;
-    case 4:
-      stepper(canvas, cx, cy);
-      break;
-    case 5:
-      dumbbell(canvas, cx, cy);
-      break;
-    default:
-      barbell(canvas, cx, cy, true);
-      break;
-  }
-}
+void jump_rope_scene(VectorCanvas& canvas, float cx, float cy) { jump_rope(canvas, cx, cy); }
+void barbell_scene(VectorCanvas& canvas, float cx, float cy) { barbell(canvas, cx, cy); }
+void balance_scene(VectorCanvas& canvas, float cx, float cy) { balance(canvas, cx, cy); }
+void punching_bag_scene(VectorCanvas& canvas, float cx, float cy) { punching_bag(canvas, cx, cy); }
+void stepper_scene(VectorCanvas& canvas, float cx, float cy) { stepper(canvas, cx, cy); }
+void dumbbell_scene(VectorCanvas& canvas, float cx, float cy) { dumbbell(canvas, cx, cy); }
 
 }  // namespace quillon::play_art

@@ -26,6 +26,9 @@ enum class StepAnimation { idle = 0, step_up = 1, step_down = 2 };
 // "step_idle", "step_up" or "step_down": with figure_picture_name, one per character and body state.
 const char* step_animation_name(StepAnimation animation);
 
+// The game's title, on its selector card and in the records, and the card.
+inline constexpr const char* stepper_title = "Stepper";
+inline constexpr const char* stepper_card_picture = "stepper_card";
 // The instructions overlay's lesson, as the row names it.
 inline constexpr const char* stepper_lesson_picture = "stepper_lesson";
 

@@ -335,6 +335,8 @@ void declare_stepper_pictures(SpriteBank& bank) {
     decl.group = group;
     bank.declare(std::move(decl));
   }
+  bank.declare(
+      selector_card_picture(stepper_card_picture, {stepper_title, rgb(0xB8A5F5), rgb(0xE6DEFF), stepper_scene}));
   bank.declare(lesson_picture(stepper_lesson_picture, group, stepper_lesson));
 }
 
