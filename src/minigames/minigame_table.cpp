@@ -43,7 +43,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .lesson_picture = jump_rope_lesson_picture,
           .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = false,
-          .hand = &jump_rope_hand,
+          .hand = make_jump_rope_hand,
       },
       {
           .number = 1,
@@ -66,7 +66,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .lesson_picture = barbell_lesson_picture,
           .pro_gear_lesson_picture = barbell_pro_gear_lesson_picture,
           .overlay_removes_banner = false,
-          .hand = &barbell_hand,
+          .hand = make_barbell_hand,
       },
       {
           .number = 2,
@@ -89,7 +89,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .lesson_picture = balance_lesson_picture,
           .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = false,
-          .hand = &balance_hand,
+          .hand = make_balance_hand,
       },
       {
           .number = 3,
@@ -112,7 +112,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .lesson_picture = punching_bag_lesson_picture,
           .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = true,
-          .hand = &punching_bag_hand,
+          .hand = make_punching_bag_hand,
       },
       {
           .number = 4,
@@ -135,7 +135,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .lesson_picture = stepper_lesson_picture,
           .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = true,
-          .hand = &stepper_hand,
+          .hand = make_stepper_hand,
       },
       {
           .number = 5,
@@ -158,7 +158,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .lesson_picture = dumbbell_lesson_picture,
           .pro_gear_lesson_picture = nullptr,
           .overlay_removes_banner = true,
-          .hand = &dumbbell_hand,
+          .hand = make_dumbbell_hand,
       },
   };
   // The state's arrays and the save's per-game keys are sized by minigame_count.

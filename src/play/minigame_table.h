@@ -13,6 +13,7 @@
 // A row whose game is not built yet still gives its room, measure, clock,
 // records, grade routine and overlay; only `build` and `main_object` are empty.
 #include <climits>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,9 +27,10 @@
 namespace quillon {
 
 class MainObject;
-// The hand that acts out a game's controls over the instructions overlay; each
-// demonstration is defined with the overlay, which lies above play.
-struct HandDemonstration;
+// The hand that acts out a game's controls over the instructions overlay: the
+// overlay and each game's demonstration lie above play.
+class HandDemonstration;
+using HandMaker = std::unique_ptr<HandDemonstration> (*)();
 
 enum class Measure { score, time_shorter_better, time_longer_better };
 
@@ -83,7 +85,7 @@ struct MinigameRow {
   const char* lesson_picture;
   const char* pro_gear_lesson_picture;
   bool overlay_removes_banner;
-  const HandDemonstration* hand;
+  HandMaker hand;
 
   bool timed() const { return measure != Measure::score; }
 };

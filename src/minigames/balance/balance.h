@@ -7,6 +7,8 @@
 // when the angle has caught up with it, so a change of side waits until the
 // target has walked back past the angle. The play clock counts up; the
 // longer the character stays up, the better.
+#include <memory>
+
 #include "play/play_frame.h"
 
 namespace quillon {
@@ -52,5 +54,9 @@ constexpr double balancer_x = 320, balancer_y = 780;
 constexpr double balancer_depth = -6;
 
 void build_balance(Engine& engine);
+
+// The hand that acts the controls out over the instructions overlay.
+class HandDemonstration;
+std::unique_ptr<HandDemonstration> make_balance_hand();
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 // lifting phase, back up to the top of the track (535) counts one lift. The
 // OK button ends the play at any count; the results screen grades the time
 // only when the count is exactly the target (22, or 20 with pro gear).
+#include <memory>
 #include <string>
 
 #include "art/play/barbell_art.h"
@@ -70,5 +71,9 @@ constexpr double ok_x = 232, ok_y = 904;
 constexpr double lifter_depth = -6, track_depth = -4, handle_depth = -5, ok_depth = -5;
 
 void build_barbell(Engine& engine);
+
+// The hand that acts the controls out over the instructions overlay.
+class HandDemonstration;
+std::unique_ptr<HandDemonstration> make_barbell_hand();
 
 }  // namespace quillon

@@ -7,6 +7,8 @@
 // play 30 frames after the miss limit; each `dumbbell_action` latches a finger
 // while it is live and measures the swipe from where it latched it; a touch
 // during a live rest sign ends the play at once.
+#include <memory>
+
 #include "art/play/dumbbell_art.h"
 #include "play/play_frame.h"
 
@@ -94,5 +96,9 @@ constexpr double dumbbell_miss_counter_x = 8, dumbbell_miss_counter_y = 112;  //
 constexpr double dumbbell_sign_depth = -8, dumbbell_fading_depth = -9, dumbbell_bar_depth = -3;
 
 void build_dumbbell(Engine& engine);
+
+// The hand that acts the controls out over the instructions overlay.
+class HandDemonstration;
+std::unique_ptr<HandDemonstration> make_dumbbell_hand();
 
 }  // namespace quillon

@@ -29,7 +29,8 @@ void instructions::on_create() {
   handx = x;
   handy = y;
   if (row->overlay_removes_banner) engine().ads().remove_banner();
-  if (row->hand) row->hand->start(*this);
+  if (row->hand) hand = row->hand();
+  if (hand) hand->start(*this);
 }
 
 double instructions::got_it_y() const { return y + instructions_panel_height / 2 - 10; }

@@ -3,6 +3,8 @@
 // lesson picture of the room's mini-game and a got-it button, while a hand
 // acts out the controls over it. The countdown of the play frame waits until
 // the overlay has closed and removed itself.
+#include <memory>
+
 #include "core/game.h"
 #include "core/popup_motion.h"
 
@@ -11,16 +13,24 @@ namespace quillon {
 class instructions;
 struct MinigameRow;
 
-// How a game's hand acts out its controls: where it starts and what it arms at
-// creation, one move per open frame, and what a firing of the tap timer does.
-// Each mini-game's row of the table names its demonstration.
-struct HandDemonstration {
-  void (*start)(instructions& overlay);
-  void (*move)(instructions& overlay);
-  void (*tap)(instructions& overlay);
+// How a game's hand acts out its controls over the overlay. The game's row
+// names its maker; one is made with each overlay and keeps what the
+// demonstration remembers between frames. The overlay holds what every hand
+// has: its place, its frame, its tap rate and the tap timer.
+class HandDemonstration {
+ public:
+  virtual ~HandDemonstration() = default;
+  // At the overlay's creation: where the hand starts, what it arms.
+  virtual void start(instructions& /*overlay*/) {}
+  // One move in each frame the panel is open.
+  virtual void move(instructions& /*overlay*/) {}
+  // A firing of the tap timer, once the hand's frame has flipped.
+  virtual void tap(instructions& /*overlay*/) {}
+
+ protected:
+  // The tap timer at the hand's rate, unless it runs already.
+  static void arm_tap(instructions& overlay);
 };
-extern const HandDemonstration jump_rope_hand, barbell_hand, balance_hand, punching_bag_hand, stepper_hand,
-    dumbbell_hand;
 
 // A sixth of the way to 1.1 a frame, onto it once within 0.5, then back by 0.2
 // to 1 from the next frame: seven frames from nothing to open. Closing shrinks
@@ -50,17 +60,7 @@ class instructions : public Object {
   int hand_frame = 0;
   int hand_rate = 13;
   bool barbell_modified = false;
-
-  // What the demonstrations remember between frames.
-  int phase = 0;
-  bool tapping = false;
-  bool right_side = false;
-  bool arrived = false;
-  bool moving = false;
-  int squat_counter = 0;
-  int balance_counter = 0;
-  int punch_count = 0;
-  int step_frame = 0;
+  std::unique_ptr<HandDemonstration> hand;
 
  private:
   void press_test();

@@ -3,6 +3,8 @@
 // the rope swings between `miny` and `maxy` and, near the bottom of each
 // descent, either counts a cleared jump or hits the jumper, which ends the
 // play. The rope speeds up in steps, one tick every 30 frames of play.
+#include <memory>
+
 #include "art/play/jump_rope_art.h"
 #include "play/play_frame.h"
 
@@ -67,5 +69,9 @@ constexpr double jumper_x = 320, jumper_y = 742;
 constexpr double rope_front_depth = -7, rope_back_depth = -5, jumper_depth = -6, mat_depth = -3;
 
 void build_jump_rope(Engine& engine);
+
+// The hand that acts the controls out over the instructions overlay.
+class HandDemonstration;
+std::unique_ptr<HandDemonstration> make_jump_rope_hand();
 
 }  // namespace quillon

@@ -10,6 +10,7 @@
 // waits in the punch queue and sounds when its animation starts. The queue
 // is emptied 15 frames after the last queued punch, so the picture never
 // lags far behind the fingers.
+#include <memory>
 #include <string>
 
 #include "art/play/punching_bag_art.h"
@@ -110,5 +111,9 @@ class punching_bag : public Object {
 };
 
 void build_punching_bag(Engine& engine);
+
+// The hand that acts the controls out over the instructions overlay.
+class HandDemonstration;
+std::unique_ptr<HandDemonstration> make_punching_bag_hand();
 
 }  // namespace quillon

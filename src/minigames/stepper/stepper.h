@@ -10,6 +10,8 @@
 // finger that is down on it, new or held, the right pedal only a new press.
 // So a finger resting on the left pedal steps again by itself as soon as it
 // is the left pedal's turn.
+#include <memory>
+
 #include "art/play/stepper_art.h"
 #include "platform/runtime/fifo.h"
 #include "play/play_frame.h"
@@ -103,5 +105,9 @@ inline constexpr auto& right_stepper_click = stepper_click;
 constexpr double stepper_depth = -6, pedal_depth = -4, machine_depth = -3;
 
 void build_stepper(Engine& engine);
+
+// The hand that acts the controls out over the instructions overlay.
+class HandDemonstration;
+std::unique_ptr<HandDemonstration> make_stepper_hand();
 
 }  // namespace quillon
