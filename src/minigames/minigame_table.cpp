@@ -23,7 +23,7 @@ namespace quillon {
 std::span<const MinigameRow> game_minigame_rows() {
   static const MinigameRow rows[] = {
       {
-          .number = 0,
+          .number = jump_rope_number,
           .room = 3,
           .room_name = "Jump_Rope",
           .title = jump_rope_title,
@@ -46,7 +46,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .hand = make_jump_rope_hand,
       },
       {
-          .number = 1,
+          .number = barbell_number,
           .room = 4,
           .room_name = "Barbell",
           .title = barbell_title,
@@ -69,7 +69,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .hand = make_barbell_hand,
       },
       {
-          .number = 2,
+          .number = balance_number,
           .room = 5,
           .room_name = "Balance",
           .title = balance_title,
@@ -92,7 +92,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .hand = make_balance_hand,
       },
       {
-          .number = 3,
+          .number = punching_bag_number,
           .room = 6,
           .room_name = "Punching_Bag",
           .title = punching_bag_title,
@@ -115,7 +115,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .hand = make_punching_bag_hand,
       },
       {
-          .number = 4,
+          .number = stepper_number,
           .room = 7,
           .room_name = "Stepper",
           .title = stepper_title,
@@ -138,7 +138,7 @@ std::span<const MinigameRow> game_minigame_rows() {
           .hand = make_stepper_hand,
       },
       {
-          .number = 5,
+          .number = dumbbell_number,
           .room = 8,
           .room_name = "Dumbbell",
           .title = dumbbell_title,

@@ -1,7 +1,7 @@
 #pragma once
-// The grade tables: one routine per mini-game turns a finished play into a
-// grade code (0 F to 4 S) and a grade-bar fill, and counts the play in its
-// grade counter. The counter is written into the save file that the caller
+// The grade tables: one routine per mini-game (each in its game's folder)
+// turns a finished play into a grade code (0 F to 4 S) and a grade-bar fill,
+// and counts the play in its grade counter. The counter is written into the save file that the caller
 // (the settlement of a play) holds open.
 //
 // Timed plays are compared in hundredths: the clock's fraction only runs from
@@ -26,20 +26,12 @@ struct PlayTime {
   double value() const { return hundredths() / 100.0; }
 };
 
-// The tables alone.
-Graded jump_rope_grade(int jumps);
-Graded barbell_grade(PlayTime time);
-Graded balance_grade(PlayTime time);
-Graded punching_bag_grade(PlayTime time);
-Graded stepper_grade(int steps);
-Graded dumbbell_swipe_grade(int swipes);
-
-// The routines of the settlement: the table, then one more play in the grade's counter.
-Graded jump_rope_get_grade(State& state, SaveStore& save, int score);
-Graded barbell_get_grade(State& state, SaveStore& save, PlayTime time);
-Graded balance_get_grade(State& state, SaveStore& save, PlayTime time);
-Graded punching_bag_get_grade(State& state, SaveStore& save, PlayTime time);
-Graded stepper_get_grade(State& state, SaveStore& save, int score);
-Graded dumbbell_swipe_get_grade(State& state, SaveStore& save, int score);
+// What every game's grade routine (in its folder, named in its row) shares:
+// the fill held below the bar's end, the S fill of a "shorter is better"
+// table (a time of nothing cannot be played, but must not divide by zero),
+// and one more play in the grade's counter.
+Graded capped(Graded graded);
+double fast_fill(double t);
+Graded count_grade(State& state, SaveStore& save, int minigame, Graded graded);
 
 }  // namespace quillon

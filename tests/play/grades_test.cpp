@@ -1,7 +1,14 @@
-// The grade tables at their band edges, and the one counter each grading moves.
+// The games' grade tables at their band edges, and the one counter each grading moves.
 #include "play/grades.h"
 
 #include <gtest/gtest.h>
+
+#include "minigames/balance/balance.h"
+#include "minigames/barbell/barbell.h"
+#include "minigames/dumbbell/dumbbell.h"
+#include "minigames/jump_rope/jump_rope.h"
+#include "minigames/punching_bag/punching_bag.h"
+#include "minigames/stepper/stepper.h"
 
 namespace quillon {
 namespace {

@@ -55,6 +55,14 @@ constexpr double balancer_depth = -6;
 
 void build_balance(Engine& engine);
 
+// Its number, the row of the mini-game table it fills (and its grade counters' key).
+inline constexpr int balance_number = 2;
+
+// The grade table alone, and the settlement's routine: the table, then one
+// more play in the grade's counter.
+Graded balance_grade(PlayTime time);
+Graded balance_get_grade(State& state, SaveStore& save, PlayTime time);
+
 // The hand that acts the controls out over the instructions overlay.
 class HandDemonstration;
 std::unique_ptr<HandDemonstration> make_balance_hand();

@@ -72,6 +72,14 @@ constexpr double lifter_depth = -6, track_depth = -4, handle_depth = -5, ok_dept
 
 void build_barbell(Engine& engine);
 
+// Its number, the row of the mini-game table it fills (and its grade counters' key).
+inline constexpr int barbell_number = 1;
+
+// The grade table alone, and the settlement's routine: the table, then one
+// more play in the grade's counter.
+Graded barbell_grade(PlayTime time);
+Graded barbell_get_grade(State& state, SaveStore& save, PlayTime time);
+
 // The hand that acts the controls out over the instructions overlay.
 class HandDemonstration;
 std::unique_ptr<HandDemonstration> make_barbell_hand();

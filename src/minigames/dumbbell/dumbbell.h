@@ -97,6 +97,14 @@ constexpr double dumbbell_sign_depth = -8, dumbbell_fading_depth = -9, dumbbell_
 
 void build_dumbbell(Engine& engine);
 
+// Its number, the row of the mini-game table it fills (and its grade counters' key).
+inline constexpr int dumbbell_number = 5;
+
+// The grade table alone, and the settlement's routine: the table, then one
+// more play in the grade's counter.
+Graded dumbbell_swipe_grade(int swipes);
+Graded dumbbell_swipe_get_grade(State& state, SaveStore& save, int score);
+
 // The hand that acts the controls out over the instructions overlay.
 class HandDemonstration;
 std::unique_ptr<HandDemonstration> make_dumbbell_hand();

@@ -70,6 +70,14 @@ constexpr double rope_front_depth = -7, rope_back_depth = -5, jumper_depth = -6,
 
 void build_jump_rope(Engine& engine);
 
+// Its number, the row of the mini-game table it fills (and its grade counters' key).
+inline constexpr int jump_rope_number = 0;
+
+// The grade table alone, and the settlement's routine: the table, then one
+// more play in the grade's counter.
+Graded jump_rope_grade(int jumps);
+Graded jump_rope_get_grade(State& state, SaveStore& save, int score);
+
 // The hand that acts the controls out over the instructions overlay.
 class HandDemonstration;
 std::unique_ptr<HandDemonstration> make_jump_rope_hand();

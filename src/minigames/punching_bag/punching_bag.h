@@ -112,6 +112,14 @@ class punching_bag : public Object {
 
 void build_punching_bag(Engine& engine);
 
+// Its number, the row of the mini-game table it fills (and its grade counters' key).
+inline constexpr int punching_bag_number = 3;
+
+// The grade table alone, and the settlement's routine: the table, then one
+// more play in the grade's counter.
+Graded punching_bag_grade(PlayTime time);
+Graded punching_bag_get_grade(State& state, SaveStore& save, PlayTime time);
+
 // The hand that acts the controls out over the instructions overlay.
 class HandDemonstration;
 std::unique_ptr<HandDemonstration> make_punching_bag_hand();

@@ -106,6 +106,14 @@ constexpr double stepper_depth = -6, pedal_depth = -4, machine_depth = -3;
 
 void build_stepper(Engine& engine);
 
+// Its number, the row of the mini-game table it fills (and its grade counters' key).
+inline constexpr int stepper_number = 4;
+
+// The grade table alone, and the settlement's routine: the table, then one
+// more play in the grade's counter.
+Graded stepper_grade(int steps);
+Graded stepper_get_grade(State& state, SaveStore& save, int score);
+
 // The hand that acts the controls out over the instructions overlay.
 class HandDemonstration;
 std::unique_ptr<HandDemonstration> make_stepper_hand();
