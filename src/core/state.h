@@ -72,13 +72,20 @@ struct State {
     return character == 0 ? char1_minigame : character == 1 ? char2_minigame : char3_minigame;
   }
   int chosen() const { return chosen_char >= 1 && chosen_char <= 2 ? static_cast<int>(chosen_char) : 0; }
-  // The body state pictures show: a damaged record may hold any number, and the nearest of the six is shown.
-  int shown_body_state(int character) const {
-    double body = character == 0 ? char1_state : character == 1 ? char2_state : char3_state;
-    return !(body > 0) ? 0 : body >= 5 ? 5 : static_cast<int>(body);
-  }
+  // The body state a character's pictures show, on the stats mat and in play.
+  int shown_body_state(int character) const;
   // The chosen character as the stats mat and the mini-games draw it.
   Figure chosen_figure() const { return {chosen(), shown_body_state(chosen())}; }
 };
+
+// The body state pictures show: a damaged record may hold any number (not a
+// number too), and the nearest of the six is shown.
+inline int shown_body_state(double body_state) {
+  return !(body_state > 0) ? 0 : body_state >= 5 ? 5 : static_cast<int>(body_state);
+}
+
+inline int State::shown_body_state(int character) const {
+  return quillon::shown_body_state(character == 0 ? char1_state : character == 1 ? char2_state : char3_state);
+}
 
 }  // namespace quillon

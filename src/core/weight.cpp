@@ -71,6 +71,4 @@ double calculate_third_character_weight(State& state, SaveStore& save, int grade
   return settle_weight(2, state, save, grade, minigame);
 }
 
-int shown_body_state(double body_state) { return static_cast<int>(std::clamp(body_state, 0.0, 5.0)); }
-
 }  // namespace quillon

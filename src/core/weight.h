@@ -16,8 +16,4 @@ double calculate_third_character_weight(State& state, SaveStore& save, int grade
 // The body state (0 heaviest to 5 fitness goal) of a character at a weight.
 int body_state_for_weight(int character, double weight);
 
-// The body state a character is drawn at, on the stats mat and in play: a
-// damaged record may hold any number, and the nearest of the six is shown.
-int shown_body_state(double body_state);
-
 }  // namespace quillon

@@ -47,6 +47,18 @@ constexpr PopupShape hub_popup{.peak = 1.2,
                                .backdrop_by = 0.1,
                                .backdrop_close_by = 0.2};
 
+// The motion of the stats screen's three popups (the selector, the shop and
+// the achievements): up by 0.15 to 1.2, back by 0.05 to 1; closing from 1.2
+// by 0.2 a frame; the backdrop to 0.2 by 0.02, kept while the popup shrinks away.
+constexpr PopupShape stats_popup{.peak = 1.2,
+                                 .grow_by = 0.15,
+                                 .settle_by = 0.05,
+                                 .close_from = 1.2,
+                                 .first_close_by = 0.2,
+                                 .close_by = 0.2,
+                                 .backdrop_peak = 0.2,
+                                 .backdrop_by = 0.02};
+
 // A box of the given size centred on a point.
 Box centred_box(double x, double y, double width, double height);
 

@@ -311,13 +311,7 @@ void results::draw_measure() const {
   if (!opening) layered(normal_text, best_line_y, best, false, {rgb(0x6E2A10), rgb(0xA8441E)});
 }
 
-void home_button::on_create() {
-  depth = results_depth - 1;
-  sprite = sprite_named("icon_button_home");
-  image_xscale = image_yscale = 0;
-}
-
-void home_button::on_step() {
+void ResultsButton::on_step() {
   if (opening) {
     if (motion.step()) opening = false;
     image_xscale = motion.scale();
@@ -327,6 +321,13 @@ void home_button::on_step() {
   image_yscale = image_xscale;
   show_whether_live(*this, accepts_press());
 }
+
+void home_button::on_create() {
+  depth = results_depth - 1;
+  sprite = sprite_named("icon_button_home");
+  image_xscale = image_yscale = 0;
+}
+
 
 bool home_button::accepts_press() const {
   results* screen = engine().first<results>();
@@ -358,16 +359,6 @@ void restart_button::on_alarm(int timer) {
   if (timer == leave_timer) engine().goto_room("loader");
 }
 
-void restart_button::on_step() {
-  if (opening) {
-    if (motion.step()) opening = false;
-    image_xscale = motion.scale();
-  } else {
-    grow_back(image_xscale);
-  }
-  image_yscale = image_xscale;
-  show_whether_live(*this, accepts_press());
-}
 
 bool restart_button::accepts_press() const {
   results* screen = engine().first<results>();

@@ -58,29 +58,32 @@ class results : public Object {
   bool snapshot_dropped_ = false;
 };
 
-class home_button : public Object {
+// What the results screen's two buttons share: they pop in as the panel
+// does, grow back after a press, and look dimmed while they take none.
+class ResultsButton : public Object {
  public:
-  QUILLON_KIND(home_button)
-  void on_create() override;
   void on_step() override;
-  void on_press() override;
-  bool accepts_press() const;
+  virtual bool accepts_press() const = 0;
 
   bool opening = true;
   PopupMotion motion{results_pop_in};
 };
 
-class restart_button : public Object {
+class home_button : public ResultsButton {
+ public:
+  QUILLON_KIND(home_button)
+  void on_create() override;
+  void on_press() override;
+  bool accepts_press() const override;
+};
+
+class restart_button : public ResultsButton {
  public:
   QUILLON_KIND(restart_button)
   void on_create() override;
-  void on_step() override;
   void on_press() override;
-  bool accepts_press() const;
+  bool accepts_press() const override;
   void on_alarm(int timer) override;
-
-  bool opening = true;
-  PopupMotion motion{results_pop_in};
 };
 
 constexpr double results_depth = -3000;

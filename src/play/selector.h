@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/modal.h"
 #include "core/popup_motion.h"
+#include "hub/hub_kit.h"
 
 namespace quillon {
 
@@ -17,17 +18,6 @@ void open_minigame_selector(Engine& engine, double x, double y);
 // The unlock rule for the chosen character: by its unlocked count, or by its
 // best grades in the mini-games before.
 bool minigame_unlocked(const State& state, int minigame);
-
-// Up by 0.15 to 1.2, back by 0.05 to 1; closing from 1.2 by 0.2 a frame; the
-// backdrop to 0.2 by 0.02, kept while the popup shrinks away.
-constexpr PopupShape selector_popup{.peak = 1.2,
-                                    .grow_by = 0.15,
-                                    .settle_by = 0.05,
-                                    .close_from = 1.2,
-                                    .first_close_by = 0.2,
-                                    .close_by = 0.2,
-                                    .backdrop_peak = 0.2,
-                                    .backdrop_by = 0.02};
 
 class minigame_popup : public Panel {
  public:
@@ -57,7 +47,7 @@ class minigame_popup : public Panel {
   void fill_strip();
   void make_buttons();
   void close();
-  PopupMotion motion_{selector_popup};
+  PopupMotion motion_{stats_popup};
 };
 
 class play_minigame : public Object {

@@ -100,16 +100,6 @@ bool rule_met(int number, State& s, SaveStore& save) {
   }
 }
 
-// Grows by 0.15 to 1.2, settles by 0.05, and closes from 1.2 by 0.2 a frame.
-constexpr PopupShape achievements_shape{.peak = 1.2,
-                                        .grow_by = 0.15,
-                                        .settle_by = 0.05,
-                                        .close_from = 1.2,
-                                        .first_close_by = 0.2,
-                                        .close_by = 0.2,
-                                        .backdrop_peak = 0.2,
-                                        .backdrop_by = 0.02};
-
 achiev_popup* panel_of(const Engine& engine) { return engine.first<achiev_popup>(); }
 
 achiev_template* row_zero(const Engine& engine) {
@@ -145,7 +135,7 @@ void open_achievements_panel(Engine& engine) {
   if (!engine.exists<achiev_popup>()) engine.create<achiev_popup>(achievements_panel_x, achievements_panel_y);
 }
 
-achiev_popup::achiev_popup() : motion_(achievements_shape) {}
+achiev_popup::achiev_popup() : motion_(stats_popup) {}
 
 void achiev_popup::on_create() {
   depth = panel_depth;

@@ -35,7 +35,7 @@ void open_upgrade_shop(Engine& engine) { engine.create<upgrades_popup>(shop_x, s
 upgrades_popup::upgrades_popup()
     : HubCard({.panel_picture = "shop_panel",
                .height = panel_height,
-               .motion = shop_popup,
+               .motion = stats_popup,
                .layer = Layer::popup,
                .depth = shop_depth}) {
   add_button("hub_close_button", close_dx, close_dy, close_touch, close_touch, close_action);

@@ -24,17 +24,6 @@ constexpr double vip_allowance_limit = 6;
 // The pass's cap is the design's six; a seventh game must decide whether it opens that one too.
 static_assert(vip_allowance_limit == minigame_count, "the VIP pass opens every mini-game of six");
 
-// Up by 0.15 to 1.2, back by 0.05 to 1; closing from 1.2 by 0.2 a frame; the
-// backdrop to 0.2 by 0.02, kept while the panel shrinks away.
-constexpr PopupShape shop_popup{.peak = 1.2,
-                                .grow_by = 0.15,
-                                .settle_by = 0.05,
-                                .close_from = 1.2,
-                                .first_close_by = 0.2,
-                                .close_by = 0.2,
-                                .backdrop_peak = 0.2,
-                                .backdrop_by = 0.02};
-
 class upgrades_popup : public HubCard {
  public:
   QUILLON_KIND(upgrades_popup)

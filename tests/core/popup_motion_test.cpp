@@ -56,8 +56,8 @@ TEST(PopupMotion, EachPanelOpensWithItsOwnNumbers) {
        hub_popup,
        {0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.05, 1},
        {0.1, 0.2, 0.3, 0.4, 0.5, 0.5, 0.5, 0.5}},
-      {"selector",
-       selector_popup,
+      {"selector, shop and achievements",
+       stats_popup,
        {0.15, 0.3, 0.45, 0.6, 0.75, 0.9, 1.05, 1.2, 1.15, 1.1, 1.05, 1},
        {0.02, 0.04, 0.06, 0.08, 0.1, 0.12, 0.14, 0.16, 0.18, 0.2, 0.2, 0.2}},
       {"results and its buttons", results_pop_in, {0.2, 0.4, 0.6, 0.8, 1.0, 1.1, 1}, {0, 0, 0, 0, 0, 0, 0}},
@@ -85,7 +85,7 @@ TEST(PopupMotion, EachPanelClosesWithItsOwnNumbers) {
     std::vector<double> backdrops;
   } cases[] = {
       {"settings panel and cards", hub_popup, {0.85, 0.65, 0.45, 0.25, 0.05, 0}, {0.3, 0.1, 0, 0, 0, 0}},
-      {"selector", selector_popup, {1.0, 0.8, 0.6, 0.4, 0.2, 0}, {0.2, 0.2, 0.2, 0.2, 0.2, 0.2}},
+      {"selector, shop and achievements", stats_popup, {1.0, 0.8, 0.6, 0.4, 0.2, 0}, {0.2, 0.2, 0.2, 0.2, 0.2, 0.2}},
       {"instructions", instructions_popup, {0.8, 0.6, 0.4, 0.2, 0}, {0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -99,7 +99,7 @@ TEST(PopupMotion, EachPanelClosesWithItsOwnNumbers) {
 }
 
 TEST(PopupMotion, ClosingTwiceOrWhileGrowingChangesNothingMore) {
-  PopupMotion motion(selector_popup);
+  PopupMotion motion(stats_popup);
   motion.step();
   motion.close();
   EXPECT_TRUE(motion.closing());

@@ -4,6 +4,7 @@
 #include "minigames/balance/balance.h"
 
 #include <cmath>
+#include <set>
 
 #include "../play/play_helpers.h"
 
@@ -12,10 +13,11 @@ namespace {
 
 // Into the balance room through the hub, the way a player gets there.
 struct Play {
-  explicit Play(std::initializer_list<std::tuple<std::string, std::string, double>> extra = {}) {
+  explicit Play(std::initializer_list<std::tuple<std::string, std::string, double>> extra = {}, uint64_t seed = 1) {
     HarnessOptions options;
     options.first_room = "main";
     options.drawing = false;
+    options.seed = seed;
     std::vector<std::tuple<std::string, std::string, double>> values{{"minigame_size", "0", 6}};
     values.insert(values.end(), extra.begin(), extra.end());
     std::string text;
@@ -170,6 +172,36 @@ TEST(Balance, ATapAcrossUprightFlipsTheTipAndTheFallWaitsForTheTarget) {
   // passed the angle, the angle falls.
   EXPECT_EQ(waited, int(std::floor((goal - flipped) / 5)) + 2);
   EXPECT_LT(b.angle, flipped) << "then it tips to the right";
+}
+
+// One push across upright, then nothing: the right-hand rates, frame by frame
+// against the model, over seeds whose pushes (5 to 8) leave an odd lean and
+// an even one, so the tip passes exactly -11 on one and -10 and -20 on another.
+TEST(Balance, AfterOnePushAcrossTheRightLeanFallsByItsOwnBounds) {
+  std::set<double> seen;
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    Play play({}, seed);
+    play.game->frames(5);
+    balancer& b = play.who();
+    play.game->press(600, 500);
+    play.game->frames(1);
+    play.game->release();
+    ASSERT_LT(b.angle, 0);
+    ASSERT_EQ(b.angle_dir, 0);
+    Model model{b.angle, b.angle_goal, 0};
+    for (int frame = 0; frame < 200 && !model.dead; ++frame) {
+      model.frame();
+      play.game->frames(1);
+      ASSERT_EQ(b.angle, model.angle) << "frame " << frame;
+      EXPECT_EQ(b.angle_goal, model.goal) << "frame " << frame;
+      seen.insert(b.angle);
+    }
+    EXPECT_TRUE(model.dead);
+    EXPECT_TRUE(b.dead);
+    EXPECT_LT(b.angle, -50) << "the fall is noticed a frame late, past -50";
+  }
+  for (double bound : {-10.0, -11.0, -20.0}) EXPECT_TRUE(seen.count(bound)) << "no run passed " << bound;
 }
 
 TEST(Balance, ASecondFingerAndPressesBeforeThePlayDoNothing) {

@@ -31,7 +31,7 @@ void barbell_play::on_create() {
   // Vector shapes drawn from here on have hard edges, for the rest of the run.
   renderer().set_antialias(1);
   character = state().chosen();
-  body_state = shown_body_state(state().body_state_of(character));
+  body_state = state().shown_body_state(character);
   picture = figure_picture_name(barbell_lift_picture, character, body_state);
 }
 

@@ -47,9 +47,6 @@ bool accepts(int kind, double direction) {
   return false;
 }
 
-// A damaged record may hold any number as a body state: the nearest of the six is shown, as on the stats mat.
-int shown_body_state(double body_state) { return static_cast<int>(std::clamp(body_state, 0.0, 5.0)); }
-
 void draw_picture(Engine& engine, SpriteId id, int frame, double x, double y, const DrawParams& params = {}) {
   if (id == no_sprite) return;
   engine.renderer().draw_sprite(engine.sprites().get(id), frame, x, y, params);
@@ -62,7 +59,7 @@ void dumbbell_bar::on_create() {
   image_speed = 0;
   sprite = sprite_named("dumbbell_conveyor");
   character = state().chosen();
-  body_state = shown_body_state(state().body_state_of(character));
+  body_state = state().shown_body_state(character);
   pro_gear_use = state().pro_gear_use == 1;
 }
 

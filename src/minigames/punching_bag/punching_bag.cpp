@@ -57,7 +57,7 @@ void punch_play::on_create() {
   depth = boxer_depth;
   image_speed = 0;
   character = state().chosen();
-  body_state = shown_body_state(state().body_state_of(character));  // as the stats mat shows it
+  body_state = state().shown_body_state(character);  // as the stats mat shows it
   pro_gear_use = state().pro_gear_use == 1;
 }
 

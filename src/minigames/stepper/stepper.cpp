@@ -22,7 +22,7 @@ void stepper::on_create() {
   depth = stepper_depth;
   image_speed = 0;
   character = state().chosen();
-  body_state = shown_body_state(state().body_state_of(character));
+  body_state = state().shown_body_state(character);
   sfx = state().sfx == 1;
   for (StepAnimation a : {StepAnimation::idle, StepAnimation::step_up, StepAnimation::step_down})
     pictures_[int(a)] = sprite_named(figure_picture_name(step_animation_name(a), character, body_state));
