@@ -328,7 +328,6 @@ void home_button::on_create() {
   image_xscale = image_yscale = 0;
 }
 
-
 bool home_button::accepts_press() const {
   results* screen = engine().first<results>();
   return screen && screen->stamp_landed() && !opening;
@@ -358,7 +357,6 @@ void restart_button::on_create() {
 void restart_button::on_alarm(int timer) {
   if (timer == leave_timer) engine().goto_room("loader");
 }
-
 
 bool restart_button::accepts_press() const {
   results* screen = engine().first<results>();

@@ -66,16 +66,11 @@ PictureDecl animation(std::string name, int character, double body, std::vector<
   frames = std::max(1, frames);
   FigureBounds box{1e9, 1e9, -1e9, -1e9};
   for (int f = 0; f < frames; ++f) {
-    FigureBounds b = figure_bounds(character, body, look_at(keys, frames, options, f).pose, options.extras.held);
-    box.left = std::min(box.left, b.left);
-    box.top = std::min(box.top, b.top);
-    box.right = std::max(box.right, b.right);
-    box.bottom = std::max(box.bottom, b.bottom);
+    box = united(box, figure_bounds(character, body, look_at(keys, frames, options, f).pose, options.extras.held));
   }
   // Two pixels of room all round for the anti-aliased edge, whatever the scale.
-  double pad = options.margin + 2 / raster_scale;
-  double left = std::floor(box.left - pad), top = std::floor(box.top - pad);
-  double right = std::ceil(box.right + pad), bottom = std::ceil(box.bottom + pad);
+  FigureBounds room = grown_onto_grid(box, options.margin + 2 / raster_scale, 1);
+  double left = room.left, top = room.top, right = room.right, bottom = room.bottom;
 
   PictureDecl d;
   d.name = std::move(name);

@@ -14,6 +14,8 @@
 // straight up. Elbow and knee angles add to that for the lower segment, in
 // the same sense: a positive elbow bends the forearm further out and up, a
 // negative one bends it back across the body.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +71,16 @@ struct FigureBounds {
   double left = 0, top = 0, right = 0, bottom = 0;
 };
 FigureBounds figure_bounds(int character, double body, const Pose& pose, Held held = Held::nothing);
+// The box that holds both.
+inline FigureBounds united(const FigureBounds& a, const FigureBounds& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+// Grown by `margin` all round, then out to the next multiples of `grid` (1: whole units).
+inline FigureBounds grown_onto_grid(const FigureBounds& box, double margin, double grid) {
+  auto down = [grid](double v) { return std::floor(v / grid) * grid; };
+  auto up = [grid](double v) { return std::ceil(v / grid) * grid; };
+  return {down(box.left - margin), down(box.top - margin), up(box.right + margin), up(box.bottom + margin)};
+}
 
 void draw_character(VectorCanvas& canvas, int character, double body, const Pose& pose,
                     Expression expression = Expression::neutral, const CharacterExtras& extras = {});

@@ -22,36 +22,15 @@ Pose lift_pose(double hip, double knee, double shoulder, double elbow, double br
   return p;
 }
 
-// Edges on this grid land on whole pixels at the figure's size, so the
-// lifter is copied to the screen pixel for pixel.
-constexpr float pixel_grid = 5;
-
-PictureDecl on_pixel_grid(PictureDecl decl) {
-  float dx = decl.origin_x - std::floor(decl.origin_x / pixel_grid) * pixel_grid;
-  float dy = decl.origin_y - std::floor(decl.origin_y / pixel_grid) * pixel_grid;
-  if (dx > 0) dx = pixel_grid - dx;
-  if (dy > 0) dy = pixel_grid - dy;
-  decl.origin_x += dx;
-  decl.origin_y += dy;
-  decl.width = std::ceil((decl.width + dx) / pixel_grid) * pixel_grid;
-  decl.height = std::ceil((decl.height + dy) / pixel_grid) * pixel_grid;
-  decl.draw = [draw = std::move(decl.draw), dx, dy](VectorCanvas& canvas, int frame) {
-    canvas.save();
-    canvas.translate(dx, dy);
-    draw(canvas, frame);
-    canvas.restore();
-  };
-  return decl;
-}
-
 PictureDecl lift_picture(int character, int state) {
   std::vector<KeyPose> keys;
   for (int f = 0; f < barbell_lift_frames; ++f) keys.push_back({barbell_lift_pose(f), barbell_lift_expression(f), 0});
   AnimationOptions options;
   options.easing = false;
   options.extras.held = Held::barbell;
-  return on_pixel_grid(character_animation(figure_picture_name(barbell_lift_picture, character, state), character,
-                                           state, std::move(keys), barbell_lift_frames, barbell_lift_scale, options));
+  return play_art::on_pixel_grid(character_animation(figure_picture_name(barbell_lift_picture, character, state),
+                                                     character, state, std::move(keys), barbell_lift_frames,
+                                                     barbell_lift_scale, options));
 }
 
 // A lifting platform: wood in the middle, rubber either side, seen from a

@@ -38,28 +38,6 @@ Expression lift_expression(DumbbellLift lift, int frame) {
   return t >= 0.85 ? Expression::effort : t > 0 ? Expression::happy : Expression::neutral;
 }
 
-// Edges on this grid land on whole pixels at the lifter's size, so the figure
-// is copied to the screen pixel for pixel.
-constexpr float pixel_grid = 5;
-
-// Moves a picture's origin onto the pixel grid by giving it a little more room above and to the left.
-PictureDecl on_pixel_grid(PictureDecl decl) {
-  float shift_x = std::ceil(decl.origin_x / pixel_grid) * pixel_grid - decl.origin_x;
-  float shift_y = std::ceil(decl.origin_y / pixel_grid) * pixel_grid - decl.origin_y;
-  decl.origin_x += shift_x;
-  decl.origin_y += shift_y;
-  decl.width = std::ceil((decl.width + shift_x) / pixel_grid) * pixel_grid;
-  decl.height = std::ceil((decl.height + shift_y) / pixel_grid) * pixel_grid;
-  auto draw = decl.draw;
-  decl.draw = [draw, shift_x, shift_y](VectorCanvas& canvas, int frame) {
-    canvas.save();
-    canvas.translate(shift_x, shift_y);
-    draw(canvas, frame);
-    canvas.restore();
-  };
-  return decl;
-}
-
 PictureDecl lift_picture(DumbbellLift lift, int character, int body_state) {
   std::vector<KeyPose> keys;
   for (int f = 0; f < dumbbell_lift_pictures; ++f)
@@ -68,8 +46,8 @@ PictureDecl lift_picture(DumbbellLift lift, int character, int body_state) {
   options.easing = false;
   options.extras.held = Held::dumbbells;
   std::string name = figure_picture_name(dumbbell_lift_names[static_cast<int>(lift)], character, body_state);
-  return on_pixel_grid(character_animation(std::move(name), character, body_state, std::move(keys),
-                                           dumbbell_lift_pictures, dumbbell_lifter_scale, options));
+  return play_art::on_pixel_grid(character_animation(std::move(name), character, body_state, std::move(keys),
+                                                     dumbbell_lift_pictures, dumbbell_lifter_scale, options));
 }
 
 const Rgba mat_colors[3] = {rgb(0xFF8FB8), palette::mat_blue, rgb(0x5CC48E)};

@@ -37,22 +37,13 @@ void draw_jumper(VectorCanvas& canvas, int character, int body_state, int frame,
   canvas.restore();
 }
 
-// Edges on this grid land on whole pixels at the figure's size, so the
-// jumper is copied to the screen pixel for pixel.
-constexpr double pixel_grid = 5;
-
 // One box for the frames of a picture, so that the origin (the feet) never moves.
 FigureBounds jump_bounds(int character, int body_state, bool jumping) {
   FigureBounds box{1e9, 1e9, -1e9, -1e9};
   for (int f = jumping ? 0 : -1; f < (jumping ? rope_jump_frames : 0); ++f) {
-    FigureBounds b = figure_bounds(character, body_state, grounded_pose(f), Held::rope);
-    box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
-           std::max(box.bottom, b.bottom)};
+    box = united(box, figure_bounds(character, body_state, grounded_pose(f), Held::rope));
   }
-  const double margin = 4;
-  auto down = [](double v) { return std::floor(v / pixel_grid) * pixel_grid; };
-  auto up = [](double v) { return std::ceil(v / pixel_grid) * pixel_grid; };
-  return {down(box.left - margin), down(box.top - margin), up(box.right + margin), up(box.bottom + margin)};
+  return grown_onto_grid(box, 4, play_art::figure_pixel_grid);
 }
 
 PictureDecl jumper_picture(int character, int body_state, bool jumping) {

@@ -58,6 +58,13 @@ void grade_badge(VectorCanvas& canvas, int grade, float cx, float cy, float radi
 void declare_figure_pictures(SpriteBank& bank, const std::string& group,
                              const std::function<PictureDecl(int character, int state)>& make);
 
+// Edges on this grid land on whole pixels at the size the mini-games draw
+// their figures, so a figure is copied to the screen pixel for pixel.
+inline constexpr float figure_pixel_grid = 5;
+// Moves a picture's origin onto that grid by giving it a little more room
+// above and to the left, and its size out to the grid.
+PictureDecl on_pixel_grid(PictureDecl decl);
+
 // A picture with its origin at its centre.
 PictureDecl centred(std::string name, int frames, float width, float height,
                     std::function<void(VectorCanvas&, int)> draw, float raster_scale = 1);

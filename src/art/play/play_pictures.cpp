@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "art/pictures.h"
 #include "art/play/play_art.h"
 
@@ -16,6 +18,23 @@ PictureDecl centred(std::string name, int frames, float width, float height,
   decl.origin_y = height / 2;
   decl.raster_scale = raster_scale;
   decl.draw = std::move(draw);
+  return decl;
+}
+
+PictureDecl on_pixel_grid(PictureDecl decl) {
+  const float grid = figure_pixel_grid;
+  float shift_x = std::ceil(decl.origin_x / grid) * grid - decl.origin_x;
+  float shift_y = std::ceil(decl.origin_y / grid) * grid - decl.origin_y;
+  decl.origin_x += shift_x;
+  decl.origin_y += shift_y;
+  decl.width = std::ceil((decl.width + shift_x) / grid) * grid;
+  decl.height = std::ceil((decl.height + shift_y) / grid) * grid;
+  decl.draw = [draw = std::move(decl.draw), shift_x, shift_y](VectorCanvas& canvas, int frame) {
+    canvas.save();
+    canvas.translate(shift_x, shift_y);
+    draw(canvas, frame);
+    canvas.restore();
+  };
   return decl;
 }
 

@@ -136,15 +136,11 @@ FigureBounds boxer_bounds(const char* what, int frames, int character, int state
     for (const figure::Limb& arm : build.arm) {
       Point2 hand = figure::to_origin(build, arm.end);
       double reach = build.hand_r * arm.scale * 1.4 * 1.6 + figure::outline_width;
-      b = {std::min(b.left, hand.x - reach), std::min(b.top, hand.y - reach), std::max(b.right, hand.x + reach),
-           std::max(b.bottom, hand.y + reach)};
+      b = united(b, {hand.x - reach, hand.y - reach, hand.x + reach, hand.y + reach});
     }
-    box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
-           std::max(box.bottom, b.bottom)};
+    box = united(box, b);
   }
-  const double pad = 4 / boxer_scale;
-  return {std::floor(box.left - pad), std::floor(box.top - pad), std::ceil(box.right + pad),
-          std::ceil(box.bottom + pad)};
+  return grown_onto_grid(box, 4 / boxer_scale, 1);
 }
 
 PictureDecl boxer_picture(const char* what, int frames, int character, int state) {

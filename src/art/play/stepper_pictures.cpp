@@ -112,22 +112,14 @@ void draw_stepping(VectorCanvas& canvas, int character, double body, StepAnimati
   draw_character(canvas, character, body, look.pose, look.expression);
 }
 
-// Edges on this grid land on whole pixels at the figure's size.
-constexpr double pixel_grid = 5;
-
 // One box for every frame of the three animations, so the origin never moves.
 FigureBounds stepping_bounds(int character, double body) {
   FigureBounds box{-base_half_width, 0, base_half_width, cylinder_top + 4};
   for (StepAnimation animation : {StepAnimation::idle, StepAnimation::step_up, StepAnimation::step_down})
     for (int frame = 0; frame < stepper_frames; ++frame) {
-      FigureBounds b = figure_bounds(character, body, look_of(animation, frame).pose);
-      box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
-             std::max(box.bottom, b.bottom)};
+      box = united(box, figure_bounds(character, body, look_of(animation, frame).pose));
     }
-  const double margin = 6;
-  auto down = [](double v) { return std::floor(v / pixel_grid) * pixel_grid; };
-  auto up = [](double v) { return std::ceil(v / pixel_grid) * pixel_grid; };
-  return {down(box.left - margin), down(box.top - margin), up(box.right + margin), up(box.bottom + margin)};
+  return grown_onto_grid(box, 6, play_art::figure_pixel_grid);
 }
 
 PictureDecl stepping_picture(StepAnimation animation, int character, int state) {
