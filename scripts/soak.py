@@ -350,12 +350,16 @@ def monkey_soak(args):
     frames = sum(int(run.summary["frames"]) if run.summary else run.last_frame for run in done)
     rooms = sorted({room for run in done for room in run.rooms})
     minigames = [r for r in rooms if r not in ("splash", "main", "loader")]
+    # How many mini-games the game has, as its report says ("minigames=2/6").
+    totals = [int(run.summary["minigames"].split("/")[1])
+              for run in done if run.summary and "/" in run.summary.get("minigames", "")]
+    total = max(totals, default=6)
     peak = max((m for run in done for _, m, _ in run.samples), default=0)
     print(f"monkey soak: {len(done)} runs, {frames} frames, rooms reached: {', '.join(rooms)} "
-          f"({len(minigames)} of 6 mini-games), peak memory {peak} MiB, {len(findings)} findings")
+          f"({len(minigames)} of {total} mini-games), peak memory {peak} MiB, {len(findings)} findings")
     for finding in findings:
         print(f"FINDING {finding}")
-    if args.require_rooms and len(minigames) < 6:
+    if args.require_rooms and len(minigames) < total:
         print("FINDING the monkey did not reach every mini-game room")
         return 1
     return 1 if findings else 0
@@ -487,7 +491,7 @@ def main():
     monkey.add_argument("--warm-frames", type=int, default=30000,
                         help="frames after which memory must stay flat")
     monkey.add_argument("--stall-seconds", type=float, default=120)
-    monkey.add_argument("--require-rooms", action="store_true", help="a finding unless all six mini-games are reached")
+    monkey.add_argument("--require-rooms", action="store_true", help="a finding unless every mini-game is reached")
     kill = sub.add_parser("kill")
     kill.add_argument("--binary", required=True)
     kill.add_argument("--kills", type=int, default=100, help="at least this many kills")
