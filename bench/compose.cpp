@@ -1,7 +1,9 @@
 // One heavy frame composed three ways: by our renderer, by SDL2's software
 // renderer and by cairo, from the same pixels. After the Google Benchmark
 // runs it times the three again taking turns round by round, and prints the
-// median milliseconds per frame of each and the median of each round's ratios.
+// median milliseconds per frame of each and the median of each round's ratios,
+// and beside them its floor: a copy of as many bytes as the scene's draws
+// cover. Goal: ours within 5 times the floor.
 //
 // The scene: a full-screen background, twelve 200 x 300 sprites at scales
 // 0.4 to 1.2 (some rotated, some translucent), a translucent full-screen
@@ -306,17 +308,42 @@ void write_frames(const std::string& dir, const Renderer& r, const SdlScene& sdl
   write_png(dir + "/compose_cairo.png", from_cairo);
 }
 
+// The scene's overdraw in pixels: what each of its draws covers, the text lines at their image size.
+double overdraw_pixels(const Assets& a) {
+  double pixels = 2.0 * screen_w * screen_h;  // the background and the veil
+  for (const Placement& p : a.where) pixels += 200 * 300 * p.scale * p.scale;
+  for (const Image& line : a.text_lines) pixels += double(line.width) * line.height * 2;  // with its shadow
+  return pixels;
+}
+
 void print_summary() {
   Assets& a = assets();
   Renderer r(screen_w, screen_h);
   SdlScene sdl(a);
   CairoScene cairo(a);
+  // The floor: copying into one framebuffer as many bytes as the scene's draws cover there,
+  // which no compositor beats.
+  size_t frame_bytes = size_t(screen_w) * screen_h * 4, floor_bytes = size_t(overdraw_pixels(a)) * 4;
+  std::vector<unsigned char> from(frame_bytes, 1), to(frame_bytes);
   Interleaved timed =
-      time_interleaved({[&] { compose_ours(r, a, a.text); }, [&] { sdl.compose(a); }, [&] { cairo.compose(a); }}, 300);
+      time_interleaved({[&] { compose_ours(r, a, a.text); }, [&] { sdl.compose(a); }, [&] { cairo.compose(a); },
+                        [&] {
+                          for (size_t done = 0; done < floor_bytes; done += frame_bytes) {
+                            size_t n = std::min(frame_bytes, floor_bytes - done);
+                            std::copy(from.begin(), from.begin() + ptrdiff_t(n), to.begin());
+                          }
+                          benchmark::DoNotOptimize(to.data());
+                        }},
+                       300);
   std::printf("\ninterleaved, 300 rounds: median ms per frame: ours %.3f, SDL2 software %.3f, cairo %.3f\n",
               median(timed.ms[0]), median(timed.ms[1]), median(timed.ms[2]));
   std::printf("median of the rounds' ratios: SDL2 / ours = %.2f, cairo / ours = %.2f\n", median(timed.ratios[1]),
               median(timed.ratios[2]));
+  std::printf(
+      "floor: a copy of the %.2f frames the scene covers (%.1f MB) takes %.3f ms; ours / floor = %.1f (goal 5 or "
+      "less)\n",
+      overdraw_pixels(a) / (screen_w * screen_h), floor_bytes / 1e6, median(timed.ms[3]),
+      median(timed.ms[0]) / median(timed.ms[3]));
   if (const char* dir = std::getenv("QUILLON_COMPOSE_PNG_DIR")) write_frames(dir, r, sdl, cairo);
 }
 

@@ -3,8 +3,9 @@
 // the screens take turns, 40 rounds of 30 frames each, so that what else the
 // shared machine does falls on all of them alike. Printed per screen: the
 // minimum and median milliseconds per frame over the rounds and, beside them,
-// the instructions per frame that callgrind counts over 30 frames (the figure
-// that holds when the machine is busy). Goal: every screen at most 0.5 ms.
+// the instructions per frame that callgrind counts over 30 frames, after 150
+// (the room's pictures made behind the frames by then), the figure that holds
+// when the machine is busy. Goal: every screen at most 0.5 ms.
 //
 //   bench_screens                 the table (callgrind runs when valgrind is installed)
 //   bench_screens --no-callgrind  times only
@@ -195,7 +196,7 @@ int count_instructions(const std::vector<Screen>& list) {
     Stage stage;
     stage.screen = &s;
     set_up(stage);
-    run_frames(stage, frames_per_round);  // what the first frames make is not counted
+    run_frames(stage, 5 * frames_per_round);  // what the first frames make is not counted
     CALLGRIND_ZERO_STATS;
     CALLGRIND_START_INSTRUMENTATION;
     run_frames(stage, frames_per_round);
