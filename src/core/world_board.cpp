@@ -156,10 +156,15 @@ void WorldBoard::want_page(int game) {
   if (!due) return;
   if (page.status != BoardPage::Status::ready) page.status = BoardPage::Status::loading;
   stale_[game] = false;
-  BoardRequest request;
-  request.path = "/api/v1/boards/" + std::to_string(game) + "?limit=" + std::to_string(board_top_rows);
-  if (!id_.empty()) request.path += "&around=" + id_;
-  start(Ask::read_page, std::move(request), game);
+  // The top ten, and the player's own row wherever it stands.
+  std::string board = "/api/v1/boards/" + std::to_string(game);
+  BoardRequest top;
+  top.path = board + "?limit=" + std::to_string(board_top_rows);
+  start(Ask::read_page, std::move(top), game);
+  if (id_.empty() || in_flight(Ask::read_you, game)) return;
+  BoardRequest you;
+  you.path = board + "?around=" + id_ + "&limit=1";
+  start(Ask::read_you, std::move(you), game);
 }
 
 void WorldBoard::refresh_pages() { stale_.fill(true); }
@@ -249,6 +254,9 @@ void WorldBoard::take(const Pending& pending, const BoardAnswer& answer) {
     case Ask::read_page:
       took_page(pending, answer);
       break;
+    case Ask::read_you:
+      took_you(pending, answer);
+      break;
   }
 }
 
@@ -309,24 +317,32 @@ void WorldBoard::took_page(const Pending& pending, const BoardAnswer& answer) {
   JsonValue body = JsonValue::parse(answer.body);
   const JsonValue& rows = body["rows"];
   if (!accepted(answer.status) || !rows.is_array()) {
-    page = BoardPage{BoardPage::Status::unreachable, {}, std::nullopt};
+    page.status = BoardPage::Status::unreachable;
+    page.top.clear();
     page_retry_at_[pending.game] = frame_ + board_retry_frames;
     return;
   }
-  BoardPage read{BoardPage::Status::ready, {}, std::nullopt};
-  auto look_for_you = [&](const JsonValue& row, const BoardEntry& entry) {
-    if (!id_.empty() && player_of(row) == id_) read.you = entry;
-  };
+  page.status = BoardPage::Status::ready;
+  page.top.clear();
   for (const JsonValue& row : rows.items()) {
     auto entry = entry_of(row);
-    if (!entry) continue;
-    look_for_you(row, *entry);
-    if (read.top.size() < board_top_rows) read.top.push_back(*entry);
+    if (!entry || page.top.size() >= board_top_rows) continue;
+    page.top.push_back(*entry);
+    if (!id_.empty() && player_of(row) == id_) {
+      page.you = entry;
+      page.you_known = true;
+    }
   }
-  for (const JsonValue& row : body["around"].items())
-    if (auto entry = entry_of(row)) look_for_you(row, *entry);
-  if (auto entry = entry_of(body["you"]); entry && !read.you) read.you = entry;
-  page = std::move(read);
+}
+
+void WorldBoard::took_you(const Pending& pending, const BoardAnswer& answer) {
+  JsonValue body = JsonValue::parse(answer.body);
+  if (!accepted(answer.status) || !body.is_object()) return;
+  BoardPage& page = pages_[pending.game];
+  // The board's row of the player, or null when the player has none.
+  const JsonValue& row = body["player"];
+  page.you = entry_of(row);
+  page.you_known = true;
 }
 
 void WorldBoard::forget_identity() {

@@ -48,6 +48,7 @@ struct BoardPage {
   Status status = Status::idle;
   std::vector<BoardEntry> top;    // at most board_top_rows
   std::optional<BoardEntry> you;  // the player's own row, when the board has one
+  bool you_known = false;         // the board said whether it has one
 };
 
 enum class BoardChoice { unasked, yes, no };
@@ -108,7 +109,7 @@ class WorldBoard {
   void flush();
 
  private:
-  enum class Ask { make_player, rename, send_play, read_page };
+  enum class Ask { make_player, rename, send_play, read_page, read_you };
   struct Pending {
     Ask ask;
     int game = 0;
@@ -125,6 +126,7 @@ class WorldBoard {
   void took_name(const BoardAnswer& answer);
   void took_play(const Pending& pending, const BoardAnswer& answer);
   void took_page(const Pending& pending, const BoardAnswer& answer);
+  void took_you(const Pending& pending, const BoardAnswer& answer);
   bool in_flight(Ask ask, int game = -1) const;
   WaitingPlay* waiting_for(int game);
   void forget_identity();

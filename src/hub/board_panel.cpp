@@ -143,7 +143,7 @@ std::string board_panel::own_line() const {
   }
   const BoardPage& page = world.page(page_);
   if (!world.online() || page.status != BoardPage::Status::ready) return {};
-  if (!page.you) return "You are not on this board yet";
+  if (!page.you) return world.joined() && !page.you_known ? "" : "You are not on this board yet";
   return "You: #" + string_commas(static_cast<double>(page.you->rank)) + ", " + value_text(page.you->value);
 }
 

@@ -259,14 +259,16 @@ TEST(WorldBoardPages, ReadsTheTopTenAndThePlayersOwnRow) {
     rows += std::string(i > 1 ? "," : "") + R"({"rank":)" + std::to_string(i) + R"(,"player":"x)" + std::to_string(i) +
             R"(","name":"Quick Yak )" + std::to_string(i) + R"(","value":)" + std::to_string(100 - i) +
             R"(,"grade":"A","pro_gear":)" + (i == 2 ? "true" : "false") + "}";
+  rig.fixture.respond(Method::get, "/api/v1/boards/4?limit", 200, R"({"game":4,"rows":[)" + rows + "]}");
   rig.fixture.respond(
-      Method::get, "/api/v1/boards/4", 200,
-      R"({"game":4,"rows":[)" + rows +
-          R"(],"around":[{"rank":123,"player":"p-1","name":"Brave Otter 12","value":41,"grade":"C"}]})");
+      Method::get, "/api/v1/boards/4?around", 200,
+      R"({"game":4,"rows":[],"player":{"rank":123,"player":"p-1","name":"Brave Otter 12","value":41,"grade":"C"}})");
   rig.board->want_page(4);
   EXPECT_EQ(rig.board->page(4).status, BoardPage::Status::loading);
   rig.frames(2);
-  EXPECT_EQ(rig.fixture.requests().back().request.path, "/api/v1/boards/4?limit=10&around=p-1");
+  ASSERT_GE(rig.fixture.requests().size(), 3u);
+  EXPECT_EQ(rig.fixture.requests()[1].request.path, "/api/v1/boards/4?limit=10");
+  EXPECT_EQ(rig.fixture.requests()[2].request.path, "/api/v1/boards/4?around=p-1&limit=1");
   const BoardPage& page = rig.board->page(4);
   ASSERT_EQ(page.status, BoardPage::Status::ready);
   ASSERT_EQ(page.top.size(), 10u);

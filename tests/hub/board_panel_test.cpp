@@ -126,12 +126,15 @@ TEST(BoardPanel, YesShowsEachPageWithItsTopTenAndThePlayersOwnRow) {
   std::string rows;
   for (int i = 1; i <= 10; ++i)
     rows += (i > 1 ? "," : "") + row(i, "Quick Yak " + std::to_string(i), 100 - i, 'S', i == 3);
-  board.respond(Method::get, "/api/v1/boards/0", 200,
-                R"({"rows":[)" + rows + R"(],"around":[)" + row(123, "Brave Otter 12", 41, 'C', false, "p-1") + "]}");
-  board.respond(Method::get, "/api/v1/boards/1", 200,
+  board.respond(Method::get, "/api/v1/boards/0?limit", 200, R"({"rows":[)" + rows + "]}");
+  board.respond(Method::get, "/api/v1/boards/0?around", 200,
+                R"({"rows":[],"player":)" + row(123, "Brave Otter 12", 41, 'C', false, "p-1") + "}");
+  board.respond(Method::get, "/api/v1/boards/1?limit", 200,
                 R"({"rows":[)" + row(1, "Brave Otter 12", 715, 'A', false, "p-1") + "," +
                     row(2, "Calm Newt 07", 1203, 'B', true) + "]}");
-  board.respond(Method::get, "/api/v1/boards/2", 200, R"({"rows":[]})");
+  board.respond(Method::get, "/api/v1/boards/1?around", 200,
+                R"({"rows":[],"player":)" + row(1, "Brave Otter 12", 715, 'A', false, "p-1") + "}");
+  board.respond(Method::get, "/api/v1/boards/2", 200, R"({"rows":[],"player":null})");
   board.hold(false);
   game.frames(10);
   EXPECT_EQ(panel.name_line(), "Your name: Brave Otter 12");

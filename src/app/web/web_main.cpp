@@ -8,11 +8,13 @@
 #include "app/recording.h"
 #include "app/rooms.h"
 #include "core/game.h"
+#include "hub/board_panel.h"
 #include "platform/backend/web/browser_links.h"
 #include "platform/backend/web/local_storage.h"
 #include "platform/backend/web/page_board.h"
 #include "platform/backend/web/page_services.h"
 #include "platform/backend/web/web_page.h"
+#include "play/results.h"
 
 using namespace quillon;
 
@@ -101,10 +103,44 @@ std::string slowest_json(const WebPage& page) {
          rooms_ms_json("slowest_first_second_ms", page.slowest_first_second());
 }
 
+std::string json_text(const std::string& text) {
+  std::string json = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') json += '\\';
+    if (static_cast<unsigned char>(c) >= 0x20) json += c;
+  }
+  return json + "\"";
+}
+
+std::string json_list(const std::vector<std::string>& lines) {
+  std::string json = "[";
+  for (size_t i = 0; i < lines.size(); ++i) json += (i ? "," : "") + json_text(lines[i]);
+  return json + "]";
+}
+
+// What the world board shows, for the browser test: never the secret.
+std::string board_json(Game& game) {
+  WorldBoard& board = game.board();
+  const char* choice = board.choice() == BoardChoice::yes  ? "yes"
+                       : board.choice() == BoardChoice::no ? "no"
+                                                           : "unasked";
+  std::string json = std::string("\"board\":{\"choice\":\"") + choice +
+                     "\",\"joined\":" + (board.joined() ? "true" : "false") + ",\"name\":" + json_text(board.name()) +
+                     ",\"waiting\":" + std::to_string(board.waiting().size());
+  results* shown = game.engine().first<results>();
+  json += ",\"results_line\":" + json_text(shown ? shown->board_line() : "");
+  board_panel* panel = game.engine().first<board_panel>();
+  if (!panel) return json + ",\"panel\":null}";
+  return json + ",\"panel\":{\"title\":" + json_text(panel->title()) + ",\"rows\":" + json_list(panel->rows()) +
+         ",\"own_line\":" + json_text(panel->own_line()) + ",\"notes\":" + json_list(panel->notes()) +
+         ",\"name_line\":" + json_text(panel->name_line()) + "}}";
+}
+
 std::string debug_state_json(Game& game, const WebPage& page) {
   Engine& engine = game.engine();
   std::string json = "{\"room\":\"" + engine.room().name + "\"," + state_json(game) + "," +
-                     fingers_json(engine.input()) + "," + slowest_json(page) + ",\"instances\":[";
+                     fingers_json(engine.input()) + "," + slowest_json(page) + "," + board_json(game) +
+                     ",\"instances\":[";
   const char* separator = "";
   for (const Instance* instance : engine.all()) {
     json += separator + instance_json(*instance);
