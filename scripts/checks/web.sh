@@ -33,6 +33,12 @@ echo "-- building the native game ($native)"
   -DQUILLON_BENCH=ON
 native_targets=(quillon quillon_render)
 grep -q '^QUILLON_BENCH:BOOL=ON' "$native/CMakeCache.txt" && native_targets+=(bench_route)
+board_program=false
+targets=$(cmake --build "$native" --target help)
+if grep -q ' quillon-board$' <<<"$targets"; then
+  board_program=true
+  native_targets+=(quillon-board)
+fi
 quiet cmake --build "$native" -j"$jobs" --target "${native_targets[@]}"
 
 echo "-- the page in a phone's browser"
@@ -42,6 +48,13 @@ if [ "$installed" != "$wanted" ]; then
   (cd tests/web && npm install --no-package-lock --no-audit --no-fund --loglevel=error)
 fi
 QUILLON_BINARY="$native/src/quillon" node tests/web/browser_test.mjs "$web/site" ${QUILLON_WEB_SCREENSHOTS:+"$QUILLON_WEB_SCREENSHOTS"}
+
+echo "-- the world board in a phone's browser"
+if $board_program; then
+  node tests/web/board_test.mjs "$web/site" "$native/src/quillon-board"
+else
+  echo "no board program in this build: nothing to play against"
+fi
 
 echo "-- one recorded play, native and wasm"
 # Tap the front screen's play button where the hub's layout puts it, then watch the stats screen slide in.

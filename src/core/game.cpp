@@ -43,7 +43,11 @@ Game::Game(GameOptions options)
   version_ = std::move(options.version);
   replayed_play_start_ = options.replayed_play_start;
   play_finished_ = std::move(options.play_finished);
-  engine_.set_input_listener([this](int64_t frame, const FrameInput& input) { record_frame(frame, input); });
+  // Every front end runs the engine's frames; the listener sees each before it runs.
+  engine_.set_input_listener([this](int64_t frame, const FrameInput& input) {
+    board_.frame(frame);
+    record_frame(frame, input);
+  });
   if (options.save_notice) save_.set_notice_listener(std::move(options.save_notice));
   // The save is claimed as the run starts, so that a second copy says so at once.
   save_.owns_save();
@@ -81,10 +85,7 @@ void Game::make_assets_at_start() {
     if (info.name != game_music) engine_.make_sound_soon(info.name);
 }
 
-void Game::frame(const FrameInput& input) {
-  board_.frame(engine_.frame_count());
-  engine_.frame(input);
-}
+void Game::frame(const FrameInput& input) { engine_.frame(input); }
 
 void Game::reset_progress() {
   save_.replace_with_defaults();

@@ -338,10 +338,16 @@ void WorldBoard::took_page(const Pending& pending, const BoardAnswer& answer) {
 void WorldBoard::took_you(const Pending& pending, const BoardAnswer& answer) {
   JsonValue body = JsonValue::parse(answer.body);
   if (!accepted(answer.status) || !body.is_object()) return;
+  // The player's row, wherever the answer puts it; none when the board has none.
+  std::optional<BoardEntry> found;
+  auto mine = [&](const JsonValue& row) {
+    if (!found && row.is_object() && player_of(row) == id_) found = entry_of(row);
+  };
+  for (const char* key : {"player", "you"}) mine(body[key]);
+  for (const char* key : {"around", "rows"})
+    for (const JsonValue& row : body[key].items()) mine(row);
   BoardPage& page = pages_[pending.game];
-  // The board's row of the player, or null when the player has none.
-  const JsonValue& row = body["player"];
-  page.you = entry_of(row);
+  page.you = found;
   page.you_known = true;
 }
 

@@ -280,6 +280,33 @@ TEST(WorldBoardPages, ReadsTheTopTenAndThePlayersOwnRow) {
   EXPECT_EQ(page.you->grade, 'C');
 }
 
+TEST(WorldBoardPages, FindsThePlayersOwnRowWhereverTheAnswerPutsIt) {
+  const std::string mine = R"({"rank":40,"player":"p-1","name":"Brave Otter 12","value":41,"grade":"C"})";
+  const std::string other = R"({"rank":39,"player":"x","name":"Calm Newt 07","value":42,"grade":"C"})";
+  struct Case {
+    std::string answer;
+    std::optional<long long> rank;
+  };
+  const Case cases[] = {
+      {R"({"rows":[],"player":)" + mine + "}", 40},
+      {R"({"rows":[],"you":)" + mine + "}", 40},
+      {R"({"rows":[)" + other + "," + mine + R"(],"around":[)" + other + "," + mine + "]}", 40},
+      {R"({"rows":[)" + other + R"(],"player":null})", std::nullopt},
+      {R"({"rows":[)" + other + "]}", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.join();
+    rig.fixture.respond(Method::get, "/api/v1/boards/3?limit", 200, R"({"rows":[]})");
+    rig.fixture.respond(Method::get, "/api/v1/boards/3?around", 200, c.answer);
+    rig.board->want_page(3);
+    rig.frames(2);
+    const BoardPage& page = rig.board->page(3);
+    EXPECT_TRUE(page.you_known) << c.answer;
+    EXPECT_EQ(page.you ? std::optional<long long>(page.you->rank) : std::nullopt, c.rank) << c.answer;
+  }
+}
+
 TEST(WorldBoardPages, AWrongAnswerIsAnUnreachableBoardNothingWorse) {
   const char* answers[] = {"<html>502 Bad Gateway</html>",   "{\"rows\":", "[]", "{\"rows\":{}}", "\xff\xfe{",
                            "{\"rows\":[{\"rank\":\"one\"}]}"};

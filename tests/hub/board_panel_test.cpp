@@ -221,6 +221,20 @@ TEST(BoardPanel, TheSwitchStopsSendingAndTheNameCanBeDrawnAgain) {
   EXPECT_NE(game.board_file_text().find("choice yes"), std::string::npos);
 }
 
+TEST(BoardPanel, TheAnswersArriveWhereverTheFramesAreRun) {
+  FixtureBoard board;
+  board.hold(true);
+  Harness game(with_board(board));
+  board.respond(Method::post, "/api/v1/players", 201, player_answer);
+  open_board(game);
+  game.frames(10);
+  press<board_opt_in>(game, yes_button);
+  board.hold(false);
+  // The window and the page step the engine itself, not the harness's game.
+  for (int i = 0; i < 3; ++i) game.engine().frame(FrameInput{});
+  EXPECT_TRUE(game.game().board().joined());
+}
+
 TEST(BoardPanel, WithoutABoardItShowsTheOwnBestsAndAsksNothing) {
   Harness game(hub_options(save_text({{"best", "5", 1234}})));
   board_panel& panel = open_board(game);
