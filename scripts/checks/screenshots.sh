@@ -33,7 +33,10 @@ replay() {
       *) args+=("${words[i]}") ;;
     esac
   done
-  "$binary" "${args[@]}" >/dev/null
+  if ! "$binary" "${args[@]}" >/dev/null; then
+    echo "$name: the replay no longer keeps to its check lines; where that is meant, make them anew with bash scripts/checks/replays.sh . --write" >&2
+    return 1
+  fi
   if ! python3 "$root/scripts/png_pixels.py" "$work/$name.png" "$root/docs/screenshots/$name.png" >"$work/$name.diff"; then
     echo "$name: the replay no longer draws docs/screenshots/$name.png: $(cat "$work/$name.diff")" >&2
     return 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop binary in a window: with SDL's dummy drivers, and under a
 # virtual X display, where what the window shows must match the headless frame,
-# and a play recorded there must replay headless to the same last frame.
+# and a play recorded there must replay headless, and watched in the window, to the
+# same last frame.
 set -euo pipefail
 root=$1
 binary="$root/build/release/src/quillon"
@@ -56,6 +57,10 @@ echo "replayed headless: $(head -n 1 "$work/closed.replay")"
 grep -q '^stat_mats ' "$work/closed.replay" || { echo "the recorded tap on play did not open the stats screen" >&2; exit 1; }
 grep -q '^# save: coins=300$' "$work/closed.txt" || { echo "the recording's header lacks the save it started from" >&2; exit 1; }
 python3 "$root/scripts/png_pixels.py" "$work/closed.png" "$work/closed.replay.png"
+# The same recording watched in the window comes to the same last frame.
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1200x24" \
+  "$binary" --watch "$work/closed.txt" --frames "$end" --screenshot "$work/watched.png"
+python3 "$root/scripts/png_pixels.py" "$work/watched.png" "$work/closed.replay.png"
 
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1200x24" bash "$work/drive.sh" "$binary" "$work" "$play_x" "$play_y" KILL killed
 grep -q ' press 0 ' "$work/killed.txt" || { echo "the killed game's recording lost its tap" >&2; exit 1; }

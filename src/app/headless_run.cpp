@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "app/recording.h"
 #include "app/rooms.h"
 #include "app/version.h"
 #include "platform/backend/headless/headless.h"
@@ -15,8 +16,6 @@
 #include "platform/runtime/replay.h"
 
 namespace quillon {
-
-namespace {
 
 std::optional<std::string> read_file(const std::string& path) {
   // A folder opens as a stream that reads as empty: it would replay as no input at all.
@@ -29,6 +28,8 @@ std::optional<std::string> read_file(const std::string& path) {
   if (file.bad()) return std::nullopt;
   return text.str();
 }
+
+namespace {
 
 std::string hex(uint64_t value) {
   char text[17];
@@ -106,9 +107,36 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
     std::cerr << report.program << ": " << *line.input_file << " was recorded by version " << header.version
               << " of the game, this is " << game_version() << ": its frames may differ\n";
   set_headless_start(*options, line, header);
+  // The run written as a replay of its own, with its checks; each play's replay as the game keeps it.
+  std::unique_ptr<ReplayFile> recording;
+  if (line.record_file) {
+    recording = ReplayFile::create(*line.record_file, &error, report.program);
+    if (!recording) return fail(error);
+    ReplayHeader recorded = start_recording(*options, options->clock->now());
+    recorded.from_loader = header.from_loader;
+    recording->write(format_replay_header(recorded));
+  }
+  int plays = 0;
+  if (line.plays_dir) {
+    std::string dir = *line.plays_dir;
+    options->play_finished = [dir, &plays, &report](const FinishedPlay& play) {
+      std::string path = dir + "/play-" + std::to_string(++plays) + ".replay";
+      std::ofstream file(path, std::ios::binary);
+      file << play.replay;
+      if (!file.flush()) std::cerr << report.program << ": cannot write " << path << "\n";
+      std::cout << "play=" << plays << " " << outcome_line(play.outcome, play.frames) << "\n";
+    };
+  }
 
   Game game(std::move(*options));
   Engine& engine = game.engine();
+  InputRecorder recorder;
+  if (recording) {
+    engine.add_input_listener([&](int64_t frame, const FrameInput& input) {
+      if (frame > 0 && frame % check_every_frames == 0) recording->write(check_state(game).line(frame));
+      recording->write(recorder.lines(frame, input));
+    });
+  }
   // The recording's checks: the run stops where its state parts from them.
   std::string parted;
   auto keep_on = [&](int64_t frame) {
@@ -121,6 +149,10 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
     return false;
   };
   run_headless(engine, script ? &*script : nullptr, frames, keep_on);
+  if (recording) {
+    recording->write(InputRecorder::end_line(engine.frame_count()));
+    recording.reset();
+  }
   if (!parted.empty()) {
     std::cerr << report.program << ": " << *line.input_file << ": " << parted << "\n";
     return 1;

@@ -18,6 +18,9 @@
 
 namespace quillon {
 
+// A whole file, or nothing (a folder is no file).
+std::optional<std::string> read_file(const std::string& path);
+
 // What every run of the command line shares: the settings file, the seed, the rooms
 // and the line on standard error, `<program>: progress is not being saved: <why>`, at
 // the first store that fails, and `<program>: another copy of the game is using DIR; this

@@ -56,6 +56,30 @@ int make_sound_sheet(const std::string& dir) {
   return 0;
 }
 
+// A recording played back in the window, as a headless run replays it: its save is kept in
+// memory (a player's is never touched), and the window stays on its last frame till closed.
+int watch(const CommandLine& line, GameOptions options) {
+  const std::string& path = *line.watch_file;
+  std::optional<std::string> text = read_file(path);
+  if (!text) return fail("cannot read " + path);
+  std::string error;
+  std::optional<InputScript> script = InputScript::parse(*text, &error);
+  if (!script) return fail(path + ": " + error);
+  std::optional<int64_t> length = script->length();
+  if (length && *length > max_replay_frames) return fail(path + " lasts longer than a day of play");
+  set_headless_start(options, line, script->header());
+  Game game(std::move(options));
+  game.engine().make_behind_frames(true);
+  game.engine().workshop().start_threads(picture_threads);
+  WindowOptions window;
+  window.title = "Quillon: " + path;
+  window.max_frames = line.frames;
+  if (line.screenshot) window.screenshot = *line.screenshot;
+  window.watched_input = [&script](int64_t frame) { return script->at(frame); };
+  window.watch_frames = length ? *length : -1;
+  return run_window(game.engine(), window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +100,7 @@ int main(int argc, char** argv) {
 
   std::optional<GameOptions> options = game_options(*line, &error);
   if (!options) return fail(error);
+  if (line->watch_file) return watch(*line, std::move(*options));
   // A player's game differs from run to run; tests and bug reports give a seed.
   if (!line->seed_given) options->seed = static_cast<uint64_t>(SystemClock().milliseconds());
   std::string dir = line->save_dir ? *line->save_dir : default_save_dir();
@@ -106,7 +131,10 @@ int main(int argc, char** argv) {
   window.note = [&game] { return game.save().problem(); };
   InputRecorder recorder;
   if (recording) {
-    window.on_input = [&](int64_t frame, const FrameInput& input) { recording->write(recorder.lines(frame, input)); };
+    window.on_input = [&](int64_t frame, const FrameInput& input) {
+      if (frame > 0 && frame % check_every_frames == 0) recording->write(check_state(game).line(frame));
+      recording->write(recorder.lines(frame, input));
+    };
     window.on_end = [&] { recording->write(InputRecorder::end_line(game.engine().frame_count())); };
   }
   int status = run_window(game.engine(), window);

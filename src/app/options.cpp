@@ -53,7 +53,7 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
         return fail("--now needs a date-time in days since 1970-01-01");
       line.now = days;
     } else if (arg == "--save-dir" || arg == "--settings" || arg == "--input" || arg == "--screenshot" ||
-               arg == "--record") {
+               arg == "--record" || arg == "--plays" || arg == "--watch") {
       if (!value(text) || text.empty()) return fail(arg + " needs a path");
       if (arg == "--save-dir")
         line.save_dir = text;
@@ -63,6 +63,10 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
         line.input_file = text;
       else if (arg == "--record")
         line.record_file = text;
+      else if (arg == "--plays")
+        line.plays_dir = text;
+      else if (arg == "--watch")
+        line.watch_file = text;
       else
         line.screenshot = text;
     } else if (arg == "--save-keys") {
@@ -82,11 +86,17 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
   if (line.monkey_resets && !line.monkey) return fail("--monkey-resets needs --monkey SEED");
   if (line.monkey && (line.input_file || line.dump || line.screenshot))
     return fail("--monkey plays by itself: no --input, --dump or --screenshot");
-  if (line.mode != CommandLine::Mode::window && line.record_file)
-    return fail("--record is for the window; a headless run replays its --input");
+  bool sheet = line.mode == CommandLine::Mode::art_sheet || line.mode == CommandLine::Mode::sound_sheet;
+  if (sheet && line.record_file) return fail("--record is for the window or a headless run");
+  if (line.monkey && (line.record_file || line.plays_dir))
+    return fail("--monkey plays by itself: no --record or --plays");
+  if (line.mode != CommandLine::Mode::headless && line.plays_dir) return fail("--plays needs --headless");
+  if (line.watch_file && (line.mode != CommandLine::Mode::window || line.record_file))
+    return fail("--watch plays a recording in the window: no --headless or --record");
   // A recording's window is closed by the player; its screenshot is taken then.
-  if (line.mode == CommandLine::Mode::window && line.screenshot && !frames_given && !line.record_file)
-    return fail("--screenshot of the window needs --frames N or --record FILE");
+  if (line.mode == CommandLine::Mode::window && line.screenshot && !frames_given && !line.record_file &&
+      !line.watch_file)
+    return fail("--screenshot of the window needs --frames N, --record FILE or --watch FILE");
   if (line.mode == CommandLine::Mode::window && !frames_given) line.frames = -1;
   return line;
 }

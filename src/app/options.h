@@ -20,7 +20,9 @@ struct CommandLine {
   std::optional<double> now;
   std::optional<std::string> input_file;
   std::optional<std::string> screenshot;
-  std::optional<std::string> record_file;  // the window's play, written as a replay
+  std::optional<std::string> record_file;  // the run, written as a replay
+  std::optional<std::string> plays_dir;    // each play's own replay, as the game keeps it
+  std::optional<std::string> watch_file;   // a recording played back in the window
   std::optional<std::string> sheet_path;
   bool dump = false;
   // Headless play by the monkey (app/monkey.h) from this seed, instead of an input file.

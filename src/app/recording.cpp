@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +49,7 @@ class LoadedAtStart : public SaveBackend {
 ReplayHeader start_recording(GameOptions& options, std::optional<double> now) {
   ReplayHeader header;
   header.version = game_version();
+  header.simulation = simulation_version;
   header.seed = options.seed;
   header.now = now ? *now : SystemClock().now();
   options.clock = std::make_unique<FrameClock>(*header.now);
@@ -74,6 +76,8 @@ ReplayHeader start_recording(GameOptions& options, std::optional<double> now) {
 
 std::unique_ptr<ReplayFile> ReplayFile::create(const std::string& path, std::string* error,
                                                const std::string& program) {
+  // A pipe whose reader went away must not end the game: the write fails and says so once.
+  std::signal(SIGPIPE, SIG_IGN);
   // Without waiting: a pipe with no reader would hold the game before its first frame.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {

@@ -22,6 +22,7 @@ int usage(const std::string& message) {
   std::cerr
       << "quillon-board: " << message << "\n"
       << "usage: quillon-board verify FILE\n"
+      << "       quillon-board version\n"
       << "       quillon-board serve [--db FILE | --db postgresql://...] [--port N] [--host ADDRESS] [--site DIR]\n"
       << "                           [--behind-proxy] [--log] [--players-per-hour N] [--plays-per-minute N]\n"
       << "                           [--address-plays-per-minute N]\n";
@@ -133,12 +134,16 @@ int serve(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage("say verify or serve");
+  if (argc < 2) return usage("say verify, serve or version");
   const std::string command = argv[1];
   if (command == "verify") {
     if (argc != 3) return usage("verify takes one file");
     return verify_file(argv[2]);
   }
   if (command == "serve") return serve(argc, argv);
+  if (command == "version") {
+    std::cout << "simulation=" << simulation_version() << "\n";
+    return 0;
+  }
   return usage("unknown command '" + command + "'");
 }

@@ -85,9 +85,10 @@ Verdict verify_replay(std::string_view replay_text) {
 int simulation_version() { return quillon::simulation_version; }
 
 std::string verdict_line(const VerifiedPlay& play) {
-  return "game=" + std::to_string(play.game) + " measure=" + (play.timed ? "seconds" : "score") +
-         " value=" + std::to_string(play.value) + " grade=" + std::string(1, play.grade) +
-         " pro_gear=" + (play.pro_gear ? "1" : "0") + " frames=" + std::to_string(play.frames);
+  static const std::string grades = "FCBAS";
+  size_t grade = grades.find(play.grade);
+  PlayOutcome outcome{play.game, play.timed, play.value, grade == std::string::npos ? 0 : int(grade), play.pro_gear};
+  return outcome_line(outcome, play.frames);
 }
 
 }  // namespace quillon::board

@@ -44,7 +44,7 @@ Game::Game(GameOptions options)
   replayed_play_start_ = options.replayed_play_start;
   play_finished_ = std::move(options.play_finished);
   // Every front end runs the engine's frames; the listener sees each before it runs.
-  engine_.set_input_listener([this](int64_t frame, const FrameInput& input) {
+  engine_.add_input_listener([this](int64_t frame, const FrameInput& input) {
     board_.frame(frame);
     record_frame(frame, input);
   });

@@ -50,12 +50,13 @@ uint64_t record_hash(const State& state) {
     std::memcpy(&value, values + i, sizeof value);
     hasher.add(value);
   }
-  hasher.add(state.minigame_popup_surface);
-  hasher.add(state.achiev_surface);
+  // Whether a surface is held, not its handle: handles are the renderer's to number.
+  hasher.add(state.minigame_popup_surface != no_surface);
+  hasher.add(state.achiev_surface != no_surface);
   return hasher.value;
 }
 
-uint64_t instances_hash(const Engine& engine, int* count) {
+uint64_t instances_hash(Engine& engine, int* count) {
   Hasher hasher;
   *count = 0;
   for (const Instance* instance : engine.all()) {
@@ -65,7 +66,10 @@ uint64_t instances_hash(const Engine& engine, int* count) {
     for (double value : {instance->x, instance->y, instance->depth, instance->image_index, instance->image_speed,
                          instance->image_xscale, instance->image_yscale, instance->image_angle, instance->image_alpha})
       hasher.add(value);
-    hasher.add(instance->sprite);
+    // By name: the bank numbers the images it adds as it likes.
+    const std::string& sprite = engine.sprites().name(instance->sprite);
+    hasher.bytes(sprite.data(), sprite.size());
+    hasher.add(sprite.size());
     hasher.add(instance->visible);
     for (int timer : instance->alarm) hasher.add(timer);
   }
@@ -92,6 +96,14 @@ StateCheck check_state(Game& game) {
   check.instances = fold(instances);
   check.random = fold(random);
   return check;
+}
+
+std::string outcome_line(const PlayOutcome& outcome, int64_t frames) {
+  static const char grades[] = "FCBAS";
+  char grade = outcome.grade >= 0 && outcome.grade < 5 ? grades[outcome.grade] : 'F';
+  return "game=" + std::to_string(outcome.game) + " measure=" + (outcome.timed ? "seconds" : "score") +
+         " value=" + std::to_string(outcome.value) + " grade=" + std::string(1, grade) +
+         " pro_gear=" + (outcome.pro_gear ? "1" : "0") + " frames=" + std::to_string(frames);
 }
 
 std::string StateCheck::line(int64_t frame) const {

@@ -43,6 +43,9 @@ struct PlayOutcome {
   bool pro_gear = false;
 };
 
+// `game=<0..5> measure=<score|seconds> value=<n> grade=<S|A|B|C|F> pro_gear=<0|1> frames=<n>`
+std::string outcome_line(const PlayOutcome& outcome, int64_t frames);
+
 struct FinishedPlay {
   PlayOutcome outcome;
   std::string replay;  // from the loader's first frame to the frame the results were made

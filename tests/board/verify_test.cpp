@@ -134,7 +134,7 @@ TEST(Verify, ARecordingFromTheGamesStartWithOnePlayVerifiesAndTwoPlaysAreRefused
   header.save = IniDocument::parse(*o.save_text).serialize();
   std::string run = format_replay_header(header);
   InputRecorder recorder;
-  game.game().engine().set_input_listener(
+  game.game().engine().add_input_listener(
       [&](int64_t frame, const FrameInput& input) { run += recorder.lines(frame, input); });
   ASSERT_TRUE(game.frames_until_room("main", 400));
   launch_from_hub(game, 0, 0);

@@ -29,7 +29,10 @@ TEST(ReplayHeader, WhatIsWrittenReadsBackTheSame) {
   before_1970.now = -0.75;
   ReplayHeader seed_only;
   seed_only.seed = 0;
-  for (const ReplayHeader& header : {full, before_1970, seed_only, ReplayHeader{}}) {
+  ReplayHeader one_play = full;
+  one_play.simulation = 7;
+  one_play.from_loader = true;
+  for (const ReplayHeader& header : {full, before_1970, seed_only, one_play, ReplayHeader{}}) {
     std::string text = format_replay_header(header);
     EXPECT_EQ(text.rfind("# quillon replay\n", 0), 0u) << text;
     std::string error;
@@ -108,6 +111,13 @@ TEST(ReplayHeader, ABadFieldIsOneLineNamingItsLine) {
       {"# quillon replay\n# seed: 1\n# save: [sec1]\n# seed: 2\n", "line 4: seed is given twice"},
       {"# quillon replay\n# now: 1\n# now: 1\n", "line 3: now is given twice"},
       {"# quillon replay\n# version: 0.1.0\n# version: 0.2.0\n", "line 3: version is given twice"},
+      {"# quillon replay\n# simulation: one\n", "line 2: simulation"},
+      {"# quillon replay\n# simulation: -1\n", "line 2: simulation"},
+      {"# quillon replay\n# simulation: 1\n# simulation: 1\n", "line 3: simulation is given twice"},
+      {"# quillon replay\n# start: hub\n", "line 2: start must be loader or game"},
+      {"# quillon replay\n# check 30\n", "line 2: expected # check <frame> <hash>"},
+      {"0 press 0 1 2\n# check -30 abc\n", "line 2: expected # check <frame> <hash>"},
+      {"0 press 0 1 2\n# check 30 abc room\n", "line 2: expected # check <frame> <hash>"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -124,6 +134,10 @@ TEST(ReplayLength, IsTheEndLineElseTheLastEventsFramePlusOne) {
   } cases[] = {
       {"3 press 0 1 2\n5 release 0\n9 end\n", 9},
       {"3 press 0 1 2\n5 release 0\n", 6},
+      // The largest frame number has no frame after it: the length stops there, short of overflowing.
+      {"9223372036854775807 press 0 1 2\n", std::numeric_limits<int64_t>::max()},
+      {"9223372036854775807 end\n", std::numeric_limits<int64_t>::max()},
+      {"1000000000000 release 0\n", 1000000000001},
       {"# quillon replay\n# seed: 1\n0 end\n", 0},
       {"# nothing but a comment\n", std::nullopt},
       {"", std::nullopt},
@@ -133,6 +147,20 @@ TEST(ReplayLength, IsTheEndLineElseTheLastEventsFramePlusOne) {
     ASSERT_TRUE(script) << c.text;
     EXPECT_EQ(script->length(), c.length) << c.text;
   }
+}
+
+TEST(ReplayChecks, AreReadWhereverTheyStandAndKeepTheirParts) {
+  auto script = parse(
+      "# quillon replay\n# seed: 1\n0 press 0 1 2\n# check 30 00ff room=3 objects=2\n"
+      "# an ordinary comment\n40 release 0\n#check 60 abcd\n");
+  ASSERT_TRUE(script);
+  ASSERT_EQ(script->checks().size(), 2u);
+  const ReplayCheck& first = script->checks().at(30);
+  EXPECT_EQ(first.hash, "00ff");
+  std::vector<std::pair<std::string, std::string>> parts{{"room", "3"}, {"objects", "2"}};
+  EXPECT_EQ(first.parts, parts);
+  EXPECT_EQ(script->checks().at(60).hash, "abcd");
+  EXPECT_EQ(script->length(), 41) << "checks are no events";
 }
 
 TEST(ReplayLength, AnEndThatCutsOffEventsOrComesTwiceIsAnError) {

@@ -20,6 +20,10 @@ struct WindowOptions {
   std::function<void(int64_t frame, const FrameInput& input)> on_input;
   // After the last frame, before the window closes.
   std::function<void()> on_end;
+  // A recording played back: each frame's input comes from here instead of the
+  // window, and the game stands still from frame `watch_frames` on, till closed.
+  std::function<FrameInput(int64_t frame)> watched_input;
+  int64_t watch_frames = -1;
 };
 
 int run_window(Engine& engine, const WindowOptions& options);

@@ -118,7 +118,7 @@ Instance* Engine::find(uint64_t id) const {
 void Engine::run_on_game_time(double now) { play_clock_ = std::make_unique<FrameClock>(now); }
 
 void Engine::frame(const FrameInput& input) {
-  if (input_listener_) input_listener_(frame_, input);
+  for (const auto& listener : input_listeners_) listener(frame_, input);
   input_.advance(input);
   clock_->advance_frame();
   if (play_clock_) play_clock_->advance_frame();

@@ -128,9 +128,9 @@ class Engine {
   // The next frame's touches count as new: a play starts from no finger down, whatever
   // was held before it.
   void forget_touches() { input_.forget(); }
-  // Told each frame's input before the frame runs, with the frame's number.
-  void set_input_listener(std::function<void(int64_t frame, const FrameInput&)> listener) {
-    input_listener_ = std::move(listener);
+  // Told each frame's input before the frame runs, with the frame's number, in the order added.
+  void add_input_listener(std::function<void(int64_t frame, const FrameInput&)> listener) {
+    input_listeners_.push_back(std::move(listener));
   }
   Random& random() { return random_; }
   Renderer& renderer() { return renderer_; }
@@ -198,7 +198,7 @@ class Engine {
 
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<FrameClock> play_clock_;
-  std::function<void(int64_t, const FrameInput&)> input_listener_;
+  std::vector<std::function<void(int64_t, const FrameInput&)>> input_listeners_;
   Random random_;
   Input input_;
   Renderer renderer_;

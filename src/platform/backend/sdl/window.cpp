@@ -225,8 +225,10 @@ int Desktop::run(const WindowOptions& options) {
     uint64_t now = SDL_GetPerformanceCounter();
     int frames = counted ? 1 : pacer_.advance((now - last) / frequency);
     last = now;
+    if (options.watched_input && options.watch_frames >= 0 && engine_.frame_count() >= options.watch_frames) frames = 0;
     for (int f = 0; f < frames; ++f) {
       FrameInput input = input_.take();
+      if (options.watched_input) input = options.watched_input(engine_.frame_count());
       if (options.on_input) options.on_input(engine_.frame_count(), input);
       engine_.frame(input);
       // Without a sound device one-shots must still end on time.
