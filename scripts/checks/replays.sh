@@ -8,7 +8,10 @@
 # replays) with the simulation version: outcomes that change while the version
 # stays fail, so that a change of the rules, the hit boxes or the replay format
 # bumps simulation_version (src/core/play_replay.h). The goldens' own check lines
-# follow the hub too, and are made anew with --write whenever they part.
+# follow the hub too, and are made anew with --write whenever they part. The table
+# of the pictures' boxes that a replay checked with nothing drawn hits
+# (src/art/picture_boxes.inc) must be what the pictures give, and its digest is an
+# outcome too.
 #   scripts/checks/replays.sh ROOT [BUILD_DIR...]   (default: build/release)
 #   scripts/checks/replays.sh ROOT --write          the check lines and outcomes.txt made anew
 set -euo pipefail
@@ -100,6 +103,15 @@ for build in "${builds[@]}"; do
   rm -rf "$work/plays"
 done
 
+boxes="$root/src/art/picture_boxes.inc"
+"${builds[0]}/src/quillon" --picture-boxes "$work/picture_boxes.inc" >/dev/null
+if [ "$write" = 0 ] && ! cmp -s "$boxes" "$work/picture_boxes.inc"; then
+  echo "src/art/picture_boxes.inc is not what the pictures give: presses of a replay checked with nothing drawn would hit other boxes" >&2
+  diff "$boxes" "$work/picture_boxes.inc" | head -n 10 >&2 || true
+  echo "bump simulation_version in src/core/play_replay.h, then bash scripts/checks/replays.sh . --write" >&2
+  exit 1
+fi
+
 version=$("${builds[0]}/src/quillon-board" version)
 version=${version#simulation=}
 digest=$(for play in $(ls "$work/first_plays" | sort -V); do
@@ -110,6 +122,7 @@ done | sha256sum | cut -d' ' -f1)
   echo "simulation $version"
   cat "$work/shown.$(basename "${builds[0]}")"
   echo "checks $digest"
+  echo "boxes $(sha256sum < "$work/picture_boxes.inc" | cut -d' ' -f1)"
 } > "$work/outcomes"
 
 recorded_version=$(awk '$1 == "simulation" { print $2; exit }' "$outcomes" 2>/dev/null || true)
@@ -120,6 +133,7 @@ if [ "$write" = 1 ]; then
     exit 1
   fi
   for golden in "${goldens[@]}"; do cp "$fresh/$(basename "$golden")" "$golden"; done
+  cp "$work/picture_boxes.inc" "$boxes"
   { echo "# What the golden replays come to under one simulation version (scripts/checks/replays.sh)."; cat "$work/outcomes"; } > "$outcomes"
   echo "wrote the golden check lines and $outcomes for simulation version $version"
   exit 0

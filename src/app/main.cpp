@@ -1,11 +1,13 @@
 // The desktop binary: the game in a window, the headless tool of tests, bots
 // and bug reports (app/headless_run.h), and the art and sound sheets.
+#include <fstream>
 #include <iostream>
 
 #include "app/headless_run.h"
 #include "app/monkey.h"
 #include "app/options.h"
 #include "app/recording.h"
+#include "art/picture_boxes.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
 #include "audio/wav.h"
@@ -47,6 +49,19 @@ class NoSaveFolder : public SaveBackend {
   std::string describe() const override { return "no save folder"; }
   std::string last_error() const override { return "neither XDG_DATA_HOME nor HOME names a folder for the save file"; }
 };
+
+// Every picture's box, for replays checked with nothing drawn (art/picture_boxes.h).
+int make_picture_boxes(const std::string& path) {
+  SpriteBank bank;
+  declare_all_pictures(bank);
+  std::string table = picture_box_table(bank);
+  std::ofstream file(path, std::ios::binary);
+  file << "// Made by quillon --picture-boxes: the box of every picture's opaque pixels.\n// clang-format off\n"
+       << table;
+  if (!file.flush()) return fail("cannot write " + path);
+  std::cout << "wrote " << path << " (" << bank.size() << " pictures)\n";
+  return 0;
+}
 
 int make_sound_sheet(const std::string& dir) {
   Mixer mixer;
@@ -94,6 +109,7 @@ int main(int argc, char** argv) {
     std::cout << save_keys_text();
     return 0;
   }
+  if (line->mode == CommandLine::Mode::picture_boxes) return make_picture_boxes(*line->sheet_path);
 
   if (line->mode == CommandLine::Mode::headless && line->monkey) return run_monkey_command(*line);
   if (line->mode == CommandLine::Mode::headless) return run_headless_command(*line, {"quillon"});

@@ -71,9 +71,11 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
         line.screenshot = text;
     } else if (arg == "--save-keys") {
       line.mode = CommandLine::Mode::save_keys;
-    } else if (arg == "--art-sheet" || arg == "--sound-sheet") {
+    } else if (arg == "--art-sheet" || arg == "--sound-sheet" || arg == "--picture-boxes") {
       if (!value(text) || text.empty()) return fail(arg + " needs a path");
-      line.mode = arg == "--art-sheet" ? CommandLine::Mode::art_sheet : CommandLine::Mode::sound_sheet;
+      line.mode = arg == "--art-sheet"     ? CommandLine::Mode::art_sheet
+                  : arg == "--sound-sheet" ? CommandLine::Mode::sound_sheet
+                                           : CommandLine::Mode::picture_boxes;
       line.sheet_path = text;
     } else {
       return fail("unknown argument '" + arg + "'");
@@ -86,7 +88,8 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
   if (line.monkey_resets && !line.monkey) return fail("--monkey-resets needs --monkey SEED");
   if (line.monkey && (line.input_file || line.dump || line.screenshot))
     return fail("--monkey plays by itself: no --input, --dump or --screenshot");
-  bool sheet = line.mode == CommandLine::Mode::art_sheet || line.mode == CommandLine::Mode::sound_sheet;
+  bool sheet = line.mode == CommandLine::Mode::art_sheet || line.mode == CommandLine::Mode::sound_sheet ||
+               line.mode == CommandLine::Mode::picture_boxes;
   if (sheet && line.record_file) return fail("--record is for the window or a headless run");
   if (line.monkey && (line.record_file || line.plays_dir))
     return fail("--monkey plays by itself: no --record or --plays");

@@ -9,7 +9,7 @@
 namespace quillon {
 
 struct CommandLine {
-  enum class Mode { window, headless, art_sheet, sound_sheet, save_keys } mode = Mode::window;
+  enum class Mode { window, headless, art_sheet, sound_sheet, save_keys, picture_boxes } mode = Mode::window;
   int64_t frames = 0;  // the window runs until closed when -1
   // A headless run without --frames takes its length from the --input file.
   bool frames_given = false;

@@ -4,6 +4,8 @@
 
 #include "app/rooms.h"
 #include "app/version.h"
+#include "art/pictures.h"
+#include "audio/sounds.h"
 #include "core/game.h"
 #include "core/play_replay.h"
 #include "platform/runtime/replay.h"
@@ -13,6 +15,16 @@ namespace quillon::board {
 namespace {
 
 Verdict refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+
+// Declaring every picture works out the figures' sizes: done once for all the plays a process verifies.
+const SpriteBank& declared_pictures() {
+  static const SpriteBank bank = [] {
+    SpriteBank declared;
+    declare_all_pictures(declared);
+    return declared;
+  }();
+  return bank;
+}
 
 Verdict verify(std::string_view text) {
   if (text.size() > max_replay_bytes)
@@ -37,6 +49,11 @@ Verdict verify(std::string_view text) {
   if (header.settings) options.settings.apply_text(*header.settings);
   options.save_backend = std::make_unique<MemorySaveBackend>(header.save);
   options.save_writer_thread = false;
+  options.makes_nothing = true;
+  options.declare_assets = [](SpriteBank& sprites, Mixer& mixer) {
+    sprites = declared_pictures();
+    declare_all_sounds(mixer);
+  };
   options.clock = std::make_unique<FrameClock>(*header.now);
   if (header.from_loader) {
     options.first_room = "loader";
@@ -44,7 +61,6 @@ Verdict verify(std::string_view text) {
   }
   Game game(std::move(options));
   Engine& engine = game.engine();
-  engine.set_drawing(false);
   const auto& checks = script->checks();
   for (int64_t frame = 0; frame < *length; ++frame) {
     auto check = checks.find(frame);

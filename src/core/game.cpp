@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "art/groups.h"
+#include "art/picture_boxes.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
 #include "core/start_up.h"
@@ -63,12 +64,17 @@ Game::Game(GameOptions options)
   else
     declare_all_assets(engine_.sprites(), engine_.mixer());
   engine_.sprites().set_budget(options.picture_budget);
+  if (options.makes_nothing) {
+    engine_.set_making(false);
+    engine_.set_drawing(false);
+    engine_.sprites().use_known_boxes(known_picture_box);
+  }
   options.rooms(engine_);
   // Only what the splash shows is made before the first frame; the splash
   // itself asks for the hub's pictures.
-  engine_.sprites().build_group(picture_groups::splash);
+  if (!options.makes_nothing) engine_.sprites().build_group(picture_groups::splash);
   engine_.start(options.first_room);
-  make_assets_at_start();
+  if (!options.makes_nothing) make_assets_at_start();
 }
 
 Game::~Game() = default;

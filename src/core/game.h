@@ -49,6 +49,9 @@ struct GameOptions {
   // that a room visited again finds its pictures made.
   size_t picture_budget = default_picture_budget;
   static constexpr size_t default_picture_budget = size_t(48) << 20;
+  // Nothing drawn and no picture, sound or font made at all, the boxes that presses
+  // hit taken from art/picture_boxes.h: the board's verifier replays this way.
+  bool makes_nothing = false;
   // The game's version, written in each play's replay.
   std::string version;
   // A replayed play's start: its loader takes this seed and date-time instead of new ones.

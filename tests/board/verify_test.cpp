@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/rooms.h"
 #include "hub/layout.h"
 #include "session.h"
 
@@ -120,6 +121,33 @@ TEST(Verify, RefusesWhatIsNotOnePlayOfItsRules) {
     EXPECT_FALSE(verdict.play) << c.what;
     EXPECT_EQ(verdict.refusal.substr(0, std::string(c.refusal).size()), c.refusal) << c.what << ": " << verdict.refusal;
   }
+}
+
+TEST(Verify, AGameThatMakesNothingPlaysAPlayAsTheGameThatDrawsIt) {
+  OnePlay play = one_jump_rope_play(6);
+  auto script = InputScript::parse(play.replay);
+  ASSERT_TRUE(script);
+  const ReplayHeader& header = script->header();
+  GameOptions options;
+  options.rooms = add_game_rooms;
+  options.makes_nothing = true;
+  options.save_backend = std::make_unique<MemorySaveBackend>(header.save);
+  options.clock = std::make_unique<FrameClock>(*header.now);
+  options.first_room = "loader";
+  options.replayed_play_start = PlayStart{*header.seed, *header.now};
+  Game game(std::move(options));
+  for (int64_t frame = 0; frame < *script->length(); ++frame) {
+    auto check = script->checks().find(frame);
+    if (check != script->checks().end()) ASSERT_EQ(parting(check_state(game), check->second), "") << "frame " << frame;
+    game.frame(script->at(frame));
+  }
+  ASSERT_TRUE(game.last_play());
+  EXPECT_EQ(game.last_play()->outcome.value, 6);
+  EXPECT_EQ(game.engine().sprites().made_on_the_spot(), 0) << "no picture made to find a box";
+  EXPECT_EQ(game.engine().sprites().made_bytes(), 0u);
+  EXPECT_TRUE(game.engine().sound().calls().empty()) << "no sound played";
+  Mixer& mixer = game.engine().mixer();
+  for (const char* sound : {"music_game", "end_whistle"}) EXPECT_FALSE(mixer.made(mixer.find(sound))) << sound;
 }
 
 TEST(Verify, ARecordingFromTheGamesStartWithOnePlayVerifiesAndTwoPlaysAreRefused) {

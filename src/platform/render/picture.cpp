@@ -355,6 +355,14 @@ const Sprite& SpriteBank::get(SpriteId id) const {
     strays_.push_back(e.decl.name);
   }
   if (!e.made.load(std::memory_order_acquire)) {
+    float box[4];
+    if (known_box_ && e.declared && known_box_(e.decl.name, box)) {
+      e.sprite.box_left = box[0];
+      e.sprite.box_top = box[1];
+      e.sprite.box_right = box[2];
+      e.sprite.box_bottom = box[3];
+      return e.sprite;
+    }
     make_all(e);
     ++made_on_the_spot_;
   }

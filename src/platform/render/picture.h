@@ -224,6 +224,14 @@ class SpriteBank {
   size_t budget() const { return budget_; }
   size_t made_bytes() const { return made_bytes_.load(); }
 
+  // For a game whose pixels nobody looks at (a replay checked with nothing drawn): a
+  // picture not made yet stays unmade, and its box for presses is the one `known` gives
+  // by its name, from a table made once from the pictures themselves; one it does not
+  // know is made as before.
+  using KnownBox = bool (*)(std::string_view name, float box[4]);
+  void use_known_boxes(KnownBox known) { known_box_ = known; }
+  bool boxes_only() const { return known_box_ != nullptr; }
+
   // Pictures drawn outside the groups shown at the time, each named once.
   const std::vector<std::string>& strays() const { return strays_; }
   // How many pictures were drawn before they were made.
@@ -252,6 +260,7 @@ class SpriteBank {
   mutable std::vector<std::string> strays_;
   mutable int made_on_the_spot_ = 0;
   std::shared_ptr<MadePictures> shared_;
+  KnownBox known_box_ = nullptr;
 };
 
 // Rasterizes one picture's frames (what the bank does for each declaration).

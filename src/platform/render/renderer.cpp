@@ -876,6 +876,8 @@ void Renderer::lose_surfaces() {
 }
 
 SpriteId Renderer::snapshot(SpriteBank& bank, std::string name) const {
+  // Nobody looks at the pixels of a game that only keeps boxes.
+  if (bank.boxes_only()) return bank.add_image(std::move(name), Image::make(1, 1), 0, 0);
   settle();
   return bank.add_image(std::move(name), screen_, 0, 0);
 }

@@ -242,6 +242,7 @@ std::vector<PictureGroup> Engine::room_pictures(int number) {
 
 // One job a picture, so that several workers share a group.
 void Engine::make_soon(std::vector<SpriteId> pictures) {
+  if (!making_) return;
   for (SpriteId id : pictures) workshop_.add(sprites_.making({id}));
 }
 
@@ -271,11 +272,13 @@ void Engine::let_pictures_go(size_t room_for) {
 }
 
 void Engine::make_sound_soon(std::string_view name) {
+  if (!making_) return;
   SoundId id = mixer_.find(name);
   if (id != no_sound && !mixer_.made(id)) workshop_.add(mixer_.making(id));
 }
 
 void Engine::make_font_soon(Face face, double cap_height_px, std::string outlined) {
+  if (!making_) return;
   workshop_.add(text_.making(face, cap_height_px, std::move(outlined)));
 }
 

@@ -170,6 +170,14 @@ class Engine {
   // and gives the memory back to the system.
   void let_pictures_go(size_t room_for = 0);
 
+  // A game that makes no picture, sound or font at all (the board's verifier): what
+  // would be made behind the frames is never asked for.
+  void set_making(bool on) {
+    making_ = on;
+    sound_.set_silent(!on);
+  }
+  bool making() const { return making_; }
+
   // Long scenario tests may skip drawing; a frame's rules never depend on it.
   void set_drawing(bool on) { drawing_ = on; }
   bool drawing() const { return drawing_; }
@@ -215,6 +223,7 @@ class Engine {
   OsKind os_ = OsKind::desktop;
   void* context_ = nullptr;
   bool drawing_ = true;
+  bool making_ = true;
   bool behind_frames_ = false;
 
   std::vector<Room> rooms_;

@@ -20,6 +20,8 @@ class SoundPlayer {
   bool is_playing(std::string_view name) const;
   bool is_paused(std::string_view name) const;
   void stop_all();
+  // No sound made, played or recorded at all, and none ever plays (the board's verifier).
+  void set_silent(bool on) { silent_ = on; }
 
   const std::vector<std::string>& calls() const { return calls_; }
   int count(std::string_view call) const;  // how often "play menu_open" (say) was recorded
@@ -30,6 +32,7 @@ class SoundPlayer {
 
   Mixer& mixer_;
   std::vector<std::string> calls_;
+  bool silent_ = false;
 };
 
 }  // namespace quillon
