@@ -98,12 +98,14 @@ TEST(Verify, RefusesWhatIsNotOnePlayOfItsRules) {
   struct Case {
     const char* what;
     std::string replay;
-    const char* refusal;  // the start of the reason
+    std::string refusal;  // the start of the reason
   };
+  const std::string version = std::to_string(board::simulation_version());
+  const std::string version_line = "# simulation: " + version + "\n";
   const Case cases[] = {
-      {"another version", replaced(play.replay, "# simulation: 1", "# simulation: 999"),
-       "a replay of simulation version 999; this build verifies simulation version 1"},
-      {"no version", replaced(play.replay, "# simulation: 1\n", ""), "the replay names no simulation version"},
+      {"another version", replaced(play.replay, version_line, "# simulation: 999\n"),
+       "a replay of simulation version 999; this build verifies simulation version " + version},
+      {"no version", replaced(play.replay, version_line, ""), "the replay names no simulation version"},
       {"an edited seed", replaced(play.replay, "# seed: ", "# seed: 1"), "the replay parts from its recording"},
       {"an edited save", replaced(play.replay, "# save: coins=40", "# save: coins=41"),
        "the replay parts from its recording at frame 30: the game-state record"},
@@ -119,7 +121,7 @@ TEST(Verify, RefusesWhatIsNotOnePlayOfItsRules) {
   for (const Case& c : cases) {
     Verdict verdict = verify_replay(c.replay);
     EXPECT_FALSE(verdict.play) << c.what;
-    EXPECT_EQ(verdict.refusal.substr(0, std::string(c.refusal).size()), c.refusal) << c.what << ": " << verdict.refusal;
+    EXPECT_EQ(verdict.refusal.substr(0, c.refusal.size()), c.refusal) << c.what << ": " << verdict.refusal;
   }
 }
 
