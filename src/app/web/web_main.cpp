@@ -201,8 +201,7 @@ int main() {
                        [game] { return game->save().document().serialize(); },
                        [&engine](const std::string& address) { engine.links().open(address); }});
   if (recording) {
-    page->set_on_input([recording, game, recorder = InputRecorder()](int64_t frame, const FrameInput& input) mutable {
-      if (frame > 0 && frame % check_every_frames == 0) *recording += check_state(*game).line(frame);
+    page->set_on_input([recording, recorder = InputRecorder()](int64_t frame, const FrameInput& input) mutable {
       *recording += recorder.lines(frame, input);
     });
     offer_recording([recording, &engine] { return *recording + InputRecorder::end_line(engine.frame_count()); });
