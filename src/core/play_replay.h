@@ -24,7 +24,7 @@ class Game;
 // Bumped with any change to the rules, to the boxes that presses hit or to the
 // replay format: a build verifies only the plays its own rules replay.
 // tests/replays/outcomes.txt records it with the golden replays' outcomes.
-constexpr int simulation_version = 3;
+constexpr int simulation_version = 4;
 
 constexpr int64_t check_every_frames = 30;
 
