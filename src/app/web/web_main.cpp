@@ -170,6 +170,7 @@ int main() {
   options.os = OsKind::web;
   options.rooms = add_game_rooms;
   options.version = game_version();
+  options.play_checks = false;
   options.save_problem = [](const std::string& why) {
     std::fprintf(stderr, "quillon: progress is not being saved: %s\n", why.c_str());
   };
