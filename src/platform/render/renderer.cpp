@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/render/pixel.h"
@@ -537,13 +538,17 @@ void Renderer::image_part(const Image& image, int left, int top, int width, int 
   transformed_blit(dst, blit, clip_of(dst));
 }
 
-void Renderer::fill_rect(double x1, double y1, double x2, double y2, Rgba color, double alpha) {
+Renderer::Call Renderer::shape_call(Call::Kind kind, std::array<double, 5> values, Rgba color, double alpha) {
   Call call;
-  call.kind = Call::Kind::rect;
-  call.v[0] = x1, call.v[1] = y1, call.v[2] = x2, call.v[3] = y2;
+  call.kind = kind;
+  std::copy(values.begin(), values.end(), call.v);
   call.color = color;
   call.alpha = alpha;
-  issue(std::move(call));
+  return call;
+}
+
+void Renderer::fill_rect(double x1, double y1, double x2, double y2, Rgba color, double alpha) {
+  issue(shape_call(Call::Kind::rect, {x1, y1, x2, y2, 0}, color, alpha));
 }
 
 void Renderer::rect(double x1, double y1, double x2, double y2, Rgba color, double alpha) {
@@ -603,12 +608,7 @@ void Renderer::fill_shape(const Path& path, Rgba color, double alpha) {
 }
 
 void Renderer::fill_ellipse(double x1, double y1, double x2, double y2, Rgba color, double alpha, double softness_px) {
-  Call call;
-  call.kind = Call::Kind::ellipse;
-  call.v[0] = x1, call.v[1] = y1, call.v[2] = x2, call.v[3] = y2, call.v[4] = softness_px;
-  call.color = color;
-  call.alpha = alpha;
-  issue(std::move(call));
+  issue(shape_call(Call::Kind::ellipse, {x1, y1, x2, y2, softness_px}, color, alpha));
 }
 
 void Renderer::ellipse(double x1, double y1, double x2, double y2, Rgba color, double alpha, double softness_px) {
@@ -653,12 +653,7 @@ void Renderer::ellipse(double x1, double y1, double x2, double y2, Rgba color, d
 }
 
 void Renderer::draw_line(double x1, double y1, double x2, double y2, double width, Rgba color, double alpha) {
-  Call call;
-  call.kind = Call::Kind::line;
-  call.v[0] = x1, call.v[1] = y1, call.v[2] = x2, call.v[3] = y2, call.v[4] = width;
-  call.color = color;
-  call.alpha = alpha;
-  issue(std::move(call));
+  issue(shape_call(Call::Kind::line, {x1, y1, x2, y2, width}, color, alpha));
 }
 
 void Renderer::line(double x1, double y1, double x2, double y2, double width, Rgba color, double alpha) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // The frame compositor: everything the game shows is drawn here, in software,
 // into one premultiplied RGBA framebuffer (or an off-screen surface), with
 // integer arithmetic only where pixels are decided, so every build gives the
@@ -167,6 +168,8 @@ class Renderer {
       return true;
     }
   };
+  // A rectangle, ellipse or line: two corners' coordinates and a width or softness.
+  static Call shape_call(Call::Kind kind, std::array<double, 5> values, Rgba color, double alpha);
   Image& current_target();
   // Draws what is owed, and draws every later call of this frame at once.
   void settle() const { const_cast<Renderer*>(this)->settle_now(); }
