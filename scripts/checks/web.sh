@@ -78,6 +78,29 @@ for checkpoint in 340 420; do
   done
 done
 
+echo "-- the golden replays' check lines, and their plays' own, as wasm"
+# A state hash that parts from native's stops the replay; each play's replay made here verifies natively.
+for golden in tests/replays/*.replay; do
+  for build in quillon_replay quillon_replay_simd; do
+    rm -rf "$work/plays" && mkdir "$work/plays"
+    if ! node "$web/src/$build.js" --headless --input "$golden" --plays "$work/plays" >"$work/wasm.out" 2>&1; then
+      echo "$(basename "$golden") as $build: $(cat "$work/wasm.out")" >&2
+      exit 1
+    fi
+    plays=0
+    while read -r play line; do
+      plays=$((plays + 1))
+      $board_program || continue
+      verified=$("$native/src/quillon-board" verify "$work/plays/${play/=/-}.replay" || true)
+      if [ "$verified" != "$line" ]; then
+        echo "$(basename "$golden") as $build, ${play}: verified natively to \"$verified\", wasm showed \"$line\"" >&2
+        exit 1
+      fi
+    done < <(grep '^play=' "$work/wasm.out")
+    echo "  $(basename "$golden") as $build: $(tail -n 1 "$work/wasm.out"), $plays plays$($board_program && echo " verified natively")"
+  done
+done
+
 echo "-- the memory check's route, native and wasm"
 if [ -x "$native/bench/bench_route" ]; then
   mkdir "$work/route"

@@ -44,7 +44,6 @@ Game::Game(GameOptions options)
   version_ = std::move(options.version);
   replayed_play_start_ = options.replayed_play_start;
   play_finished_ = std::move(options.play_finished);
-  play_checks_ = options.play_checks;
   // Every front end runs the engine's frames; the listener sees each before it runs.
   engine_.add_input_listener([this](int64_t frame, const FrameInput& input) {
     board_.frame(frame);
@@ -147,7 +146,7 @@ void Game::record_frame(int64_t frame, const FrameInput& input) {
   if (!play_) return;
   if (!play_->first_frame) play_->first_frame = frame;
   int64_t at = frame - *play_->first_frame;
-  if (play_checks_ && at > 0 && at % check_every_frames == 0) play_->replay += check_state(*this).line(at);
+  if (at > 0 && at % check_every_frames == 0) play_->replay += check_state(*this).line(at);
   play_->replay += play_->recorder.lines(at, input);
 }
 

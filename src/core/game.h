@@ -58,9 +58,6 @@ struct GameOptions {
   std::optional<PlayStart> replayed_play_start;
   // Told when a play's results are made, with its replay.
   std::function<void(const FinishedPlay&)> play_finished;
-  // Check lines in each play's replay. The page's state hashes part from a native
-  // replay's while its frames match, so its plays go without them until that is found.
-  bool play_checks = true;
 };
 
 class Game {
@@ -112,7 +109,6 @@ class Game {
   std::string version_;
   std::optional<PlayStart> replayed_play_start_;
   std::function<void(const FinishedPlay&)> play_finished_;
-  bool play_checks_ = true;
   std::optional<PlayInProgress> play_;
   std::optional<FinishedPlay> last_play_;
   int plays_started_ = 0, plays_finished_ = 0;

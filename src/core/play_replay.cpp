@@ -21,10 +21,10 @@ struct Hasher {
       value *= 1099511628211ULL;
     }
   }
-  template <typename T>
-  void add(const T& thing) {
-    bytes(&thing, sizeof thing);
-  }
+  // Only types of one width on every build: a size_t is 8 bytes natively and 4 in wasm.
+  void add(bool flag) { bytes(&flag, sizeof flag); }
+  void add(int32_t number) { bytes(&number, sizeof number); }
+  void add(uint64_t number) { bytes(&number, sizeof number); }
   void add(double number) {
     // -0 and 0 are one value to the rules.
     if (number == 0) number = 0;
@@ -69,7 +69,7 @@ uint64_t instances_hash(Engine& engine, int* count) {
     // By name: the bank numbers the images it adds as it likes.
     const std::string& sprite = engine.sprites().name(instance->sprite);
     hasher.bytes(sprite.data(), sprite.size());
-    hasher.add(sprite.size());
+    hasher.add(uint64_t{sprite.size()});
     hasher.add(instance->visible);
     for (int timer : instance->alarm) hasher.add(timer);
   }

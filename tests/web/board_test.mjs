@@ -200,6 +200,8 @@ try {
     await waitFor(page, () => Module.quillonState().board.results_line !== "", null, 20);
     const shown = (await state(page)).board.results_line;
     expect(sent.length === 1, `${sent.length} plays were sent`);
+    // With its check lines, which the server's verifier holds the play to.
+    expect(/^# check 30 /m.test(sent[0].postData() || ""), "the page sent its play without check lines");
     const answer = await (await sent[0].response()).json();
     expect(shown === `#${answer.rank} on the world board`, `the results say "${shown}", the board answered ${JSON.stringify(answer)}`);
     await goHome(page);

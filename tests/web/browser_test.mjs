@@ -613,6 +613,8 @@ check("?record: the play downloads from a link below the game and replays native
     expect(text.startsWith("# quillon replay\n"), `the download starts with ${JSON.stringify(text.slice(0, 40))}`);
     expect(/^# save: coins=300$/m.test(text), `the recording's header lacks the save it started from:\n${text}`);
     expect(/^\d+ press 0 /m.test(text), `the recording holds no tap:\n${text}`);
+    // The native replay stops where the page's state parts from its own.
+    expect(/^# check 30 [0-9a-f]{16} /m.test(text), `the recording holds no check lines:\n${text}`);
     const pageHash = await page.evaluate(() => {
       let hash = 0xcbf29ce484222325n;
       const prime = 0x100000001b3n, mask = 0xffffffffffffffffn;

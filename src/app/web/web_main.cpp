@@ -170,7 +170,6 @@ int main() {
   options.os = OsKind::web;
   options.rooms = add_game_rooms;
   options.version = game_version();
-  options.play_checks = false;
   options.save_problem = [](const std::string& why) {
     std::fprintf(stderr, "quillon: progress is not being saved: %s\n", why.c_str());
   };
@@ -202,7 +201,8 @@ int main() {
                        [game] { return game->save().document().serialize(); },
                        [&engine](const std::string& address) { engine.links().open(address); }});
   if (recording) {
-    page->set_on_input([recording, recorder = InputRecorder()](int64_t frame, const FrameInput& input) mutable {
+    page->set_on_input([recording, game, recorder = InputRecorder()](int64_t frame, const FrameInput& input) mutable {
+      if (frame > 0 && frame % check_every_frames == 0) *recording += check_state(*game).line(frame);
       *recording += recorder.lines(frame, input);
     });
     offer_recording([recording, &engine] { return *recording + InputRecorder::end_line(engine.frame_count()); });
