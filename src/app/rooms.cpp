@@ -1,5 +1,7 @@
 #include "app/rooms.h"
 
+#include <mutex>
+
 #include "app/minigame_rooms.h"
 #include "art/groups.h"
 #include "core/game.h"
@@ -18,15 +20,24 @@ std::function<std::vector<PictureGroup>(Engine&)> only(const char* group) {
   return [group](Engine&) { return std::vector<PictureGroup>{{group}}; };
 }
 
+// The hooks the layers below call up through are the process's, not a game's: set once,
+// since the board's verifiers make games on several threads at once.
+void install_hooks() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    install_minigames();
+    install_rewards();
+    set_record_loader(rebuild_record_for_play);
+  });
+}
+
 }  // namespace
 
 void add_game_rooms(Engine& engine) {
   engine.add_room({"splash", 100, [](Engine& e) { e.create<splash>(0, 0); }, only(picture_groups::splash)});
   engine.add_room({"main", main_room, build_main_room, only(picture_groups::hub), make_hub_text_soon});
   engine.add_room({"loader", 101, [](Engine& e) { e.create<loader>(0, 0); }, only(picture_groups::splash)});
-  install_minigames();
-  install_rewards();
-  set_record_loader(rebuild_record_for_play);
+  install_hooks();
   for (const MinigameRow& row : game_minigame_rows()) {
     int minigame = row.number;
     // The play frame's and results' pictures, and the room's own of the chosen character as it is now.

@@ -8,7 +8,8 @@
 namespace quillon {
 
 // Adds the splash, the hub ("main"), the loader and the six mini-game rooms;
-// the GameOptions::rooms of every program that runs the game.
+// the GameOptions::rooms of every program that runs the game. The hooks the
+// layers below call up through are set at the first call only.
 void add_game_rooms(Engine& engine);
 
 }  // namespace quillon

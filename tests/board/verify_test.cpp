@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "app/rooms.h"
 #include "hub/layout.h"
 #include "session.h"
@@ -125,6 +128,26 @@ TEST(Verify, RefusesWhatIsNotOnePlayOfItsRules) {
   }
 }
 
+// The board's server verifies on several threads at once, each making games of its own.
+TEST(Verify, PlaysVerifiedOnSeveralThreadsAtOnceComeToWhatOneThreadGives) {
+  OnePlay play = one_jump_rope_play(5);
+  ASSERT_EQ(play.screen.value, 5);
+  const std::string line = "game=0 measure=score value=5 grade=F pro_gear=0 frames=" + std::to_string(play.frames);
+  constexpr int threads = 4, rounds = 2;
+  std::vector<std::string> verdicts(threads);
+  std::vector<std::thread> verifiers;
+  for (int i = 0; i < threads; ++i) {
+    verifiers.emplace_back([&play, &verdicts, i] {
+      for (int round = 0; round < rounds; ++round) {
+        Verdict verdict = verify_replay(play.replay);
+        verdicts[i] += (verdict.play ? board::verdict_line(*verdict.play) : "refused: " + verdict.refusal) + "\n";
+      }
+    });
+  }
+  for (std::thread& verifier : verifiers) verifier.join();
+  for (int i = 0; i < threads; ++i) EXPECT_EQ(verdicts[i], line + "\n" + line + "\n") << "thread " << i;
+}
+
 TEST(Verify, AGameThatMakesNothingPlaysAPlayAsTheGameThatDrawsIt) {
   OnePlay play = one_jump_rope_play(6);
   auto script = InputScript::parse(play.replay);
@@ -140,7 +163,9 @@ TEST(Verify, AGameThatMakesNothingPlaysAPlayAsTheGameThatDrawsIt) {
   Game game(std::move(options));
   for (int64_t frame = 0; frame < *script->length(); ++frame) {
     auto check = script->checks().find(frame);
-    if (check != script->checks().end()) ASSERT_EQ(parting(check_state(game), check->second), "") << "frame " << frame;
+    if (check != script->checks().end()) {
+      ASSERT_EQ(parting(check_state(game), check->second), "") << "frame " << frame;
+    }
     game.frame(script->at(frame));
   }
   ASSERT_TRUE(game.last_play());
