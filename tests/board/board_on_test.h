@@ -6,8 +6,10 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
 
 #include "board/board_server.h"
@@ -29,9 +31,11 @@ class BoardOnTest {
   // An empty `address` makes a SQLite file of its own.
   explicit BoardOnTest(std::string address = "") : address_(std::move(address)) {
     if (address_.empty()) {
+      // A parametrised test's name holds a slash ("Name/0"): as a path it would be a folder in a folder.
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::replace(name.begin(), name.end(), '/', '-');
       folder_ =
-          std::filesystem::temp_directory_path() / ("quillon-board-test-" + std::to_string(getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          std::filesystem::temp_directory_path() / ("quillon-board-test-" + std::to_string(getpid()) + "-" + name);
       std::filesystem::remove_all(folder_);
       std::filesystem::create_directories(folder_);
       address_ = (folder_ / "board.sqlite").string();
