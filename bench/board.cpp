@@ -67,7 +67,10 @@ class Board {
 void BM_StoreAPlay(benchmark::State& state) {
   Board board(1000);
   long long serial = 1000;
-  for (auto _ : state) board.add(static_cast<int>(serial % 1000), serial++);
+  for (auto _ : state) {
+    long long next = serial++;
+    board.add(static_cast<int>(next % 1000), next);
+  }
 }
 BENCHMARK(BM_StoreAPlay)->Unit(benchmark::kMillisecond)->UseRealTime();
 

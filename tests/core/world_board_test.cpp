@@ -208,7 +208,9 @@ TEST(WorldBoardQueue, EachAnswerToAPlayDoesWhatItSays) {
     EXPECT_EQ(!rig.board->waiting().empty(), c.still_waiting) << c.status;
     EXPECT_EQ(rig.board->joined(), c.joined_after) << c.status;
     EXPECT_EQ(rig.board->rank_of(ticket).has_value(), c.status == 201) << c.status;
-    if (c.status == 201) EXPECT_EQ(rig.board->rank_of(ticket), 12);
+    if (c.status == 201) {
+      EXPECT_EQ(rig.board->rank_of(ticket), 12);
+    }
   }
 }
 
