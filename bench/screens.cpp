@@ -13,8 +13,9 @@
 //                                 comparing two builds' pixels
 //
 // After the table, what must not grow: the surface numbers after 300 openings
-// of the achievements panel, and the picture bank's slots after 100 plays
-// that each end on the results screen (which snapshots the play). Goal: flat.
+// of the achievements panel, and the picture bank's slots after every play a
+// full power bar and the energies pay for (29), each ending on the results
+// screen (which snapshots the play). Goal: flat.
 //   bench_screens --benchmark_filter=...   each screen as a Google Benchmark
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -266,9 +267,10 @@ void print_growth(const std::vector<Screen>& list) {
   std::printf("surface numbers: %d after the first opening, %d after %d more (goal: flat)\n", int(first),
               int(hub.renderer().surface_limit()), opened);
 
-  // Jump-rope plays nobody jumps in, restarted from their results (a power bar pays for them).
+  // Jump-rope plays nobody jumps in, restarted from their results for as long as they are paid
+  // for: a power bar of 180 seconds (the most it holds), then the six energies; 29 plays.
   GameOptions options;
-  options.save_backend = std::make_unique<MemorySaveBackend>("[powerbar]\nuse=1\ntime=100000\n[items]\npowerbar=1\n");
+  options.save_backend = std::make_unique<MemorySaveBackend>("[powerbar]\nuse=1\ntime=180\n[items]\npowerbar=1\n");
   options.clock = std::make_unique<FrameClock>(20445.5);
   options.declare_assets = shared_assets;
   options.rooms = add_game_rooms;
@@ -278,7 +280,7 @@ void print_growth(const std::vector<Screen>& list) {
   engine.set_drawing(false);
   int plays = 0;
   SpriteId after_first = 0;
-  for (; plays < 100; ++plays) {
+  for (;; ++plays) {
     frames_until(game, 200, [&] { return engine.exists<instructions>(); });
     frames_until(game, 10, [] { return false; });
     tap(game, 320, 470 + instructions_panel_height / 2 - 10);
