@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dosis fonts-lato
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev)
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev ca-certificates)
 test=(clang-format-14 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev libcairo2-dev xvfb xauth xdotool python3 postgresql sqlite3)
 page=(emscripten nodejs)
 web=("${page[@]}" npm chromium)

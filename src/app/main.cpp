@@ -128,6 +128,9 @@ int main(int argc, char** argv) {
   }
   if (!dir.empty())
     options->board_store = std::make_unique<FileSaveBackend>(dir + "/" + board_file_name, board_file_mode);
+  std::string refusal;
+  options->board_client = window_board(options->settings.board_url, &refusal);
+  if (!refusal.empty()) std::cerr << "quillon: " << refusal << "\n";
   // A recorded play runs on game time, so that its replay gives the same frames.
   std::unique_ptr<ReplayFile> recording;
   if (line->record_file) {

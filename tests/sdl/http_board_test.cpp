@@ -126,5 +126,40 @@ TEST(HttpBoard, ClosingTheGameCutsARequestShort) {
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1400ms);
 }
 
+TEST(WindowBoard, HttpsAnywherePlainHttpOnlyToThisMachine) {
+  struct Case {
+    const char* url;
+    bool board;
+    const char* refusal;  // a word of the line the window logs, when it refuses
+  };
+  const Case cases[] = {
+      {"", false, nullptr},
+      {"https://board.example/quillon/", true, nullptr},
+      {"https://203.0.113.9:8443", true, nullptr},
+      {"http://127.0.0.1:8080/", true, nullptr},
+      {"http://[::1]:8080", true, nullptr},
+      {"http://localhost", true, nullptr},
+      {"http://LocalHost:9000/board", true, nullptr},
+      {"http://board.example/", false, "in the clear"},
+      {"http://203.0.113.9:8080/", false, "in the clear"},
+      {"http://127.0.0.2:8080/", false, "in the clear"},
+      {"http://localhost.board.example/", false, "in the clear"},
+      {"http://[::2]:8080", false, "in the clear"},
+      {"ftp://board.example/", false, "not an http or https address"},
+      {"board.example", false, "not an http or https address"},
+  };
+  for (const Case& c : cases) {
+    std::string refusal;
+    std::unique_ptr<BoardClient> board = window_board(c.url, &refusal);
+    EXPECT_EQ(board != nullptr, c.board) << c.url;
+    if (c.refusal) {
+      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.url << ": " << refusal;
+      EXPECT_NE(refusal.find(c.url), std::string::npos) << "the line names the setting: " << refusal;
+    } else {
+      EXPECT_EQ(refusal, "") << c.url;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillon

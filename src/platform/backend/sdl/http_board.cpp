@@ -2,6 +2,14 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
+
+// An https board needs cpp-httplib built with OpenSSL (Debian's is).
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#error "the window's board client needs cpp-httplib with CPPHTTPLIB_OPENSSL_SUPPORT"
+#endif
+
 namespace quillon {
 
 namespace {
@@ -10,7 +18,34 @@ namespace {
 constexpr size_t max_answer = size_t(1) << 20;
 constexpr time_t connect_seconds = 4, transfer_seconds = 10;
 
+// The host of an origin "http://host:port", brackets and all for an IPv6 address.
+std::string host_of(const std::string& origin) {
+  std::string rest = origin.substr(origin.find("://") + 3);
+  if (!rest.empty() && rest.front() == '[') return rest.substr(0, rest.find(']') + 1);
+  std::string host = rest.substr(0, rest.find(':'));
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+  return host;
+}
+
+bool loopback(const std::string& host) { return host == "127.0.0.1" || host == "[::1]" || host == "localhost"; }
+
 }  // namespace
+
+std::unique_ptr<BoardClient> window_board(const std::string& board_url, std::string* refusal) {
+  if (board_url.empty()) return nullptr;
+  std::optional<BoardAddress> address = parse_board_address(board_url);
+  if (!address) {
+    *refusal = "board_url " + board_url + " is not an http or https address: no world board";
+    return nullptr;
+  }
+  if (address->origin.rfind("http://", 0) == 0 && !loopback(host_of(address->origin))) {
+    *refusal = "board_url " + board_url +
+               " is plain http to another machine, where the board secret would travel in the clear: no world "
+               "board (use https, or http to 127.0.0.1, ::1 or localhost)";
+    return nullptr;
+  }
+  return std::make_unique<HttpBoard>(std::move(*address));
+}
 
 HttpBoard::HttpBoard(BoardAddress address) : address_(std::move(address)) {
   worker_ = std::thread([this] { work(); });
@@ -46,6 +81,8 @@ void HttpBoard::work() {
   client.set_read_timeout(transfer_seconds);
   client.set_write_timeout(transfer_seconds);
   client.set_follow_location(false);
+  // The system's CA store (OpenSSL's default paths) vouches for an https board.
+  client.enable_server_certificate_verification(true);
   client.set_keep_alive(true);
   std::unique_lock hold(mutex_);
   for (;;) {

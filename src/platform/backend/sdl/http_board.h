@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -43,5 +44,12 @@ class HttpBoard : public BoardClient {
   httplib::Client* client_ = nullptr;  // the worker's, while it talks
   std::thread worker_;
 };
+
+// The window's board from the `board_url` setting, or none. Empty: no board. An https
+// address is talked to with the server's certificate checked against the system's CA
+// store; plain http only to this machine (127.0.0.1, ::1, localhost), since the board
+// secret would travel in the clear. Any other address gives no board and says why in
+// `refusal`.
+std::unique_ptr<BoardClient> window_board(const std::string& board_url, std::string* refusal);
 
 }  // namespace quillon

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The window and the world board: a real board server on a throwaway SQLite file, the
+# game in a window under a virtual X display with board_url pointing at it, a yes on
+# the board's card and a new record on the stepper played with xdotool, which the
+# window's worker thread sends and the server verifies and ranks.
+# Usage: scripts/checks/window_board.sh <repository root>
+set -euo pipefail
+root=$(cd "${1:-.}" && pwd)
+quillon=$root/build/release/src/quillon
+board=$root/build/release/src/quillon-board
+for program in "$quillon" "$board"; do
+  [ -x "$program" ] || { echo "window board: $program is not built" >&2; exit 1; }
+done
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-window-board.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# The driver bounds each of its waits; this bounds the whole, display and all.
+SDL_AUDIODRIVER=dummy timeout --kill-after=10 240 xvfb-run -a -s "-screen 0 1280x1200x24" \
+  python3 "$root/scripts/window_board.py" "$quillon" "$board" "$work"
