@@ -93,6 +93,12 @@ void Game::make_assets_at_start() {
 
 void Game::frame(const FrameInput& input) { engine_.frame(input); }
 
+bool Game::take_over_save() {
+  if (!save_.take_over()) return false;
+  board_.read_again();
+  return true;
+}
+
 void Game::reset_progress() {
   save_.replace_with_defaults();
   // The board's rows stay the player's: only the plays that wait go.

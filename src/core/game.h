@@ -73,6 +73,9 @@ class Game {
   WorldBoard& board() { return board_; }
   // Only the copy that keeps the save writes it, or sends what it played anywhere.
   bool owns_save() { return save_.owns_save(); }
+  // Takes the save over once the copy that kept it has quit (SaveStore::take_over), and
+  // reads the board file that copy left too. True when this copy keeps the save now.
+  bool take_over_save();
   const Settings& settings() const { return settings_; }
 
   // Declares every picture and sound of the game; none is made yet.

@@ -90,6 +90,22 @@ bool WorldBoard::may_send() const {
   return client_ && choice_ == BoardChoice::yes && client_->online() && (!owns_ || owns_());
 }
 
+void WorldBoard::read_again() {
+  choice_ = BoardChoice::unasked;
+  id_.clear();
+  secret_.clear();
+  name_.clear();
+  waiting_.clear();
+  waiting_ticket_.fill(0);
+  // Answers to what was asked before are of another identity's pages.
+  pending_.clear();
+  pages_ = {};
+  stale_.fill(false);
+  page_retry_at_.fill(0);
+  player_retry_at_ = play_retry_at_ = 0;
+  load();
+}
+
 void WorldBoard::choose(bool yes) {
   choice_ = yes ? BoardChoice::yes : BoardChoice::no;
   if (!yes) {

@@ -73,6 +73,9 @@ class WorldBoard {
   bool online() const { return client_ && client_->online(); }
   // Only the copy that owns the save sends, and writes the board file.
   void set_owner_check(std::function<bool()> owns) { owns_ = std::move(owns); }
+  // This copy has just taken the save over: the board file is what the copy that kept
+  // it left, and what this one held of it is forgotten.
+  void read_again();
 
   BoardChoice choice() const { return choice_; }
   // Yes starts sending; no stops it and lets the waiting plays go.

@@ -246,7 +246,7 @@ void prop_stage::on_draw() { draw_picture(engine(), "hub_stage", 0, x, y); }
 void build_main_room(Engine& engine) {
   // The hub reads the whole record again: the one moment a copy that plays without saving
   // can take over a save whose keeper has quit, before any object reads the record.
-  static_cast<Game*>(engine.context())->save().take_over();
+  static_cast<Game*>(engine.context())->take_over_save();
   engine.create<prop_stage>(layout::stage.x, layout::stage.y);
   engine.create<logo>(layout::logo.x, layout::logo.y);
   engine.create<idle_girl>(layout::idle_girl.x, layout::idle_girl.y);

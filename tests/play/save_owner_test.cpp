@@ -3,8 +3,11 @@
 // it over only at an entry into the hub after the first has quit, reading it again.
 #include <algorithm>
 
+#include "hub/board_panel.h"
 #include "hub/front_screen.h"
+#include "hub/settings_panel.h"
 #include "hub/stats_screen.h"
+#include "platform/backend/headless/fixture_board.h"
 #include "play_helpers.h"
 
 namespace quillon::testing {
@@ -96,6 +99,74 @@ TEST(SaveOwner, TheSecondCopyNeverWritesAndTakesOverOnlyAfterTheFirstQuits) {
   EXPECT_EQ(second.saved("sec1", "char2"), 1);
   EXPECT_EQ(second.saved("sec1", "char3"), 1);
   EXPECT_EQ(second.saved("sec1", "coins"), 350);
+}
+
+// The board file goes with the save: the copy that takes the save over reads the board
+// identity and the waiting plays the first copy left there, and sends what waits as its
+// hub starts, with the first copy's secret.
+TEST(SaveOwner, TheCopyThatTakesOverReadsTheBoardFileTheFirstLeft) {
+  using Method = BoardRequest::Method;
+  FixtureBoard first_board, second_board;
+  HarnessOptions first_options = copy_on(std::nullopt);
+  first_options.board = &first_board;
+  Harness first(first_options);
+  first.frames(3);
+  HarnessOptions second_options = copy_on(first.save_dir());
+  second_options.board = &second_board;
+  Harness second(second_options);
+  second.frames(3);
+
+  // In the first copy the player says yes on the board's card, and the board makes them.
+  first_board.respond(Method::post, "/api/v1/players", 201,
+                      R"({"id":"p-7","secret":"f1rst-copy-5ecret","name":"Quick Rabbit 7"})");
+  first.frames(40);
+  leaderboard* button = first.engine().first<leaderboard>();
+  ASSERT_NE(button, nullptr);
+  first.tap(button->x, button->y);
+  first.frames(20);
+  ASSERT_TRUE(first.engine().exists<board_opt_in>());
+  first.tap(320 - 112, 480 + 178);
+  first.frames(20);
+  first.tap(320 + 262, 480 - 416);
+  first.frames(20);
+  ASSERT_FALSE(first.engine().exists<board_panel>());
+  // A new record made offline waits in the board file when the first copy quits.
+  first_board.set_online(false);
+  launch_from_hub(first, 0, 0);
+  start_play(first);
+  jump_rope_bot(first, 3);
+  wait_for_stamp(first);
+  ASSERT_TRUE(first.game().last_play());
+  const std::string replay = first.game().last_play()->replay;
+  const std::string left = first.board_file_text();
+  ASSERT_NE(left.find("id p-7\n"), std::string::npos) << left;
+  ASSERT_NE(left.find("wait 0 3 0 "), std::string::npos) << left;
+  first.quit();
+
+  // The second copy read the board file before any of that, and leaves it alone.
+  EXPECT_EQ(second.game().board().choice(), BoardChoice::unasked);
+  EXPECT_TRUE(second.game().board().waiting().empty());
+  second_board.respond(Method::post, "/api/v1/plays", 201, R"({"id":90,"rank":4})");
+  play_and_go_home(second);
+  ASSERT_TRUE(second.game().owns_save());
+  second.frames(3);
+  ASSERT_EQ(second_board.count(Method::post, "/api/v1/plays"), 1) << "the first copy's waiting play goes out";
+  const BoardRequest& sent = second_board.requests().back().request;
+  EXPECT_EQ(sent.secret, "f1rst-copy-5ecret");
+  EXPECT_EQ(sent.body, replay);
+  EXPECT_EQ(second_board.count(Method::post, "/api/v1/players"), 0) << "the identity is the first copy's";
+  const std::string kept = second.board_file_text();
+  EXPECT_NE(kept.find("choice yes\nid p-7\nsecret f1rst-copy-5ecret\nname Quick Rabbit 7\n"), std::string::npos)
+      << kept;
+  EXPECT_EQ(kept.find("wait "), std::string::npos) << "taken by the board, so no longer waiting";
+
+  // The panel in the second copy asks nothing again: the player said yes in the first.
+  leaderboard* again = second.engine().first<leaderboard>();
+  ASSERT_NE(again, nullptr);
+  second.tap(again->x, again->y);
+  second.frames(20);
+  EXPECT_TRUE(second.engine().exists<board_panel>());
+  EXPECT_FALSE(second.engine().exists<board_opt_in>());
 }
 
 TEST(SaveOwner, AQuitCopyLeavesNoLockFileAndTheNextStartKeepsTheSave) {
