@@ -1,14 +1,12 @@
 // One heavy frame composed three ways: by our renderer, by SDL2's software
-// renderer and by cairo, from the same pixels. After the Google Benchmark
-// runs it times the three again taking turns round by round, and prints the
-// median milliseconds per frame of each and the median of each round's ratios,
-// and beside them its floor: a copy of as many bytes as the scene's draws
-// cover. Goal: ours within 5 times the floor.
-//
-// The scene: a full-screen background, twelve 200 x 300 sprites at scales
-// 0.4 to 1.2 (some rotated, some translucent), a translucent full-screen
-// rectangle and two lines of text. A second benchmark rasterizes a batch of
-// vector pictures the size of the game's art.
+// renderer and by cairo, from the same pixels (the scene of compose_scene.h).
+// After the Google Benchmark runs it times the three again taking turns round
+// by round, and prints the median milliseconds per frame of each and the
+// median of each round's ratios, and beside them its floor: a copy of as many
+// bytes as the scene's draws cover. Goal: ours within 5 times the floor.
+// BM_compose_part times each part of our frame alone, on the frame the parts
+// before it left. A second benchmark rasterizes a batch of vector pictures the
+// size of the game's art.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,16 +32,19 @@ namespace {
 using namespace compose_scene;
 
 struct Assets : SceneArt {
-  Image text_lines[2];  // the two lines as images, for the other renderers
+  // The two lines as images, for the other renderers, with room for the shadow around them.
+  static constexpr int text_margin = 4;
+  Image text_lines[2];
 
   Assets() {
     FontId fonts[2] = {normal, big};
     const char* lines[2] = {line1, line2};
     for (int i = 0; i < 2; ++i) {
-      Renderer r(int(text.text_width(fonts[i], lines[i])) + 8, int(text.line_height(fonts[i])) + 8);
+      Renderer r(int(text.text_width(fonts[i], lines[i])) + 2 * text_margin,
+                 int(text.line_height(fonts[i])) + 2 * text_margin);
       TextStyle st;
       st.shadow = black;
-      text.draw_text(r, fonts[i], 4, 4, lines[i], st);
+      text.draw_text(r, fonts[i], text_margin, text_margin, lines[i], st);
       text_lines[i] = r.framebuffer();
     }
   }
@@ -109,17 +111,20 @@ struct SdlScene {
       const Placement& p = a.where[i];
       SDL_Texture* t = textures[1 + i % 3];
       SDL_SetTextureAlphaMod(t, Uint8(p.alpha * 255 + 0.5));
-      double w = 200 * p.scale, h = 300 * p.scale;
-      SDL_FRect dst{float(p.x - w / 2), float(p.y - h / 2), float(w), float(h)};
-      SDL_FPoint centre{float(w / 2), float(h / 2)};
+      double w = a.figures[0].width * p.scale, h = a.figures[0].height * p.scale;
+      double ax = figure_anchor_x * p.scale, ay = figure_anchor_y * p.scale;
+      SDL_FRect dst{float(p.x - ax), float(p.y - ay), float(w), float(h)};
+      SDL_FPoint centre{float(ax), float(ay)};
       SDL_RenderCopyExF(renderer, t, nullptr, &dst, -p.angle, &centre, SDL_FLIP_NONE);
       SDL_SetTextureAlphaMod(t, 255);
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 64);
     SDL_RenderFillRect(renderer, &full);
-    SDL_Rect l1{40 - 4, 40 - 4, a.text_lines[0].width, a.text_lines[0].height};
-    SDL_Rect l2{320 - a.text_lines[1].width / 2, 880 - 4, a.text_lines[1].width, a.text_lines[1].height};
+    const int m = Assets::text_margin;
+    SDL_Rect l1{int(line1_x) - m, int(line1_y) - m, a.text_lines[0].width, a.text_lines[0].height};
+    SDL_Rect l2{int(line2_x) - a.text_lines[1].width / 2, int(line2_y) - m, a.text_lines[1].width,
+                a.text_lines[1].height};
     SDL_RenderCopy(renderer, textures[4], nullptr, &l1);
     SDL_RenderCopy(renderer, textures[5], nullptr, &l2);
     SDL_RenderFlush(renderer);
@@ -160,7 +165,7 @@ struct CairoScene {
       cairo_translate(cr, p.x, p.y);
       cairo_rotate(cr, -p.angle * 3.14159265358979323846 / 180);
       cairo_scale(cr, p.scale, p.scale);
-      cairo_set_source_surface(cr, sources[1 + i % 3], -100, -150);
+      cairo_set_source_surface(cr, sources[1 + i % 3], -figure_anchor_x, -figure_anchor_y);
       cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
       if (p.alpha < 1)
         cairo_paint_with_alpha(cr, p.alpha);
@@ -171,8 +176,9 @@ struct CairoScene {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
     cairo_rectangle(cr, 0, 0, screen_w, screen_h);
     cairo_fill(cr);
-    image(sources[4], 40 - 4, 40 - 4);
-    image(sources[5], 320 - a.text_lines[1].width / 2, 880 - 4);
+    const int m = Assets::text_margin;
+    image(sources[4], line1_x - m, line1_y - m);
+    image(sources[5], line2_x - a.text_lines[1].width / 2, line2_y - m);
     cairo_surface_flush(target);
   }
 };
@@ -186,6 +192,24 @@ void BM_compose_ours(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_compose_ours)->Unit(benchmark::kMillisecond);
+
+void BM_compose_part(benchmark::State& state) {
+  Assets& a = assets();
+  Renderer r(screen_w, screen_h);
+  const Part part = parts[state.range(0)];
+  state.SetLabel(part_names[state.range(0)]);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Part before : parts) {
+      if (before == part) break;
+      compose_part(r, a, a.text, before);
+    }
+    state.ResumeTiming();
+    compose_part(r, a, a.text, part);
+    benchmark::DoNotOptimize(r.framebuffer().pixels.data());
+  }
+}
+BENCHMARK(BM_compose_part)->DenseRange(0, std::size(parts) - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_compose_sdl_software(benchmark::State& state) {
   Assets& a = assets();
@@ -311,7 +335,10 @@ void write_frames(const std::string& dir, const Renderer& r, const SdlScene& sdl
 // The scene's overdraw in pixels: what each of its draws covers, the text lines at their image size.
 double overdraw_pixels(const Assets& a) {
   double pixels = 2.0 * screen_w * screen_h;  // the background and the veil
-  for (const Placement& p : a.where) pixels += 200 * 300 * p.scale * p.scale;
+  for (size_t i = 0; i < a.where.size(); ++i) {
+    const Image& figure = a.figures[i % 3];
+    pixels += double(figure.width) * figure.height * a.where[i].scale * a.where[i].scale;
+  }
   for (const Image& line : a.text_lines) pixels += double(line.width) * line.height * 2;  // with its shadow
   return pixels;
 }

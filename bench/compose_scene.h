@@ -94,23 +94,46 @@ struct SceneArt {
   FontId normal = text.add_font(Face::display, 28), big = text.add_font(Face::display, 44);
 };
 
-// The scene drawn by our renderer.
-inline void compose_ours(Renderer& r, const SceneArt& a, Text& text) {
-  r.draw_image(a.background, 0, 0);
-  for (size_t i = 0; i < a.where.size(); ++i) {
-    const Placement& p = a.where[i];
-    DrawParams d;
-    d.xscale = d.yscale = p.scale;
-    d.angle = p.angle;
-    d.alpha = p.alpha;
-    r.draw_image_part(a.figures[i % 3], 0, 0, 200, 300, 100, 150, p.x, p.y, d);
+// Where the scene puts things, for every renderer that draws it.
+constexpr double figure_anchor_x = 100, figure_anchor_y = 150;
+constexpr double line1_x = 40, line1_y = 40, line2_x = 320, line2_y = 880;
+
+// The scene drawn by our renderer, in its four parts (timed one by one too).
+enum class Part { background, figures, veil, text };
+constexpr Part parts[] = {Part::background, Part::figures, Part::veil, Part::text};
+constexpr const char* part_names[] = {"background", "figures", "veil", "text"};
+
+inline void compose_part(Renderer& r, const SceneArt& a, Text& text, Part part) {
+  switch (part) {
+    case Part::background:
+      r.draw_image(a.background, 0, 0);
+      break;
+    case Part::figures:
+      for (size_t i = 0; i < a.where.size(); ++i) {
+        const Placement& p = a.where[i];
+        DrawParams d;
+        d.xscale = d.yscale = p.scale;
+        d.angle = p.angle;
+        d.alpha = p.alpha;
+        r.draw_image_part(a.figures[i % 3], 0, 0, 200, 300, figure_anchor_x, figure_anchor_y, p.x, p.y, d);
+      }
+      break;
+    case Part::veil:
+      r.fill_rect(0, 0, screen_w, screen_h, black, 0.25);
+      break;
+    case Part::text: {
+      TextStyle st;
+      st.shadow = black;
+      text.draw_text(r, a.normal, line1_x, line1_y, line1, st);
+      st.halign = TextStyle::Align::center;
+      text.draw_text(r, a.big, line2_x, line2_y, line2, st);
+      break;
+    }
   }
-  r.fill_rect(0, 0, screen_w, screen_h, black, 0.25);
-  TextStyle st;
-  st.shadow = black;
-  text.draw_text(r, a.normal, 40, 40, line1, st);
-  st.halign = TextStyle::Align::center;
-  text.draw_text(r, a.big, 320, 880, line2, st);
+}
+
+inline void compose_ours(Renderer& r, const SceneArt& a, Text& text) {
+  for (Part part : parts) compose_part(r, a, text, part);
 }
 
 }  // namespace quillon::compose_scene

@@ -277,6 +277,77 @@ void sample_inner_level_sparse(uint32_t* out, int n, int64_t fu, int64_t fv, int
   }
 }
 
+#if defined(__SSE2__)
+// The inner run sampled and blended four pixels at a time, straight into the
+// target, with no branch per pixel: the same arithmetic as bilinear() and the
+// row blends, lane by lane. Returns how many pixels it did (a multiple of four).
+template <Tint::Mode Mode, bool Level>
+int sample_blend_quads(uint32_t* d, int n, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv, const Sampler& s,
+                       const Tint& tint) {
+  namespace sse = pixel::sse;
+  const int64_t stride = s.stride;
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+  // The fractions' low 32 bits step exactly in 32-bit lanes; a weight is their top byte.
+  const __m128i step_u = _mm_set1_epi32(int32_t(uint32_t(uint64_t(4 * dfu)))),
+                step_v = _mm_set1_epi32(int32_t(uint32_t(uint64_t(4 * dfv))));
+  auto lanes_of = [](int64_t f, int64_t df) {
+    auto low = [](int64_t v) { return int32_t(uint32_t(uint64_t(v))); };
+    return _mm_set_epi32(low(f + 3 * df), low(f + 2 * df), low(f + df), low(f));
+  };
+  __m128i frac_u = lanes_of(fu, dfu), frac_v = lanes_of(fv, dfv);
+  // Four 32-bit weights to two pixels' worth of 16-bit lanes each.
+  auto pairs = [](__m128i w32, __m128i& w01, __m128i& w23) {
+    __m128i lo = _mm_unpacklo_epi32(w32, w32), hi = _mm_unpackhi_epi32(w32, w32);
+    w01 = _mm_or_si128(lo, _mm_slli_epi32(lo, 16));
+    w23 = _mm_or_si128(hi, _mm_slli_epi32(hi, 16));
+  };
+  __m128i wy01 = _mm_set1_epi16(short(weight(fv))), wy23 = wy01;
+  const uint32_t* level_row = s.base + whole(fv) * stride;
+  auto lerp16 = [&](__m128i a, __m128i b, __m128i w) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, w)), _mm_mullo_epi16(b, w)), half), 8);
+  };
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const uint32_t* p[4];
+    for (int j = 0; j < 4; ++j, fu += dfu) {
+      if constexpr (Level) {
+        p[j] = level_row + whole(fu);
+      } else {
+        p[j] = s.base + whole(fv) * stride + whole(fu);
+        fv += dfv;
+      }
+    }
+    auto load2 = [](const uint32_t* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
+    // Bytes: the pair's left texels then their right ones, on the top row and on the bottom.
+    __m128i top01 = _mm_unpacklo_epi32(load2(p[0]), load2(p[1]));
+    __m128i top23 = _mm_unpacklo_epi32(load2(p[2]), load2(p[3]));
+    __m128i bottom01 = _mm_unpacklo_epi32(load2(p[0] + stride), load2(p[1] + stride));
+    __m128i bottom23 = _mm_unpacklo_epi32(load2(p[2] + stride), load2(p[3] + stride));
+    __m128i wx32 = _mm_srli_epi32(frac_u, 24);
+    frac_u = _mm_add_epi32(frac_u, step_u);
+    if constexpr (!Level) {
+      pairs(_mm_srli_epi32(frac_v, 24), wy01, wy23);
+      frac_v = _mm_add_epi32(frac_v, step_v);
+    }
+    if (sse::clear4(_mm_or_si128(_mm_or_si128(top01, top23), _mm_or_si128(bottom01, bottom23)))) continue;
+    __m128i wx01, wx23;
+    pairs(wx32, wx01, wx23);
+    auto two = [&](__m128i top, __m128i bottom, __m128i wy, __m128i wx) {
+      __m128i left = lerp16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), wy);
+      __m128i right = lerp16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero), wy);
+      return lerp16(left, right, wx);
+    };
+    __m128i c = _mm_packus_epi16(two(top01, bottom01, wy01, wx01), two(top23, bottom23, wy23, wx23));
+    if constexpr (Mode == Tint::Mode::uniform) c = sse::scale256_4(c, tint.m256);
+    if (sse::opaque4(c))
+      sse::store(d + k, c);
+    else
+      sse::store(d + k, sse::over4(sse::load(d + k), c));
+  }
+  return k;
+}
+#endif
+
 template <Tint::Mode Mode>
 void sample_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1, int64_t fu0, int64_t fv0, int64_t dfu,
                 int64_t dfv, const Sampler& s, const Tint& tint) {
@@ -287,6 +358,14 @@ void sample_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1, int
   edge_run<Mode>(d, k0, i0 - 1, fu0, fv0, dfu, dfv, s, tint);
   int64_t fu = fu0 + i0 * dfu, fv = fv0 + i0 * dfv;
   int n = int(i1 - i0 + 1);
+#if defined(__SSE2__)
+  if constexpr (Mode == Tint::Mode::none || Mode == Tint::Mode::uniform) {
+    int done = dfv == 0 ? sample_blend_quads<Mode, true>(d + i0, n, fu, fv, dfu, dfv, s, tint)
+                        : sample_blend_quads<Mode, false>(d + i0, n, fu, fv, dfu, dfv, s, tint);
+    edge_run<Mode>(d, i0 + done, k1, fu0, fv0, dfu, dfv, s, tint);
+    return;
+  }
+#endif
   if (sampled_row.size() < size_t(n)) sampled_row.resize(size_t(n));
   uint32_t* out = sampled_row.data();
   // Blending the two source rows first pays when texels are not skipped.
