@@ -130,6 +130,13 @@ inline bool clear4(__m128i s) { return _mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_s
 }  // namespace sse
 #endif
 
+// Every alpha 255. No early exit, so that the compiler vectorizes it.
+inline bool opaque_row(const uint32_t* p, int n) {
+  uint32_t all = 0xFFFFFFFFu;
+  for (int i = 0; i < n; ++i) all &= p[i];
+  return all >> 24 == 255;
+}
+
 // dst[i] = src[i] over dst[i].
 inline void blend_row(uint32_t* dst, const uint32_t* src, int n) {
   int i = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/pixel.h"
 #include "platform/render/raster.h"
@@ -158,7 +159,10 @@ void copy_blit(Image& dst, const Image& src, int left, int top, int w, int h, in
     int n = x1 - x0;
     switch (tint.mode) {
       case Tint::Mode::none:
-        pixel::blend_row(d, s, n);
+        if (pixel::opaque_row(s, n))
+          std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
+        else
+          pixel::blend_row(d, s, n);
         break;
       case Tint::Mode::uniform:
         pixel::blend_row_scaled(d, s, n, tint.m256);
@@ -213,6 +217,9 @@ void edge_run(uint32_t* d, int64_t k0, int64_t k1, int64_t fu0, int64_t fv0, int
 // Scratch rows for the sampled colours and for vertically blended texels.
 thread_local std::vector<uint32_t> sampled_row, blended_row;
 
+// Level rows that step at most this many texels a pixel blend their two source rows down first.
+constexpr int64_t level_blend_steps = 2;
+
 // The bulk of a sprite, where all four texels are inside: sampled into a
 // row first, then blended four pixels at a time.
 template <Tint::Mode Mode>
@@ -234,18 +241,24 @@ void sample_inner(uint32_t* out, int n, int64_t fu, int64_t fv, int64_t dfu, int
 
 // The same when the row runs along the texel rows (no rotation): the two
 // source rows are blended once, then sampled horizontally.
+// The two source rows a level run of n pixels reads, blended down once: texel
+// i of the image is at [i - first].
+const uint32_t* level_row(int n, int64_t fu, int64_t fv, int64_t dfu, const Sampler& s, int64_t& first) {
+  int64_t last = fu + int64_t(n - 1) * dfu;
+  first = std::min(whole(fu), whole(last));
+  int64_t count = std::max(whole(fu), whole(last)) - first + 2;
+  const uint32_t* top = s.base + whole(fv) * s.stride + first;
+  uint32_t wy = weight(fv);
+  if (wy == 0) return top;
+  if (blended_row.size() < size_t(count)) blended_row.resize(size_t(count));
+  pixel::lerp_row(blended_row.data(), top, top + s.stride, int(count), wy);
+  return blended_row.data();
+}
+
 template <Tint::Mode Mode>
 void sample_inner_level(uint32_t* out, int n, int64_t fu, int64_t fv, int64_t dfu, const Sampler& s, const Tint& tint) {
-  int64_t last = fu + int64_t(n - 1) * dfu;
-  int64_t first_col = std::min(whole(fu), whole(last)), count = std::max(whole(fu), whole(last)) - first_col + 2;
-  const uint32_t* top = s.base + whole(fv) * s.stride + first_col;
-  const uint32_t* row = top;
-  uint32_t wy = weight(fv);
-  if (wy != 0) {
-    if (blended_row.size() < size_t(count)) blended_row.resize(size_t(count));
-    pixel::lerp_row(blended_row.data(), top, top + s.stride, int(count), wy);
-    row = blended_row.data();
-  }
+  int64_t first_col = 0;
+  const uint32_t* row = level_row(n, fu, fv, dfu, s, first_col);
   for (int k = 0; k < n; ++k, fu += dfu) {
     int64_t i = whole(fu) - first_col;
     uint32_t a = row[i], b = row[i + 1];
@@ -278,34 +291,61 @@ void sample_inner_level_sparse(uint32_t* out, int n, int64_t fu, int64_t fv, int
 }
 
 #if defined(__SSE2__)
+namespace quads {
+
+namespace sse = pixel::sse;
+
+// The low 32 bits of f, f + df, f + 2 df and f + 3 df: a fraction steps exactly in a 32-bit lane, and its
+// top byte is the weight.
+inline __m128i fractions(int64_t f, int64_t df) {
+  auto low = [](int64_t v) { return int32_t(uint32_t(uint64_t(v))); };
+  return _mm_set_epi32(low(f + 3 * df), low(f + 2 * df), low(f + df), low(f));
+}
+inline __m128i fraction_step(int64_t df) { return _mm_set1_epi32(int32_t(uint32_t(uint64_t(4 * df)))); }
+
+// Four 32-bit weights to two pixels' worth of 16-bit lanes each.
+inline void weight_pairs(__m128i w32, __m128i& w01, __m128i& w23) {
+  __m128i lo = _mm_unpacklo_epi32(w32, w32), hi = _mm_unpackhi_epi32(w32, w32);
+  w01 = _mm_or_si128(lo, _mm_slli_epi32(lo, 16));
+  w23 = _mm_or_si128(hi, _mm_slli_epi32(hi, 16));
+}
+
+// a + (b - a) * w / 256 in 16-bit lanes, as pixel::lerp rounds it.
+inline __m128i lerp16(__m128i a, __m128i b, __m128i w) {
+  const __m128i half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, w)), _mm_mullo_epi16(b, w)), half), 8);
+}
+
+// Two texels side by side.
+inline __m128i load2(const uint32_t* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); }
+
+// Bytes: the left texels of two pixels, then their right ones.
+inline __m128i pair_of(const uint32_t* a, const uint32_t* b) { return _mm_unpacklo_epi32(load2(a), load2(b)); }
+
+// Two pixels from their left and right texels (a pair_of), weighted by wx.
+inline __m128i across(__m128i texels, __m128i wx) {
+  const __m128i zero = _mm_setzero_si128();
+  return lerp16(_mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero), wx);
+}
+
+// Four sampled colours tinted and blended, as the row blends do.
+template <Tint::Mode Mode>
+inline void blend4(uint32_t* d, __m128i c, const Tint& tint) {
+  if constexpr (Mode == Tint::Mode::uniform) c = sse::scale256_4(c, tint.m256);
+  sse::store(d, sse::opaque4(c) ? c : sse::over4(sse::load(d), c));
+}
+
 // The inner run sampled and blended four pixels at a time, straight into the
-// target, with no branch per pixel: the same arithmetic as bilinear() and the
-// row blends, lane by lane. Returns how many pixels it did (a multiple of four).
+// target, with no branch per pixel: the same arithmetic as bilinear(), lane
+// by lane. Returns how many pixels it did (a multiple of four).
 template <Tint::Mode Mode, bool Level>
-int sample_blend_quads(uint32_t* d, int n, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv, const Sampler& s,
-                       const Tint& tint) {
-  namespace sse = pixel::sse;
+int sample(uint32_t* d, int n, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv, const Sampler& s, const Tint& tint) {
   const int64_t stride = s.stride;
-  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
-  // The fractions' low 32 bits step exactly in 32-bit lanes; a weight is their top byte.
-  const __m128i step_u = _mm_set1_epi32(int32_t(uint32_t(uint64_t(4 * dfu)))),
-                step_v = _mm_set1_epi32(int32_t(uint32_t(uint64_t(4 * dfv))));
-  auto lanes_of = [](int64_t f, int64_t df) {
-    auto low = [](int64_t v) { return int32_t(uint32_t(uint64_t(v))); };
-    return _mm_set_epi32(low(f + 3 * df), low(f + 2 * df), low(f + df), low(f));
-  };
-  __m128i frac_u = lanes_of(fu, dfu), frac_v = lanes_of(fv, dfv);
-  // Four 32-bit weights to two pixels' worth of 16-bit lanes each.
-  auto pairs = [](__m128i w32, __m128i& w01, __m128i& w23) {
-    __m128i lo = _mm_unpacklo_epi32(w32, w32), hi = _mm_unpackhi_epi32(w32, w32);
-    w01 = _mm_or_si128(lo, _mm_slli_epi32(lo, 16));
-    w23 = _mm_or_si128(hi, _mm_slli_epi32(hi, 16));
-  };
+  const __m128i zero = _mm_setzero_si128(), step_u = fraction_step(dfu), step_v = fraction_step(dfv);
+  __m128i frac_u = fractions(fu, dfu), frac_v = fractions(fv, dfv);
   __m128i wy01 = _mm_set1_epi16(short(weight(fv))), wy23 = wy01;
   const uint32_t* level_row = s.base + whole(fv) * stride;
-  auto lerp16 = [&](__m128i a, __m128i b, __m128i w) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, w)), _mm_mullo_epi16(b, w)), half), 8);
-  };
   int k = 0;
   for (; k + 4 <= n; k += 4) {
     const uint32_t* p[4];
@@ -317,35 +357,90 @@ int sample_blend_quads(uint32_t* d, int n, int64_t fu, int64_t fv, int64_t dfu, 
         fv += dfv;
       }
     }
-    auto load2 = [](const uint32_t* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
-    // Bytes: the pair's left texels then their right ones, on the top row and on the bottom.
-    __m128i top01 = _mm_unpacklo_epi32(load2(p[0]), load2(p[1]));
-    __m128i top23 = _mm_unpacklo_epi32(load2(p[2]), load2(p[3]));
-    __m128i bottom01 = _mm_unpacklo_epi32(load2(p[0] + stride), load2(p[1] + stride));
-    __m128i bottom23 = _mm_unpacklo_epi32(load2(p[2] + stride), load2(p[3] + stride));
+    __m128i top01 = pair_of(p[0], p[1]), top23 = pair_of(p[2], p[3]);
+    __m128i bottom01 = pair_of(p[0] + stride, p[1] + stride), bottom23 = pair_of(p[2] + stride, p[3] + stride);
     __m128i wx32 = _mm_srli_epi32(frac_u, 24);
     frac_u = _mm_add_epi32(frac_u, step_u);
     if constexpr (!Level) {
-      pairs(_mm_srli_epi32(frac_v, 24), wy01, wy23);
+      weight_pairs(_mm_srli_epi32(frac_v, 24), wy01, wy23);
       frac_v = _mm_add_epi32(frac_v, step_v);
     }
     if (sse::clear4(_mm_or_si128(_mm_or_si128(top01, top23), _mm_or_si128(bottom01, bottom23)))) continue;
     __m128i wx01, wx23;
-    pairs(wx32, wx01, wx23);
+    weight_pairs(wx32, wx01, wx23);
+    // Down first, then across, as bilinear() does.
     auto two = [&](__m128i top, __m128i bottom, __m128i wy, __m128i wx) {
       __m128i left = lerp16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), wy);
       __m128i right = lerp16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero), wy);
       return lerp16(left, right, wx);
     };
-    __m128i c = _mm_packus_epi16(two(top01, bottom01, wy01, wx01), two(top23, bottom23, wy23, wx23));
-    if constexpr (Mode == Tint::Mode::uniform) c = sse::scale256_4(c, tint.m256);
-    if (sse::opaque4(c))
-      sse::store(d + k, c);
-    else
-      sse::store(d + k, sse::over4(sse::load(d + k), c));
+    blend4<Mode>(d + k, _mm_packus_epi16(two(top01, bottom01, wy01, wx01), two(top23, bottom23, wy23, wx23)), tint);
   }
   return k;
 }
+
+// The same along one row already blended down (texel i of the image at row[i - first]).
+template <Tint::Mode Mode>
+int sample_across(uint32_t* d, int n, int64_t fu, int64_t dfu, const uint32_t* row, int64_t first, const Tint& tint) {
+  const __m128i step_u = fraction_step(dfu);
+  __m128i frac_u = fractions(fu, dfu);
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const uint32_t* p[4];
+    for (int j = 0; j < 4; ++j, fu += dfu) p[j] = row + (whole(fu) - first);
+    __m128i texels01 = pair_of(p[0], p[1]), texels23 = pair_of(p[2], p[3]);
+    __m128i wx32 = _mm_srli_epi32(frac_u, 24);
+    frac_u = _mm_add_epi32(frac_u, step_u);
+    if (sse::clear4(_mm_or_si128(texels01, texels23))) continue;
+    __m128i wx01, wx23;
+    weight_pairs(wx32, wx01, wx23);
+    blend4<Mode>(d + k, _mm_packus_epi16(across(texels01, wx01), across(texels23, wx23)), tint);
+  }
+  return k;
+}
+
+// The first and last texels of [0, count) that are not clear on either row; false when all are.
+inline bool visible_span(const uint32_t* top, const uint32_t* bottom, int64_t count, int64_t& lo, int64_t& hi) {
+  auto clear_at = [&](int64_t i) { return (top[i] | bottom[i]) == 0; };
+  auto clear_quad = [&](int64_t i) { return sse::clear4(_mm_or_si128(sse::load(top + i), sse::load(bottom + i))); };
+  lo = 0;
+  while (lo + 4 <= count && clear_quad(lo)) lo += 4;
+  while (lo < count && clear_at(lo)) ++lo;
+  if (lo == count) return false;
+  hi = count - 1;
+  while (hi - 3 > lo && clear_quad(hi - 3)) hi -= 4;
+  while (clear_at(hi)) --hi;
+  return true;
+}
+
+// The inner pixels [i0, i1] of a level row: only those that reach a texel that is not clear, from the
+// two source rows blended down there once.
+template <Tint::Mode Mode>
+void level_run(uint32_t* d, int64_t i0, int64_t i1, int64_t fu0, int64_t fv0, int64_t dfu, const Sampler& s,
+               const Tint& tint) {
+  int64_t fu = fu0 + i0 * dfu, last = fu + (i1 - i0) * dfu;
+  int64_t first = std::min(whole(fu), whole(last)), count = std::max(whole(fu), whole(last)) - first + 2;
+  const uint32_t* top = s.base + whole(fv0) * s.stride + first;
+  uint32_t wy = weight(fv0);
+  int64_t lo = 0, hi = 0;
+  if (!visible_span(top, wy ? top + s.stride : top, count, lo, hi)) return;
+  // Pixel k reads texels whole(fu) and the one after it.
+  int64_t a = i0, b = i1;
+  narrow(fu0, dfu, (first + lo - 1) * one, (first + hi + 1) * one, true, a, b);
+  if (a > b) return;
+  int64_t j0 = std::max<int64_t>(lo - 1, 0), j1 = std::min(hi + 1, count - 1);
+  const uint32_t* row = top;
+  if (wy != 0) {
+    if (blended_row.size() < size_t(count)) blended_row.resize(size_t(count));
+    pixel::lerp_row(blended_row.data() + j0, top + j0, top + j0 + s.stride, int(j1 - j0 + 1), wy);
+    row = blended_row.data();
+  }
+  int n = int(b - a + 1);
+  int done = sample_across<Mode>(d + a, n, fu0 + a * dfu, dfu, row, first, tint);
+  edge_run<Mode>(d, a + done, b, fu0, fv0, dfu, 0, s, tint);
+}
+
+}  // namespace quads
 #endif
 
 template <Tint::Mode Mode>
@@ -360,8 +455,15 @@ void sample_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1, int
   int n = int(i1 - i0 + 1);
 #if defined(__SSE2__)
   if constexpr (Mode == Tint::Mode::none || Mode == Tint::Mode::uniform) {
-    int done = dfv == 0 ? sample_blend_quads<Mode, true>(d + i0, n, fu, fv, dfu, dfv, s, tint)
-                        : sample_blend_quads<Mode, false>(d + i0, n, fu, fv, dfu, dfv, s, tint);
+    int done = 0;
+    if (dfv != 0) {
+      done = quads::sample<Mode, false>(d + i0, n, fu, fv, dfu, dfv, s, tint);
+    } else if (dfu <= level_blend_steps * one && dfu >= -level_blend_steps * one) {
+      quads::level_run<Mode>(d, i0, i1, fu0, fv0, dfu, s, tint);
+      done = n;
+    } else {
+      done = quads::sample<Mode, true>(d + i0, n, fu, fv, dfu, dfv, s, tint);
+    }
     edge_run<Mode>(d, i0 + done, k1, fu0, fv0, dfu, dfv, s, tint);
     return;
   }
