@@ -130,10 +130,22 @@ inline bool clear4(__m128i s) { return _mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_s
 }  // namespace sse
 #endif
 
-// Every alpha 255. No early exit, so that the compiler vectorizes it.
+// Every alpha 255.
 inline bool opaque_row(const uint32_t* p, int n) {
   uint32_t all = 0xFFFFFFFFu;
-  for (int i = 0; i < n; ++i) all &= p[i];
+  int i = 0;
+#if defined(__SSE2__)
+  __m128i a = _mm_set1_epi32(-1), b = a;
+  for (; i + 8 <= n; i += 8) {
+    a = _mm_and_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    b = _mm_and_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4)));
+  }
+  a = _mm_and_si128(a, b);
+  a = _mm_and_si128(a, _mm_shuffle_epi32(a, 0x4E));
+  a = _mm_and_si128(a, _mm_shuffle_epi32(a, 0xB1));
+  all = uint32_t(_mm_cvtsi128_si32(a));
+#endif
+  for (; i < n; ++i) all &= p[i];
   return all >> 24 == 255;
 }
 
@@ -185,12 +197,15 @@ inline void blend_row_multiplied(uint32_t* dst, const uint32_t* src, int n, uint
 inline void blend_fill(uint32_t* dst, int n, uint32_t src) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
+  // The channels stay in place, odd and even bytes apart in 16-bit lanes;
+  // adding the colour with unsigned saturation is the 16-bit sum packed.
+  const __m128i low_bytes = _mm_set1_epi16(0x00FF), k = _mm_set1_epi16(short(255 - (src >> 24))),
+                half = _mm_set1_epi16(128), by257 = _mm_set1_epi16(257), s = _mm_set1_epi32(int(src));
+  auto scaled = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, k), half), by257); };
   for (; i + 4 <= n; i += 4) {
     __m128i d = sse::load(dst + i);
-    __m128i lo = sse::over(_mm_unpacklo_epi8(d, zero), s), hi = sse::over(_mm_unpackhi_epi8(d, zero), s);
-    sse::store(dst + i, _mm_packus_epi16(lo, hi));
+    __m128i even = scaled(_mm_and_si128(d, low_bytes)), odd = scaled(_mm_srli_epi16(d, 8));
+    sse::store(dst + i, _mm_adds_epu8(_mm_or_si128(even, _mm_slli_epi16(odd, 8)), s));
   }
 #endif
   for (; i < n; ++i) dst[i] = over_flat(dst[i], src);

@@ -191,8 +191,10 @@ struct Sampler {
   }
   uint32_t checked(int64_t fu, int64_t fv) const {
     int64_t i = whole(fu), j = whole(fv);
-    uint32_t wx = weight(fu), wy = weight(fv);
-    return bilinear(texel(i, j), texel(i + 1, j), texel(i, j + 1), texel(i + 1, j + 1), wx, wy);
+    uint32_t p00 = texel(i, j), p10 = texel(i + 1, j), p01 = texel(i, j + 1), p11 = texel(i + 1, j + 1);
+    // Around a sprite's border mostly nothing is there.
+    if ((p00 | p10 | p01 | p11) == 0) return 0;
+    return bilinear(p00, p10, p01, p11, weight(fu), weight(fv));
   }
 };
 
@@ -361,11 +363,10 @@ int sample(uint32_t* d, int n, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv,
     __m128i bottom01 = pair_of(p[0] + stride, p[1] + stride), bottom23 = pair_of(p[2] + stride, p[3] + stride);
     __m128i wx32 = _mm_srli_epi32(frac_u, 24);
     frac_u = _mm_add_epi32(frac_u, step_u);
-    if constexpr (!Level) {
-      weight_pairs(_mm_srli_epi32(frac_v, 24), wy01, wy23);
-      frac_v = _mm_add_epi32(frac_v, step_v);
-    }
+    __m128i wy32 = _mm_srli_epi32(frac_v, 24);
+    frac_v = _mm_add_epi32(frac_v, step_v);
     if (sse::clear4(_mm_or_si128(_mm_or_si128(top01, top23), _mm_or_si128(bottom01, bottom23)))) continue;
+    if constexpr (!Level) weight_pairs(wy32, wy01, wy23);
     __m128i wx01, wx23;
     weight_pairs(wx32, wx01, wx23);
     // Down first, then across, as bilinear() does.
