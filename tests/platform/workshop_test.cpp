@@ -31,26 +31,75 @@ TEST(Workshop, RunsJobsInTheOrderTheyCameAndFinishesThem) {
   EXPECT_TRUE(workshop.idle());
 }
 
-// A slice starts no step once its time is up, and cuts none: a step longer
-// than the slice is the slice's only one.
-TEST(Workshop, ASliceStartsNoStepAfterItsTimeAndAJobKeepsItsPlace) {
-  Workshop workshop;
+// Steps that take as long as they are told to on a clock the test moves.
+struct TimedSteps {
+  double now = 0;
   std::vector<std::string> log;
-  auto slow = [&log, done = 0]() mutable {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    log.push_back("slow" + std::to_string(++done));
-    return done == 2;
-  };
-  workshop.add(slow);
-  workshop.add(logging_job("next", 1, log));
-  workshop.run_for(2);
-  EXPECT_EQ(log, (std::vector<std::string>{"slow1"}));
-  workshop.run_for(0);
-  EXPECT_EQ(log, (std::vector<std::string>{"slow1", "slow2"})) << "one step at least";
-  workshop.run_for(1000);
-  EXPECT_EQ(log.back(), "next1");
+
+  Workshop::Job job(std::string name, std::vector<double> step_ms) {
+    return [this, name, step_ms, done = size_t(0)]() mutable {
+      now += step_ms[done];
+      log.push_back(name + std::to_string(++done));
+      return done == step_ms.size();
+    };
+  }
+};
+
+// A slice cuts no step: it starts one only when it is expected to end in
+// time, judged by the job's last step, or by the longest first step of late
+// for a job's first. A step that does not fit waits one slice, not two.
+TEST(Workshop, ASliceStartsOnlyTheStepsExpectedToEndInTime) {
+  Workshop workshop;
+  TimedSteps steps;
+  workshop.set_clock([&steps] { return steps.now; });
+  workshop.add(steps.job("slow", {6, 6, 6}));
+  workshop.add(steps.job("quick", {1, 1}));
+  using Log = std::vector<std::string>;
+
+  workshop.run_for(8);  // nothing known yet: the first step starts, the second would end at 12
+  EXPECT_EQ(steps.log, (Log{"slow1"}));
+  workshop.run_for(4);  // expected to take 6
+  EXPECT_EQ(steps.log, (Log{"slow1"}));
+  workshop.run_for(4);  // the last slice ran nothing: one step, whatever it takes
+  EXPECT_EQ(steps.log, (Log{"slow1", "slow2"}));
+  workshop.run_for(11);
+  EXPECT_EQ(steps.log, (Log{"slow1", "slow2", "slow3"}))
+      << "quick's first step is expected to take as long as the longest of late, 6, and 5 are left";
+  workshop.run_for(7);
+  EXPECT_EQ(steps.log, (Log{"slow1", "slow2", "slow3", "quick1", "quick2"}))
+      << "quick's second step is expected to take as long as its first";
   EXPECT_TRUE(workshop.idle());
-  workshop.run_for(1000);  // nothing to do: back at once
+  workshop.run_for(0);  // nothing to do: back at once
+  workshop.run_for(0);
+  EXPECT_EQ(steps.log.size(), 5u);
+}
+
+// What a job's first step is expected to take fades as quicker jobs follow a
+// long one, so that one long picture does not hold every later job to the
+// slices without a frame; the many short steps of one job do not wash it out.
+TEST(Workshop, TheLongestFirstStepOfLateFadesJobByJob) {
+  struct Case {
+    const char* what;
+    int quick_jobs;
+    int quick_steps;  // each
+    bool next_runs;
+  } cases[] = {
+      {"right after it", 0, 0, false},
+      {"after one job of forty quick steps", 1, 40, false},
+      {"after forty quick jobs", 40, 1, true},
+  };
+  for (const Case& c : cases) {
+    Workshop workshop;
+    TimedSteps steps;
+    workshop.set_clock([&steps] { return steps.now; });
+    workshop.add(steps.job("long", {9}));
+    workshop.run_for(10);
+    for (int j = 0; j < c.quick_jobs; ++j) workshop.add(steps.job("quick", std::vector<double>(c.quick_steps, 0.5)));
+    workshop.run_for(100);
+    workshop.add(steps.job("next", {1}));
+    workshop.run_for(2);
+    EXPECT_EQ(steps.log.back() == "next1", c.next_runs) << c.what;
+  }
 }
 
 TEST(Workshop, WorkerThreadsDoTheJobsWhileTheCallerWaitsOrHelps) {

@@ -234,13 +234,28 @@ async function intoJumpRope(page) {
   await inRoom(page, "Jump_Rope", 20);
 }
 
+// Into the jump rope and through one play to its results: the rope comes
+// down on a girl who does not jump, and the results open five frames later.
+async function throughOnePlay(page) {
+  await intoJumpRope(page);
+  await page.waitForTimeout(1200);
+  const point = await pagePoint(page, 320, 770);
+  await page.touchscreen.tap(point.x, point.y);
+  await waitFor(page, () => Module.quillonState().instances.some((i) => i.kind === "results"), null, 60);
+  // The results count and their buttons pop in.
+  await page.waitForTimeout(3000);
+}
+
 // The splash shows as soon as the game runs, and its pictures are all the
 // game makes first: the hub's pictures, text and the sounds are made in slices
 // between the splash's frames, a mini-game's in the loader's, so that no
-// refresh of either, nor of the hub's first second (a tap on play at once
-// included), takes long, also on a phone four times slower than this machine.
-check("the first frame comes at once and no refresh of the splash, the hub's first second or the loader is long, also 4 times slower", async () => {
+// refresh of any room (a room's first included, and the one where a play's
+// results open) takes long, also on a phone four times slower than this machine.
+// The figures are printed, not checked: they are the machine's as much as the game's.
+check("the first frame comes at once; each room's longest refresh and busy time, also 4 times slower", async () => {
   const report = [];
+  const rooms = [["splash", "the splash"], ["main", "the hub"], ["loader", "the loader"],
+                 ["Jump_Rope", "the jump rope"], ["results", "the results"]];
   for (const rate of [1, 4]) {
     const { context, page, errors } = await newPage(phone);
     const cdp = await context.newCDPSession(page);
@@ -249,17 +264,22 @@ check("the first frame comes at once and no refresh of the splash, the hub's fir
     await page.goto(url);
     await started(page, 60);
     const first = (Date.now() - start) / 1000;
-    await intoJumpRope(page);
-    const now = await state(page);
-    const slowest = now.slowest_refresh_ms;
-    const hub = now.slowest_first_second_ms.main;
+    await throughOnePlay(page);
+    const times = (await state(page)).refresh_ms;
     const goal = rate > 1 ? 1.5 : 0.5;
+    const longest = Math.max(...rooms.map(([room]) => times[room].longest));
     report.push(
       `    CPU ${rate === 1 ? "as it is" : `${rate} times slower`}: the first frame ${first.toFixed(2)} s after the ` +
         `page was asked for (goal ${goal} s: ${first <= goal ? "met" : "missed"}); the longest refresh ` +
-        `${slowest.splash.toFixed(1)} ms in the splash, ${hub.toFixed(1)} ms in the hub's first second, ` +
-        `${slowest.loader.toFixed(1)} ms in the loader ` +
-        `(goal 50 ms: ${Math.max(slowest.splash, hub, slowest.loader) <= 50 ? "met" : "missed"})`);
+        `${longest.toFixed(1)} ms (goal 12 ms: ${longest <= 12 ? "met" : "missed"}); the results' first frame ` +
+        `${times.results.entering.toFixed(1)} ms`);
+    for (const [room, name] of rooms) {
+      const t = times[room];
+      report.push(
+        `      ${(name + ":").padEnd(15)} longest ${t.longest.toFixed(1).padStart(5)} ms, ` +
+          `first second ${t.first_second.toFixed(1).padStart(5)} ms, first frame ${t.entering.toFixed(1).padStart(5)} ms, ` +
+          `busy ${t.busy.toFixed(2).padStart(5)} ms a refresh over ${t.refreshes}`);
+    }
     expect(errors.length === 0, `console errors: ${errors.join(" | ")}`);
     await context.close();
   }

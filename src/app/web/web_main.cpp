@@ -87,23 +87,6 @@ std::string fingers_json(const Input& input) {
   return json + "]";
 }
 
-std::string rooms_ms_json(const char* name, const std::map<std::string, double>& rooms) {
-  std::string json = std::string("\"") + name + "\":{";
-  const char* separator = "";
-  for (const auto& [room, ms] : rooms) {
-    json += separator;
-    add_number(json, room.c_str(), ms);
-    separator = ",";
-  }
-  return json + "}";
-}
-
-// The longest refreshes, of each room and of each room's first second: the browser test's frame-time check.
-std::string slowest_json(const WebPage& page) {
-  return rooms_ms_json("slowest_refresh_ms", page.slowest_refreshes()) + "," +
-         rooms_ms_json("slowest_first_second_ms", page.slowest_first_second());
-}
-
 std::string json_text(const std::string& text) {
   std::string json = "\"";
   for (char c : text) {
@@ -137,10 +120,31 @@ std::string board_json(Game& game) {
          ",\"name_line\":" + json_text(panel->name_line()) + "}}";
 }
 
+// How long each room's refreshes took: the browser test's frame-time figures.
+std::string refresh_times_json(const WebPage& page) {
+  std::string json = "\"refresh_ms\":{";
+  const char* separator = "";
+  for (const auto& [scene, times] : page.refresh_times()) {
+    json += separator + json_text(scene) + ":{";
+    add_number(json, "entering", times.entering_ms);
+    json += ",";
+    add_number(json, "longest", times.longest_ms);
+    json += ",";
+    add_number(json, "first_second", times.first_second_ms);
+    json += ",";
+    add_number(json, "busy", times.refreshes ? times.busy_ms / static_cast<double>(times.refreshes) : 0);
+    json += ",";
+    add_number(json, "refreshes", static_cast<double>(times.refreshes));
+    json += "}";
+    separator = ",";
+  }
+  return json + "}";
+}
+
 std::string debug_state_json(Game& game, const WebPage& page) {
   Engine& engine = game.engine();
   std::string json = "{\"room\":\"" + engine.room().name + "\"," + state_json(game) + "," +
-                     fingers_json(engine.input()) + "," + slowest_json(page) + "," + board_json(game) +
+                     fingers_json(engine.input()) + "," + refresh_times_json(page) + "," + board_json(game) +
                      ",\"instances\":[";
   const char* separator = "";
   for (const Instance* instance : engine.all()) {
@@ -189,6 +193,8 @@ int main() {
   engine.log().set_echo([](const std::string& line) { console_line(line); });
 
   auto* page = new WebPage(engine);
+  // The results open over the play's room: their refreshes are counted apart.
+  page->set_scene([&engine]() -> std::string { return engine.exists<results>() ? "results" : engine.room().name; });
   // The note stays while stores fail, and from the start where the probe found no storage
   // until a store goes through after all.
   page->set_after_frames([game, storage, shown = !storage]() mutable {

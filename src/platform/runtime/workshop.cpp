@@ -1,5 +1,6 @@
 #include "platform/runtime/workshop.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace quillon {
@@ -22,7 +23,19 @@ void Workshop::start_threads(int count) {
 #endif
 }
 
-bool Workshop::take(Job& job) {
+namespace {
+
+// How much of the longest first step of late is still expected of the next job's first.
+constexpr double fading = 0.95;
+
+double steady_ms() {
+  using clock = std::chrono::steady_clock;
+  return std::chrono::duration<double, std::milli>(clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool Workshop::take(Pending& job) {
   if (jobs_.empty()) return false;
   job = std::move(jobs_.front());
   jobs_.pop_front();
@@ -32,7 +45,7 @@ bool Workshop::take(Job& job) {
 
 void Workshop::work() {
   for (;;) {
-    Job job;
+    Pending job;
     {
       std::unique_lock hold(lock_);
       wake_.wait(hold, [this] { return stopping_ || !jobs_.empty(); });
@@ -40,7 +53,7 @@ void Workshop::work() {
       take(job);
     }
     bool stopped = false;
-    while (!job()) {
+    while (!job.job()) {
       std::lock_guard hold(lock_);
       if (stopping_) {
         stopped = true;
@@ -57,32 +70,46 @@ void Workshop::work() {
 void Workshop::add(Job job) {
   {
     std::lock_guard hold(lock_);
-    jobs_.push_back(std::move(job));
+    jobs_.push_back({std::move(job)});
   }
   wake_.notify_one();
 }
 
 void Workshop::run_for(double milliseconds) {
-  using clock = std::chrono::steady_clock;
-  const auto end = clock::now() + std::chrono::duration<double, std::milli>(milliseconds);
-  do {
-    Job job;
+  auto now = [this] { return now_ms_ ? now_ms_() : steady_ms(); };
+  const double end = now() + milliseconds;
+  bool ran = false;
+  for (;;) {
+    Pending job;
     {
       std::lock_guard hold(lock_);
-      if (!take(job)) return;
+      if (jobs_.empty()) break;
+      const Pending& next = jobs_.front();
+      double expected = next.last_ms >= 0 ? next.last_ms : lately_ms_;
+      if (!(owed_ && !ran) && now() + expected > end) break;
+      take(job);
     }
-    bool done = job();
+    const double start = now();
+    bool done = job.job();
+    const double took = now() - start;
+    ran = true;
     std::lock_guard hold(lock_);
     --running_;
+    if (job.last_ms < 0) lately_ms_ = std::max(took, lately_ms_ * fading);
     // An unfinished job keeps its place at the front.
-    if (!done) jobs_.push_front(std::move(job));
+    if (!done) {
+      job.last_ms = took;
+      jobs_.push_front(std::move(job));
+    }
     settled_.notify_all();
-  } while (clock::now() < end);
+  }
+  std::lock_guard hold(lock_);
+  owed_ = !ran && !jobs_.empty();
 }
 
 void Workshop::finish() {
   for (;;) {
-    Job job;
+    Pending job;
     {
       std::unique_lock hold(lock_);
       if (!take(job)) {
@@ -91,7 +118,7 @@ void Workshop::finish() {
         continue;
       }
     }
-    while (!job()) {
+    while (!job.job()) {
     }
     std::lock_guard hold(lock_);
     --running_;

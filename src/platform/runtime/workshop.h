@@ -29,20 +29,35 @@ class Workshop {
   int threads() const { return static_cast<int>(workers_.size()); }
 
   void add(Job job);
-  // Runs steps on this thread for about this long: the browser's slice of a frame.
+  // Runs steps on this thread that are expected to end within this long: the
+  // browser's slice of a refresh. A step is expected to take as long as its
+  // job's last one, a job's first as long as the longest first step of late
+  // (a small picture is one step, a glyph of a font one of many). A step
+  // that is not expected to fit waits for a later slice, but for one slice at
+  // most: after a slice that ran nothing while there was work, one step runs
+  // whatever it takes, so that a slow machine still gets there.
   void run_for(double milliseconds);
+  // The milliseconds run_for goes by (a steady clock by default).
+  void set_clock(std::function<double()> now_ms) { now_ms_ = std::move(now_ms); }
   // Every job done, on this thread as far as no worker has it.
   void finish();
   bool idle() const;
 
  private:
+  struct Pending {
+    Job job;
+    double last_ms = -1;  // its last step's time; -1 before its first
+  };
   void work();
-  bool take(Job& job);  // with lock_ held
+  bool take(Pending& job);  // with lock_ held
 
   mutable std::mutex lock_;
   std::condition_variable wake_, settled_;
-  std::deque<Job> jobs_;
-  int running_ = 0;  // jobs taken and not done yet
+  std::deque<Pending> jobs_;
+  std::function<double()> now_ms_;
+  double lately_ms_ = 0;  // the longest first step of late, fading with each job
+  bool owed_ = false;     // the last slice ran nothing while there was work
+  int running_ = 0;       // jobs taken and not done yet
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

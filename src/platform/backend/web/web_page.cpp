@@ -16,7 +16,9 @@ constexpr const char* canvas_selector = "#canvas";
 constexpr long mouse_identifier = -1;  // browsers number touches from 0
 constexpr int audio_block_frames = 2048;
 constexpr int bar_period = 10;  // game frames between two looks at the frame's edges
-constexpr double slice_ms = 8;  // a refresh's frames and the pictures and sounds made after them
+// What a refresh may take, its frames and the pictures and sounds made after
+// them: a step that would not end in time waits for a refresh without a frame.
+constexpr double refresh_budget_ms = 10;
 
 WebPage* the_page = nullptr;  // for the audio callback, which only JavaScript calls
 
@@ -266,7 +268,6 @@ void WebPage::animation_frame() {
   double now = emscripten_get_now();
   int frames = pacer_.advance((now - last_ms_) / 1000);
   last_ms_ = now;
-  std::string room = engine_.room().name;
   bool silent = !audio_running();
   if (turned_on_its_side()) latch_.interrupt();
   for (int f = 0; f < frames; ++f) {
@@ -279,21 +280,21 @@ void WebPage::animation_frame() {
     if (after_frames_) after_frames_();
     present();
   }
-  // What the coming rooms need is made in what is left of the refresh's
-  // slice (at least one step, so that a slow phone still gets there).
-  engine_.workshop().run_for(std::max(0.0, slice_ms - (emscripten_get_now() - now)));
+  // What the coming rooms need is made in what is left of the refresh's budget.
+  engine_.workshop().run_for(std::max(0.0, refresh_budget_ms - (emscripten_get_now() - now)));
   double took = emscripten_get_now() - now;
-  double& slowest = slowest_[room];
-  slowest = std::max(slowest, took);
-  const std::string& entered = engine_.room().name;
-  if (entered != entered_room_) {
-    entered_room_ = entered;
+  std::string scene = scene_ ? scene_() : engine_.room().name;
+  RefreshTimes& times = times_[scene];
+  if (scene != entered_scene_) {
+    entered_scene_ = scene;
     entered_at_ = engine_.frame_count();
+    times.entering_ms = took;
   }
-  if (engine_.frame_count() - entered_at_ <= frames_per_second) {
-    double& first = slowest_first_second_[entered];
-    first = std::max(first, took);
-  }
+  times.longest_ms = std::max(times.longest_ms, took);
+  if (engine_.frame_count() - entered_at_ <= frames_per_second)
+    times.first_second_ms = std::max(times.first_second_ms, took);
+  times.busy_ms += took;
+  times.refreshes += 1;
 }
 
 void WebPage::present() {

@@ -14,7 +14,7 @@
 // mix so that one-shot sounds end in game time as they do elsewhere. The
 // letterbox bars take the colours of the frame's top and bottom edges. With
 // no threads, the pictures and sounds that coming rooms need are made after
-// each refresh's frames, in what is left of about 8 ms.
+// each refresh's frames, in what is left of about 10 ms.
 #include <array>
 #include <functional>
 #include <map>
@@ -43,10 +43,19 @@ class WebPage {
   void key(Key which, bool down) { latch_.key(which, down); }
   void let_go();
   void fill_audio(float* out, int frames, double rate);
-  // The longest time one refresh took in each room so far, in milliseconds.
-  const std::map<std::string, double>& slowest_refreshes() const { return slowest_; }
-  // The same over the first second of each visit to a room, from the refresh that enters it.
-  const std::map<std::string, double>& slowest_first_second() const { return slowest_first_second_; }
+  // How long the refreshes took, in milliseconds, counted under the room whose
+  // frame each one showed last (or the name set_scene gives), the refresh that
+  // entered it included.
+  struct RefreshTimes {
+    double entering_ms = 0;  // the refresh of the last visit's first frame
+    double longest_ms = 0;
+    double first_second_ms = 0;  // the longest in the first second of any visit
+    double busy_ms = 0;          // all refreshes together
+    int64_t refreshes = 0;
+  };
+  const std::map<std::string, RefreshTimes>& refresh_times() const { return times_; }
+  // What a refresh is counted under instead of its room's name (a screen inside a room).
+  void set_scene(std::function<std::string()> scene) { scene_ = std::move(scene); }
 
   // Each frame's input, just before the frame runs (recording a play).
   void set_on_input(std::function<void(int64_t frame, const FrameInput& input)> hook) { on_input_ = std::move(hook); }
@@ -68,9 +77,9 @@ class WebPage {
   std::array<int, 2> bars_{-1, -1};
   double last_ms_ = 0;
   bool shown_ = false;
-  std::map<std::string, double> slowest_;
-  std::map<std::string, double> slowest_first_second_;
-  std::string entered_room_;
+  std::function<std::string()> scene_;
+  std::map<std::string, RefreshTimes> times_;
+  std::string entered_scene_;
   int64_t entered_at_ = 0;
 };
 
