@@ -10,6 +10,7 @@
 #include "hub/main_screen_manager.h"
 #include "minigames/minigames.h"
 #include "play/minigame_table.h"
+#include "play/results.h"
 #include "rewards/install_rewards.h"
 
 namespace quillon {
@@ -45,7 +46,8 @@ void add_game_rooms(Engine& engine) {
       const State& state = static_cast<Game*>(e.context())->state();
       return std::vector<PictureGroup>{{picture_groups::play}, {group, state.chosen_figure()}};
     };
-    engine.add_room({row.room_name, row.room, [minigame](Engine& e) { build_minigame_room(e, minigame); }, pictures});
+    engine.add_room({row.room_name, row.room, [minigame](Engine& e) { build_minigame_room(e, minigame); }, pictures,
+                     make_results_text_soon});
   }
 }
 

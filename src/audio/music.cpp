@@ -324,11 +324,12 @@ bool LoopFinishing::step() {
         float rms = n == 0 ? to_db(0) : to_db(std::sqrt(sum / n));
         gain_ = db_to_gain(std::min(rms_db_ - rms, ceiling_db_ - to_db(peak_)));
       }
-      out_.resize(n);
+      // Only the room: the samples go in a piece a step, as touching fresh memory takes long.
+      out_.reserve(n);
       return next(7);
     }
     default:
-      for (; at_ < end; ++at_) out_[at_] = pcm16_of(loop_[at_] * gain_);
+      for (; at_ < end; ++at_) out_.push_back(pcm16_of(loop_[at_] * gain_));
       if (at_ < n) return false;
       loop_ = Stereo();
       return true;

@@ -80,6 +80,7 @@ void loader::on_create() {
     engine().let_pictures_go(engine().sprites().budget());
     engine().make_sound_soon(game_music);
   }
+  engine().make_ahead_for_room(target_);
   alarm[leave_timer] = loader_frames;
 }
 

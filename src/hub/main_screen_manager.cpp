@@ -1,5 +1,6 @@
 #include "hub/main_screen_manager.h"
 
+#include "art/groups.h"
 #include "core/clocks.h"
 #include "core/number_text.h"
 #include "core/save_keys.h"
@@ -25,6 +26,8 @@ void main_screen_manager::on_create() {
   ads_at_start();
   return_to_stats_panel();
   if (full_load(game())) alarm[refill_timer] = 30;
+  // The stats screen's figure, made behind the front screen: its first frame would make it on the spot.
+  engine().prefetch_pictures({{picture_groups::hub, state().chosen_figure()}});
   alarm[achievement_timer] = 45;
   can_check_achievement_ = false;
   if (state().power_bar_use == 1 && state().power_bar_timer > 0) alarm[power_bar_timer] = 30;

@@ -45,8 +45,17 @@ constexpr double stamp_x = 462, stamp_y = 548;
 constexpr double play_line_y = 276, best_line_y = 330;
 // Under the grade stamp, in the box of the counts.
 constexpr double board_line_x = 470, board_line_y = 632, board_line_cap = 17;
+// Cap heights: the counts (outlined), the play's own time or score.
+constexpr double counts_cap = 34, play_line_cap = giant_text * 0.8;
 
 }  // namespace
+
+void make_results_text_soon(Engine& engine) {
+  engine.make_font_soon(Face::display, counts_cap, "0123456789+ lbs");
+  engine.make_font_soon(Face::display, play_line_cap);
+  engine.make_font_soon(Face::display, normal_text);
+  engine.make_font_soon(Face::display, board_line_cap);
+}
 
 void results::on_create() {
   depth = results_depth;
@@ -259,14 +268,14 @@ void results::draw_counts() const {
   }
   if (s.power_bar_use != 1) {
     if (!opening)
-      draw_outlined(engine(), 34, rows_x + 42, energy_row_y, std::to_string(whole_number(s.energy)),
+      draw_outlined(engine(), counts_cap, rows_x + 42, energy_row_y, std::to_string(whole_number(s.energy)),
                     TextStyle::Align::left);
   } else if (const Sprite* unlimited = picture(*this, "energy_unlimited")) {
     r.draw_sprite(*unlimited, 0, rows_x + 80, energy_row_y);
   }
-  draw_outlined(engine(), 34, rows_x + 42, coins_row_y, std::string(1, '+').append(std::to_string(added_coins)),
+  draw_outlined(engine(), counts_cap, rows_x + 42, coins_row_y, std::string(1, '+').append(std::to_string(added_coins)),
                 TextStyle::Align::left);
-  draw_outlined(engine(), 34, rows_x + 42, pounds_row_y,
+  draw_outlined(engine(), counts_cap, rows_x + 42, pounds_row_y,
                 std::to_string(whole_number(std::round(n_weight_lost))) + " lbs", TextStyle::Align::left);
   if (!counting_done()) return;
   if (const Sprite* stamp = picture(*this, "grade_letters")) {
@@ -307,7 +316,7 @@ void results::draw_measure() const {
     }
     draw_plain(engine(), cap, x, line_y, text, colours.face);
   };
-  layered(giant_text * 0.8, play_line_y, current, opening, {rgb(0xA8441E), rgb(0xE2661F)});
+  layered(play_line_cap, play_line_y, current, opening, {rgb(0xA8441E), rgb(0xE2661F)});
   if (!opening) layered(normal_text, best_line_y, best, false, {rgb(0x6E2A10), rgb(0xA8441E)});
 }
 

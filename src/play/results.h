@@ -88,4 +88,7 @@ class restart_button : public ResultsButton {
 
 constexpr double results_depth = -3000;
 
+// Asks the workshop for the results' text, which their first frame would otherwise make on the spot.
+void make_results_text_soon(Engine& engine);
+
 }  // namespace quillon

@@ -67,17 +67,21 @@ HarnessOptions hub_with_man_at_state(double state) {
 }
 
 // The front screen shows an owned man at his body state in the mat's
-// picture; the stats mat then makes no other.
+// picture, and the hub makes the chosen character's mat picture (the girl's,
+// at her first state) for the play button; the stats mat then makes no other.
 TEST(Pictures, TheFrontScreenAndTheStatsMatMakeTheOneBodyStateTheyShow) {
   Harness game(hub_with_man_at_state(4));
   game.frames(2);
-  EXPECT_TRUE(made(game, body_picture_name(1, 4)));
+  auto bodies = [&game] {
+    std::set<std::string> made;
+    for (const std::string& name : made_pictures(game))
+      if (name.rfind("body_", 0) == 0) made.insert(name);
+    return made;
+  };
+  EXPECT_EQ(bodies(), (std::set<std::string>{body_picture_name(0, 0), body_picture_name(1, 4)}));
   game.tap(layout::idle_man.x, layout::idle_man.y);
   game.frames(3);
-  std::set<std::string> bodies;
-  for (const std::string& name : made_pictures(game))
-    if (name.rfind("body_", 0) == 0) bodies.insert(name);
-  EXPECT_EQ(bodies, (std::set<std::string>{body_picture_name(1, 4)}));
+  EXPECT_EQ(bodies(), (std::set<std::string>{body_picture_name(0, 0), body_picture_name(1, 4)}));
 }
 
 // The loader makes the room's group for the chosen character at its body
