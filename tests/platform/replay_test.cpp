@@ -58,6 +58,31 @@ TEST(ReplayHeader, IsPlainTextAPersonCanRead) {
             "# save: coins=300\n");
 }
 
+// The date line is worked out without the C library's time zones: leap days,
+// year ends and the days before 1970 included.
+TEST(ReplayHeader, DatesItsStartInUtc) {
+  struct Case {
+    double now;
+    const char* date;
+  } cases[] = {
+      {0, "1970-01-01 00:00:00 UTC"},
+      {-0.5, "1969-12-31 12:00:00 UTC"},
+      {11016.75, "2000-02-29 18:00:00 UTC"},
+      {11017, "2000-03-01 00:00:00 UTC"},
+      {20818.999988, "2026-12-31 23:59:58 UTC"},
+      {20821.25, "2027-01-03 06:00:00 UTC"},
+      {-25567, "1900-01-01 00:00:00 UTC"},
+      {-25508, "1900-03-01 00:00:00 UTC"},
+  };
+  for (const Case& c : cases) {
+    ReplayHeader header;
+    header.now = c.now;
+    EXPECT_NE(format_replay_header(header).find(std::string("\n# date: ") + c.date + "\n"), std::string::npos)
+        << c.now << ":\n"
+        << format_replay_header(header);
+  }
+}
+
 TEST(ReplayHeader, ToleratesWhatPeopleAndOtherVersionsWrite) {
   struct Case {
     const char* what;

@@ -30,10 +30,39 @@ bool field_name(const std::string& name) {
   return true;
 }
 
+// The civil date of a day counted from 1970-01-01, as gmtime gives it.
+struct CivilDate {
+  int64_t year, month, day;
+};
+
+CivilDate civil_date(int64_t days) {
+  const int64_t z = days + 719468, era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t of_era = z - era * 146097;
+  const int64_t year_of_era = (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
+  const int64_t of_year = of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int64_t shifted_month = (5 * of_year + 2) / 153;
+  const int64_t month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+  return {year_of_era + era * 400 + (month <= 2 ? 1 : 0), month, of_year - (153 * shifted_month + 2) / 5 + 1};
+}
+
 // For the reader only: the parser skips it as a field it does not know.
 std::string calendar_text(double days) {
   double seconds = std::floor(days * 86400.0);
   if (!(std::fabs(seconds) < 1e15)) return {};
+  // Worked out here in the years of four digits: strftime first sets up the
+  // time zones, which in the page takes milliseconds of the loader's first frame.
+  const int64_t whole = static_cast<int64_t>(seconds);
+  const int64_t day = whole >= 0 ? whole / 86400 : -((-whole + 86399) / 86400);
+  const int64_t in_day = whole - day * 86400;
+  const CivilDate date = civil_date(day);
+  if (date.year >= 1000 && date.year <= 9999) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld UTC", static_cast<long long>(date.year),
+                  static_cast<long long>(date.month), static_cast<long long>(date.day),
+                  static_cast<long long>(in_day / 3600), static_cast<long long>(in_day / 60 % 60),
+                  static_cast<long long>(in_day % 60));
+    return text;
+  }
   std::time_t when = static_cast<std::time_t>(seconds);
   std::tm parts{};
   if (!gmtime_r(&when, &parts)) return {};
