@@ -163,31 +163,33 @@ void WorldBoard::forget_plays() {
   keep();
 }
 
-void WorldBoard::want_page(int game) {
-  if (game < 0 || game >= board_games || !may_send() || in_flight(Ask::read_page, game)) return;
-  BoardPage& page = pages_[game];
+void WorldBoard::want_page(int game, bool pro_gear) {
+  if (game < 0 || game >= board_games || !may_send()) return;
+  int list = game + (pro_gear ? board_games : 0);
+  if (in_flight(Ask::read_page, list)) return;
+  BoardPage& page = pages_[list];
   bool due = page.status == BoardPage::Status::idle ||
-             (page.status == BoardPage::Status::unreachable && frame_ >= page_retry_at_[game]) ||
-             (page.status == BoardPage::Status::ready && stale_[game]);
+             (page.status == BoardPage::Status::unreachable && frame_ >= page_retry_at_[list]) ||
+             (page.status == BoardPage::Status::ready && stale_[list]);
   if (!due) return;
   if (page.status != BoardPage::Status::ready) page.status = BoardPage::Status::loading;
-  stale_[game] = false;
+  stale_[list] = false;
   // The top ten, and the player's own row wherever it stands.
-  std::string board = "/api/v1/boards/" + std::to_string(game);
+  std::string board = "/api/v1/boards/" + std::to_string(game) + (pro_gear ? "?pro_gear=1&" : "?");
   BoardRequest top;
-  top.path = board + "?limit=" + std::to_string(board_top_rows);
-  start(Ask::read_page, std::move(top), game);
-  if (id_.empty() || in_flight(Ask::read_you, game)) return;
+  top.path = board + "limit=" + std::to_string(board_top_rows);
+  start(Ask::read_page, std::move(top), list);
+  if (id_.empty() || in_flight(Ask::read_you, list)) return;
   BoardRequest you;
-  you.path = board + "?around=" + id_ + "&limit=1";
-  start(Ask::read_you, std::move(you), game);
+  you.path = board + "around=" + id_ + "&limit=1";
+  start(Ask::read_you, std::move(you), list);
 }
 
 void WorldBoard::refresh_pages() { stale_.fill(true); }
 
-const BoardPage& WorldBoard::page(int game) const {
+const BoardPage& WorldBoard::page(int game, bool pro_gear) const {
   static const BoardPage none;
-  return game >= 0 && game < board_games ? pages_[game] : none;
+  return game >= 0 && game < board_games ? pages_[game + (pro_gear ? board_games : 0)] : none;
 }
 
 void WorldBoard::frame(int64_t frame) {
@@ -314,7 +316,8 @@ void WorldBoard::took_play(const Pending& pending, const BoardAnswer& answer) {
   if (accepted(answer.status) || refused(answer.status)) {
     if (accepted(answer.status)) {
       if (auto rank = JsonValue::parse(answer.body)["rank"].whole(); rank && *rank > 0) ranks_[pending.ticket] = *rank;
-      stale_[pending.game] = true;
+      // Its rank is on one of the game's two lists: both are read again.
+      stale_[pending.game] = stale_[pending.game + board_games] = true;
     }
     if (current) {
       waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),

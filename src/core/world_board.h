@@ -28,6 +28,8 @@
 namespace quillon {
 
 constexpr int board_games = 6;
+// Plays with pro gear rank on lists of their own: a page for each mini-game's.
+constexpr int board_lists = 2 * board_games;
 // The board file, beside quillon.ini, readable by its owner only.
 constexpr const char* board_file_name = "board.txt";
 constexpr unsigned board_file_mode = 0600;
@@ -96,12 +98,13 @@ class WorldBoard {
   // "Reset all progress": the waiting plays go, the identity stays.
   void forget_plays();
 
-  // The panel shows this page: read when missing, failed a while ago, or
-  // older than a play the board took since.
-  void want_page(int game);
+  // The panel shows this page (the mini-game's list of plays with pro gear, or
+  // of the others): read when missing, failed a while ago, or older than a play
+  // the board took since.
+  void want_page(int game, bool pro_gear = false);
   // Each page read again, quietly, the next time it is wanted.
   void refresh_pages();
-  const BoardPage& page(int game) const;
+  const BoardPage& page(int game, bool pro_gear = false) const;
 
   // Before every game frame: takes the answers, starts what is due.
   void frame(int64_t frame);
@@ -115,7 +118,7 @@ class WorldBoard {
   enum class Ask { make_player, rename, send_play, read_page, read_you };
   struct Pending {
     Ask ask;
-    int game = 0;
+    int game = 0;  // of a page read: the list, game + board_games for pro gear
     uint64_t ticket = 0;
   };
 
@@ -146,9 +149,9 @@ class WorldBoard {
   std::map<uint64_t, long long> ranks_;
 
   std::map<uint64_t, Pending> pending_;
-  std::array<BoardPage, board_games> pages_{};
-  std::array<bool, board_games> stale_{};
-  std::array<int64_t, board_games> page_retry_at_{};
+  std::array<BoardPage, board_lists> pages_{};
+  std::array<bool, board_lists> stale_{};
+  std::array<int64_t, board_lists> page_retry_at_{};
   int64_t frame_ = 0;
   int64_t player_retry_at_ = 0, play_retry_at_ = 0;
   bool was_online_ = true;

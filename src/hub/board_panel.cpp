@@ -7,13 +7,13 @@ namespace quillon {
 
 namespace {
 
-constexpr double title_dy = -322, arrow_dx = 212, arrow_size = 96;
+constexpr double title_dy = -322, subtitle_dy = -282, arrow_dx = 212, arrow_size = 96;
 constexpr double first_row = -236, row_gap = 40;
 constexpr double rank_dx = -206, name_dx = -186, value_dx = 150, grade_dx = 182, pro_dx = 230;
 constexpr double own_dy = 184, notes_dy = -120, note_gap = 34;
 constexpr double name_dy = 276, redraw_dx = 222, switch_dy = 362;
 constexpr double text_width = 500;
-constexpr double row_text = 18, note_text = 19, own_text = 21;
+constexpr double row_text = 18, note_text = 19, own_text = 21, subtitle_text = 16;
 
 constexpr const char* offline_line = "Offline: your best plays go to the board when you are back";
 
@@ -66,7 +66,9 @@ void board_panel::on_step() {
   HubCard::on_step();
   if (opening && is_open() && board().exists() && board().choice() == BoardChoice::unasked)
     engine().create<board_opt_in>(x, y);
-  if (is_open()) board().want_page(page_);
+  // Turned off on a page of pro gear: the same game's own bests.
+  if (page_ >= page_count()) page_ = game();
+  if (is_open()) board().want_page(game(), pro_gear_page());
 }
 
 bool board_panel::sending() const { return board().exists() && board().choice() == BoardChoice::yes; }
@@ -77,7 +79,7 @@ void board_panel::on_button(int action) {
       if (page_ > 0) --page_;
       break;
     case forward:
-      if (page_ + 1 < static_cast<int>(sources_.size())) ++page_;
+      if (page_ + 1 < page_count()) ++page_;
       break;
     case close_panel:
       close();
@@ -99,7 +101,7 @@ bool board_panel::button_live(int action) const {
     case back:
       return page_ > 0;
     case forward:
-      return page_ + 1 < static_cast<int>(sources_.size());
+      return page_ + 1 < page_count();
     case switch_sending:
       return world.exists();
     case redraw:
@@ -109,12 +111,14 @@ bool board_panel::button_live(int action) const {
   }
 }
 
-std::string board_panel::title() const {
-  return page_ < static_cast<int>(sources_.size()) ? sources_[page_].title : std::string();
-}
+bool board_panel::pro_gear_page() const { return page_ >= games(); }
+
+std::string board_panel::title() const { return games() > 0 ? sources_[game()].title : std::string(); }
+
+std::string board_panel::subtitle() const { return pro_gear_page() ? "Plays with pro gear" : ""; }
 
 std::string board_panel::value_text(long long value) const {
-  bool timed = page_ < static_cast<int>(sources_.size()) && sources_[page_].is_time;
+  bool timed = games() > 0 && sources_[game()].is_time;
   if (!timed) return string_commas(static_cast<double>(value)) + " points";
   return string_prepend(static_cast<double>(value / 100)) + "\"" + string_prepend(static_cast<double>(value % 100));
 }
@@ -122,7 +126,7 @@ std::string board_panel::value_text(long long value) const {
 std::vector<std::string> board_panel::rows() const {
   std::vector<std::string> lines;
   if (!sending() || !board().online()) return lines;
-  const BoardPage& page = board().page(page_);
+  const BoardPage& page = board().page(game(), pro_gear_page());
   if (page.status != BoardPage::Status::ready) return lines;
   for (const BoardEntry& entry : page.top) {
     std::string line = std::to_string(entry.rank) + "  " + entry.name + "  " + value_text(entry.value) + "  " +
@@ -136,12 +140,12 @@ std::vector<std::string> board_panel::rows() const {
 std::string board_panel::own_line() const {
   WorldBoard& world = board();
   if (!sending()) {
-    std::string best = page_ < static_cast<int>(own_bests_.size()) ? own_bests_[page_] : "-";
+    std::string best = game() < static_cast<int>(own_bests_.size()) ? own_bests_[game()] : "-";
     if (best == "-") return "No record of your own yet";
-    bool timed = page_ < static_cast<int>(sources_.size()) && sources_[page_].is_time;
+    bool timed = games() > 0 && sources_[game()].is_time;
     return "Your best: " + best + (timed ? "" : " points");
   }
-  const BoardPage& page = world.page(page_);
+  const BoardPage& page = world.page(game(), pro_gear_page());
   if (!world.online() || page.status != BoardPage::Status::ready) return {};
   if (!page.you) return world.joined() && !page.you_known ? "" : "You are not on this board yet";
   return "You: #" + string_commas(static_cast<double>(page.you->rank)) + ", " + value_text(page.you->value);
@@ -152,7 +156,7 @@ std::vector<std::string> board_panel::notes() const {
   if (!world.exists()) return {"There is no world board for this game here,", "so these are your own bests"};
   if (!sending()) return {"The world board is off:", "these are your own bests"};
   if (!world.online()) return {offline_line};
-  const BoardPage& page = world.page(page_);
+  const BoardPage& page = world.page(game(), pro_gear_page());
   switch (page.status) {
     case BoardPage::Status::idle:
     case BoardPage::Status::loading:
@@ -177,6 +181,8 @@ std::string board_panel::name_line() const {
 void board_panel::draw_content(double scale) {
   using Align = TextStyle::Align;
   draw_line(0, title_dy, title(), 30, Face::display, palette::brown_text, Align::center, scale);
+  if (pro_gear_page())
+    draw_line(0, subtitle_dy, subtitle(), subtitle_text, Face::plain, palette::brown_text, Align::center, scale);
 
   // Notes are wrapped to the panel's width at word boundaries.
   std::vector<std::string> lines;
@@ -204,7 +210,7 @@ void board_panel::draw_content(double scale) {
               Align::center, scale);
 
   if (sending()) {
-    const BoardPage& page = board().page(page_);
+    const BoardPage& page = board().page(game(), pro_gear_page());
     if (page.status == BoardPage::Status::ready && board().online()) {
       for (size_t i = 0; i < page.top.size(); ++i) {
         const BoardEntry& entry = page.top[i];

@@ -1,7 +1,8 @@
 #pragma once
 // The world board's panel, opened by the front screen's leaderboard button:
 // one page per mini-game, paged with arrows, each with the top ten of that
-// board and the player's own row; the switch that says whether the game may
+// board and the player's own row, then (while the game sends) one per
+// mini-game of the plays with pro gear, which rank on lists of their own; the switch that says whether the game may
 // send, and the made-up name with a button that draws another. While the
 // switch is off the pages show the player's own bests from the save. The
 // first open puts the opt-in card over it: what is sent, what is not, Yes
@@ -23,8 +24,10 @@ class board_panel : public HubCard {
   void on_step() override;
 
   int page() const { return page_; }
+  bool pro_gear_page() const;
   // What the page says now, line by line, as drawn (tests read these).
   std::string title() const;
+  std::string subtitle() const;           // "Plays with pro gear" on their pages
   std::vector<std::string> rows() const;  // "1  Brave Otter 12  41 points  A", pro gear adds "  PRO"
   std::string own_line() const;           // "You: #123, 41 points", or the state of the board
   std::vector<std::string> notes() const;
@@ -38,6 +41,9 @@ class board_panel : public HubCard {
 
  private:
   bool sending() const;
+  int games() const { return static_cast<int>(sources_.size()); }
+  int game() const { return games() > 0 ? page_ % games() : 0; }
+  int page_count() const { return sending() ? 2 * games() : games(); }
   std::string value_text(long long value) const;
   std::vector<RecordSource> sources_;
   std::vector<std::string> own_bests_;

@@ -163,11 +163,58 @@ TEST(BoardPanel, YesShowsEachPageWithItsTopTenAndThePlayersOwnRow) {
   game.frames(5);
   EXPECT_EQ(game.engine().count<board_panel>(), 1);
   EXPECT_EQ(panel.page(), 2);
-  for (int i = 0; i < 8; ++i) press<board_panel>(game, forward_arrow);
+  // The last page is the dumbbell's with pro gear, after each mini-game's own.
+  for (int i = 0; i < 12; ++i) press<board_panel>(game, forward_arrow);
+  EXPECT_EQ(panel.page(), 11);
   EXPECT_EQ(panel.title(), "Dumbbell");
-  for (int i = 0; i < 8; ++i) press<board_panel>(game, back_arrow);
+  EXPECT_EQ(panel.subtitle(), "Plays with pro gear");
+  for (int i = 0; i < 12; ++i) press<board_panel>(game, back_arrow);
   EXPECT_EQ(panel.page(), 0);
   EXPECT_EQ(board.count(Method::post, "/api/v1/plays"), 0) << "no play was made";
+}
+
+TEST(BoardPanel, PlaysWithProGearHaveAPageOfTheirOwnForEachMiniGame) {
+  FixtureBoard board;
+  board.hold(true);
+  Harness game(with_board(board));
+  board_panel& panel = open_and_join(game, board);
+  // A later rule wins: every other list is empty.
+  board.respond(Method::get, "/api/v1/boards/", 200, R"({"rows":[],"you":null})");
+  board.respond(Method::get, "/api/v1/boards/4?pro_gear=1&limit", 200,
+                R"({"rows":[)" + row(1, "Calm Newt 07", 88, 'S', true) + "," +
+                    row(2, "Brave Otter 12", 61, 'A', true, "p-1") + "]}");
+  board.respond(Method::get, "/api/v1/boards/4?pro_gear=1&around", 200,
+                R"({"you":)" + row(2, "Brave Otter 12", 61, 'A', true, "p-1") + "}");
+  board.hold(false);
+  game.frames(3);
+  EXPECT_EQ(panel.subtitle(), "") << "each mini-game's own list first";
+
+  for (int i = 0; i < 6; ++i) press<board_panel>(game, forward_arrow);
+  game.frames(3);
+  EXPECT_EQ(panel.page(), 6);
+  EXPECT_TRUE(panel.pro_gear_page());
+  EXPECT_EQ(panel.title(), "Jump Rope");
+  EXPECT_EQ(panel.subtitle(), "Plays with pro gear");
+  EXPECT_EQ(panel.notes(), (std::vector<std::string>{"No plays on this board yet"}));
+  EXPECT_EQ(panel.own_line(), "You are not on this board yet");
+  EXPECT_EQ(board.requests().back().request.path, "/api/v1/boards/0?pro_gear=1&around=p-1&limit=1");
+
+  for (int i = 0; i < 4; ++i) press<board_panel>(game, forward_arrow);
+  game.frames(3);
+  EXPECT_EQ(panel.title(), "Stepper");
+  EXPECT_EQ(panel.rows(),
+            (std::vector<std::string>{"1  Calm Newt 07  88 points  S  PRO", "2  Brave Otter 12  61 points  A  PRO"}));
+  EXPECT_EQ(panel.own_line(), "You: #2, 61 points");
+
+  // Turned off, the pages of pro gear go: the panel stays on the stepper, with the own best.
+  press<board_panel>(game, board_switch);
+  game.frames(2);
+  EXPECT_EQ(panel.page(), 4);
+  EXPECT_FALSE(panel.pro_gear_page());
+  EXPECT_EQ(panel.title(), "Stepper");
+  EXPECT_EQ(panel.own_line(), "No record of your own yet");
+  for (int i = 0; i < 4; ++i) press<board_panel>(game, forward_arrow);
+  EXPECT_EQ(panel.page(), 5) << "six pages while nothing is sent";
 }
 
 TEST(BoardPanel, SaysWhenItIsOfflineOrTheBoardIsUnreachableAndTriesAgain) {
