@@ -7,10 +7,18 @@
 // BM_compose_part times each part of our frame alone, on the frame the parts
 // before it left. A second benchmark rasterizes a batch of vector pictures the
 // size of the game's art.
+//
+//   bench_compose --counting   only composes our frame, 100 times after 10, with
+//                              callgrind counting just those: under
+//                              valgrind --tool=callgrind --instr-atstart=no
+//                              its "Collected" figure over 100 is the
+//                              instructions per frame, which a busy machine
+//                              does not move
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -374,10 +382,22 @@ void print_summary() {
   if (const char* dir = std::getenv("QUILLON_COMPOSE_PNG_DIR")) write_frames(dir, r, sdl, cairo);
 }
 
+int count_instructions() {
+  Assets& a = assets();
+  Renderer r(screen_w, screen_h);
+  for (int i = 0; i < 10; ++i) compose_ours(r, a, a.text);
+  CALLGRIND_ZERO_STATS;
+  CALLGRIND_START_INSTRUMENTATION;
+  for (int i = 0; i < 100; ++i) compose_ours(r, a, a.text);
+  CALLGRIND_STOP_INSTRUMENTATION;
+  return 0;
+}
+
 }  // namespace
 }  // namespace quillon
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--counting") return quillon::count_instructions();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

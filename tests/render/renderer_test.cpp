@@ -167,6 +167,64 @@ TEST(Sprite, ScaledAndRotatedDrawsKeepTheirOriginAndSize) {
   EXPECT_NEAR(coverage, 60 * 20, 60 * 20 * 0.01);
 }
 
+// A picture like the game's: noise inside a transparent margin, with a flat
+// patch, so that the kernels take their clear, flat and blended paths.
+Image figure_like(int w, int h, uint32_t seed) {
+  Image image = noise(w, h, seed);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int dx = x - w / 2, dy = y - h / 2;
+      if (dx * dx * h * h + dy * dy * w * w > w * w * h * h / 5) image.at(x, y) = 0;
+      if (x > w / 3 && x < w / 2 && y > h / 4 && y < h / 2) image.at(x, y) = pack(40, 90, 200, 255);
+    }
+  }
+  return image;
+}
+
+// Each way of sampling a sprite gives the pixels it gave when these hashes were
+// recorded, with the widest vectors this machine has and with the narrower ones.
+TEST(Sprite, SampledDrawsKeepTheirPixels) {
+  struct Case {
+    const char* name;
+    double xscale, yscale, angle, alpha;
+    Rgba tint;
+    double x, y;
+    uint64_t hash;
+  };
+  const Case cases[] = {
+      {"shrunk past two texels a pixel", 0.4, 0.4, 0, 1, white, 75.3, 55.6, 0x5dcd14e38218b7d1ull},
+      {"shrunk", 0.7, 0.7, 0, 1, white, 75.3, 55.6, 0x479117b20064feccull},
+      {"unscaled between pixels", 1, 1, 0, 1, white, 75.25, 55.75, 0x7da378fa7eeddf6cull},
+      {"grown", 1.7, 1.7, 0, 1, white, 74.9, 55.2, 0xe186f92ae1312400ull},
+      {"grown past the edges", 3.1, 2.3, 0, 1, white, 70.1, 52.4, 0x3039d5647a2463bfull},
+      {"mirrored", -1.3, 1.3, 0, 1, white, 75.3, 55.6, 0xb1828ee8cfe4863bull},
+      {"translucent", 0.9, 0.9, 0, 0.5, white, 75.3, 55.6, 0xe8e3f29cd824c8efull},
+      {"turned", 1, 1, 33, 1, white, 75.3, 55.6, 0x0951843c11bde4a9ull},
+      {"turned, shrunk, translucent", 0.6, 0.6, -125, 0.6, white, 75.3, 55.6, 0x1d46f549bfb7f715ull},
+      {"turned and grown", 2.2, 2.2, 200, 1, white, 75.3, 55.6, 0x5911feb2934a09fcull},
+      {"turned and tinted", 1.3, 1.3, 10, 1, rgb(0xFF8040), 75.3, 55.6, 0xd4b8d3db3e39539cull},
+      {"copied at whole pixels", 1, 1, 0, 0.8, white, 40, 30, 0x5b426a137392ec17ull},
+  };
+  const Image ground = noise(150, 110, 21), picture = figure_like(61, 47, 22);
+  for (bool wide : {true, false}) {
+    pixel::allow_wide_vectors(wide);
+    for (const Case& c : cases) {
+      Renderer r(ground.width, ground.height);
+      r.draw_image(ground, 0, 0);
+      DrawParams p;
+      p.xscale = c.xscale;
+      p.yscale = c.yscale;
+      p.angle = c.angle;
+      p.alpha = c.alpha;
+      p.tint = c.tint;
+      r.draw_image_part(picture, 0, 0, picture.width, picture.height, 30.5, 23.5, c.x, c.y, p);
+      EXPECT_EQ(image_hash(r.framebuffer()), c.hash)
+          << c.name << (wide ? "" : ", narrow vectors") << std::hex << " 0x" << image_hash(r.framebuffer());
+    }
+  }
+  pixel::allow_wide_vectors(true);
+}
+
 TEST(Sprite, RasterScaleIsUndoneWhenDrawing) {
   SpriteBank bank;
   PictureDecl d;

@@ -7,6 +7,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// 256-bit vectors are taken when the processor has them, on x86-64 builds of gcc and clang.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(QUILLON_NO_WIDE)
+#define QUILLON_WIDE 1
+#include <immintrin.h>
+
+#include <atomic>
+#endif
 
 namespace quillon::pixel {
 
@@ -130,6 +137,109 @@ inline bool clear4(__m128i s) { return _mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_s
 }  // namespace sse
 #endif
 
+#if defined(QUILLON_WIDE)
+// Eight pixels at a time where the processor has 256-bit integer vectors (a
+// choice made once, at run time): the same lane arithmetic as sse, each
+// 128-bit half of a register doing what one sse register does.
+#define QUILLON_WIDE_CODE __attribute__((target("avx2")))
+inline bool processor_has_wide_vectors() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+inline std::atomic<bool>& wide_vectors_allowed() {
+  static std::atomic<bool> allowed{true};
+  return allowed;
+}
+inline bool wide_vectors() {
+  return processor_has_wide_vectors() && wide_vectors_allowed().load(std::memory_order_relaxed);
+}
+namespace avx {
+
+QUILLON_WIDE_CODE inline __m256i load(const uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+QUILLON_WIDE_CODE inline void store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+QUILLON_WIDE_CODE inline __m256i div255(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+QUILLON_WIDE_CODE inline __m256i alphas(__m256i v) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+}
+QUILLON_WIDE_CODE inline __m256i over(__m256i d, __m256i s) {
+  return _mm256_add_epi16(s, div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alphas(s)))));
+}
+QUILLON_WIDE_CODE inline __m256i over8(__m256i d, __m256i s) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i lo = over(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
+  __m256i hi = over(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
+  return _mm256_packus_epi16(lo, hi);
+}
+QUILLON_WIDE_CODE inline __m256i scale256_8(__m256i s, uint32_t m) {
+  const __m256i zero = _mm256_setzero_si256(), mm = _mm256_set1_epi16(short(m)), half = _mm256_set1_epi16(128);
+  __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), mm), half), 8);
+  __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), mm), half), 8);
+  return _mm256_packus_epi16(lo, hi);
+}
+QUILLON_WIDE_CODE inline bool opaque8(__m256i s) {
+  return (uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(s, _mm256_set1_epi8(-1)))) & 0x88888888u) == 0x88888888u;
+}
+QUILLON_WIDE_CODE inline bool clear8(__m256i s) { return _mm256_testz_si256(s, s); }
+
+// One colour over n pixels, eight at a time as blend_fill does four; returns how many it did.
+QUILLON_WIDE_CODE inline int blend_fill(uint32_t* dst, int n, uint32_t src) {
+  const __m256i low_bytes = _mm256_set1_epi16(0x00FF), k = _mm256_set1_epi16(short(255 - (src >> 24))),
+                s = _mm256_set1_epi32(int(src));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i d = load(dst + i);
+    __m256i even = div255(_mm256_mullo_epi16(_mm256_and_si256(d, low_bytes), k));
+    __m256i odd = div255(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), k));
+    store(dst + i, _mm256_adds_epu8(_mm256_or_si256(even, _mm256_slli_epi16(odd, 8)), s));
+  }
+  return i;
+}
+
+QUILLON_WIDE_CODE inline int blend_row(uint32_t* dst, const uint32_t* src, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = load(src + i);
+    if (clear8(s)) continue;
+    store(dst + i, opaque8(s) ? s : over8(load(dst + i), s));
+  }
+  return i;
+}
+
+QUILLON_WIDE_CODE inline int lerp_row(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
+  const __m256i zero = _mm256_setzero_si256(), wa = _mm256_set1_epi16(short(256 - w)), wb = _mm256_set1_epi16(short(w)),
+                half = _mm256_set1_epi16(128);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i x = load(a + i), y = load(b + i);
+    __m256i lo =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), wa),
+                                                            _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), wb)),
+                                           half),
+                          8);
+    __m256i hi =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), wa),
+                                                            _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), wb)),
+                                           half),
+                          8);
+    store(out + i, _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+}  // namespace avx
+#endif
+
+// Tests turn the wide kernels off to see that the narrower ones give the same bits.
+inline void allow_wide_vectors([[maybe_unused]] bool on) {
+#if defined(QUILLON_WIDE)
+  wide_vectors_allowed().store(on, std::memory_order_relaxed);
+#endif
+}
+
 // Every alpha 255.
 inline bool opaque_row(const uint32_t* p, int n) {
   uint32_t all = 0xFFFFFFFFu;
@@ -152,6 +262,9 @@ inline bool opaque_row(const uint32_t* p, int n) {
 // dst[i] = src[i] over dst[i].
 inline void blend_row(uint32_t* dst, const uint32_t* src, int n) {
   int i = 0;
+#if defined(QUILLON_WIDE)
+  if (wide_vectors()) i = avx::blend_row(dst, src, n);
+#endif
 #if defined(__SSE2__)
   for (; i + 4 <= n; i += 4) {
     __m128i s = sse::load(src + i);
@@ -196,6 +309,9 @@ inline void blend_row_multiplied(uint32_t* dst, const uint32_t* src, int n, uint
 // One colour over a row.
 inline void blend_fill(uint32_t* dst, int n, uint32_t src) {
   int i = 0;
+#if defined(QUILLON_WIDE)
+  if (wide_vectors()) i = avx::blend_fill(dst, n, src);
+#endif
 #if defined(__SSE2__)
   // The channels stay in place, odd and even bytes apart in 16-bit lanes;
   // adding the colour with unsigned saturation is the 16-bit sum packed.
@@ -214,6 +330,9 @@ inline void blend_fill(uint32_t* dst, int n, uint32_t src) {
 // out[i] = lerp(a[i], b[i], w) as in lerp().
 inline void lerp_row(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
   int i = 0;
+#if defined(QUILLON_WIDE)
+  if (wide_vectors()) i = avx::lerp_row(out, a, b, n, w);
+#endif
 #if defined(__SSE2__)
   for (; i + 4 <= n; i += 4) sse::store(out + i, sse::lerp4(sse::load(a + i), sse::load(b + i), w));
 #endif

@@ -191,7 +191,13 @@ struct Sampler {
   }
   uint32_t checked(int64_t fu, int64_t fv) const {
     int64_t i = whole(fu), j = whole(fv);
-    uint32_t p00 = texel(i, j), p10 = texel(i + 1, j), p01 = texel(i, j + 1), p11 = texel(i + 1, j + 1);
+    uint32_t p00, p10, p01, p11;
+    if (uint64_t(i) < uint64_t(w - 1) && uint64_t(j) < uint64_t(h - 1)) {
+      const uint32_t* p = base + j * stride + i;
+      p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
+    } else {
+      p00 = texel(i, j), p10 = texel(i + 1, j), p01 = texel(i, j + 1), p11 = texel(i + 1, j + 1);
+    }
     // Around a sprite's border mostly nothing is there.
     if ((p00 | p10 | p01 | p11) == 0) return 0;
     return bilinear(p00, p10, p01, p11, weight(fu), weight(fv));
@@ -338,11 +344,133 @@ inline void blend4(uint32_t* d, __m128i c, const Tint& tint) {
   sse::store(d, sse::opaque4(c) ? c : sse::over4(sse::load(d), c));
 }
 
+#if defined(QUILLON_WIDE)
+// The same kernels eight pixels at a time, for processors that have them:
+// pixels 0, 1 | 4, 5 in one register and 2, 3 | 6, 7 in another, so that
+// packing the two gives 0..7 in order.
+namespace wide {
+
+namespace avx = pixel::avx;
+
+QUILLON_WIDE_CODE inline __m256i fractions(int64_t f, int64_t df) {
+  auto low = [](int64_t v) { return int32_t(uint32_t(uint64_t(v))); };
+  return _mm256_set_epi32(low(f + 7 * df), low(f + 6 * df), low(f + 5 * df), low(f + 4 * df), low(f + 3 * df),
+                          low(f + 2 * df), low(f + df), low(f));
+}
+
+QUILLON_WIDE_CODE inline void weight_pairs(__m256i w32, __m256i& w_a, __m256i& w_b) {
+  __m256i lo = _mm256_unpacklo_epi32(w32, w32), hi = _mm256_unpackhi_epi32(w32, w32);
+  w_a = _mm256_or_si256(lo, _mm256_slli_epi32(lo, 16));
+  w_b = _mm256_or_si256(hi, _mm256_slli_epi32(hi, 16));
+}
+
+QUILLON_WIDE_CODE inline __m256i lerp16(__m256i a, __m256i b, __m256i w) {
+  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(b, w)),
+                       half),
+      8);
+}
+
+// Pairs of pixels (see quads::pair_of) side by side: a in the low half, b in the high.
+QUILLON_WIDE_CODE inline __m256i halves(__m128i a, __m128i b) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+}
+
+QUILLON_WIDE_CODE inline __m256i across(__m256i texels, __m256i wx) {
+  const __m256i zero = _mm256_setzero_si256();
+  return lerp16(_mm256_unpacklo_epi8(texels, zero), _mm256_unpackhi_epi8(texels, zero), wx);
+}
+
+// Down first, then across, as bilinear() does.
+QUILLON_WIDE_CODE inline __m256i two(__m256i top, __m256i bottom, __m256i wy, __m256i wx) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i left = lerp16(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero), wy);
+  __m256i right = lerp16(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero), wy);
+  return lerp16(left, right, wx);
+}
+
+template <Tint::Mode Mode>
+QUILLON_WIDE_CODE inline void blend8(uint32_t* d, __m256i c, const Tint& tint) {
+  if constexpr (Mode == Tint::Mode::uniform) c = avx::scale256_8(c, tint.m256);
+  avx::store(d, avx::opaque8(c) ? c : avx::over8(avx::load(d), c));
+}
+
+template <Tint::Mode Mode>
+QUILLON_WIDE_CODE int sample(uint32_t* d, int n, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv, const Sampler& s,
+                             const Tint& tint) {
+  const int64_t stride = s.stride;
+  const __m256i step_u = _mm256_set1_epi32(int32_t(uint32_t(uint64_t(8 * dfu)))),
+                step_v = _mm256_set1_epi32(int32_t(uint32_t(uint64_t(8 * dfv))));
+  __m256i frac_u = fractions(fu, dfu), frac_v = fractions(fv, dfv);
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const uint32_t* p[8];
+    for (int j = 0; j < 8; ++j, fu += dfu, fv += dfv) p[j] = s.base + whole(fv) * stride + whole(fu);
+    __m256i top_a = halves(quads::pair_of(p[0], p[1]), quads::pair_of(p[4], p[5]));
+    __m256i top_b = halves(quads::pair_of(p[2], p[3]), quads::pair_of(p[6], p[7]));
+    __m256i bottom_a =
+        halves(quads::pair_of(p[0] + stride, p[1] + stride), quads::pair_of(p[4] + stride, p[5] + stride));
+    __m256i bottom_b =
+        halves(quads::pair_of(p[2] + stride, p[3] + stride), quads::pair_of(p[6] + stride, p[7] + stride));
+    __m256i wx32 = _mm256_srli_epi32(frac_u, 24), wy32 = _mm256_srli_epi32(frac_v, 24);
+    frac_u = _mm256_add_epi32(frac_u, step_u);
+    frac_v = _mm256_add_epi32(frac_v, step_v);
+    if (avx::clear8(_mm256_or_si256(_mm256_or_si256(top_a, top_b), _mm256_or_si256(bottom_a, bottom_b)))) continue;
+    __m256i wx_a, wx_b, wy_a, wy_b;
+    weight_pairs(wx32, wx_a, wx_b);
+    weight_pairs(wy32, wy_a, wy_b);
+    blend8<Mode>(d + k, _mm256_packus_epi16(two(top_a, bottom_a, wy_a, wx_a), two(top_b, bottom_b, wy_b, wx_b)), tint);
+  }
+  return k;
+}
+
+template <Tint::Mode Mode>
+QUILLON_WIDE_CODE int sample_across(uint32_t* d, int n, int64_t fu, int64_t dfu, const uint32_t* row, int64_t first,
+                                    const Tint& tint) {
+  const __m256i step_u = _mm256_set1_epi32(int32_t(uint32_t(uint64_t(8 * dfu))));
+  __m256i frac_u = fractions(fu, dfu);
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const uint32_t* p[8];
+    for (int j = 0; j < 8; ++j, fu += dfu) p[j] = row + (whole(fu) - first);
+    __m256i texels_a = halves(quads::pair_of(p[0], p[1]), quads::pair_of(p[4], p[5]));
+    __m256i texels_b = halves(quads::pair_of(p[2], p[3]), quads::pair_of(p[6], p[7]));
+    __m256i wx32 = _mm256_srli_epi32(frac_u, 24);
+    frac_u = _mm256_add_epi32(frac_u, step_u);
+    if (avx::clear8(_mm256_or_si256(texels_a, texels_b))) continue;
+    __m256i wx_a, wx_b;
+    weight_pairs(wx32, wx_a, wx_b);
+    blend8<Mode>(d + k, _mm256_packus_epi16(across(texels_a, wx_a), across(texels_b, wx_b)), tint);
+  }
+  return k;
+}
+
+// Steps lo up and hi down by whole eights of texels that are clear on both rows, within [lo, hi].
+QUILLON_WIDE_CODE inline bool clear8(const uint32_t* a, const uint32_t* b) {
+  return avx::clear8(_mm256_or_si256(avx::load(a), avx::load(b)));
+}
+QUILLON_WIDE_CODE inline void skip_clear(const uint32_t* top, const uint32_t* bottom, int64_t& lo, int64_t& hi) {
+  while (lo + 7 <= hi && clear8(top + lo, bottom + lo)) lo += 8;
+  while (hi - 7 >= lo && clear8(top + hi - 7, bottom + hi - 7)) hi -= 8;
+}
+
+}  // namespace wide
+#endif
+
 // The inner run sampled and blended four pixels at a time, straight into the
 // target, with no branch per pixel: the same arithmetic as bilinear(), lane
 // by lane. Returns how many pixels it did (a multiple of four).
 template <Tint::Mode Mode, bool Level>
 int sample(uint32_t* d, int n, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv, const Sampler& s, const Tint& tint) {
+#if defined(QUILLON_WIDE)
+  if constexpr (!Level) {
+    if (pixel::wide_vectors() && n >= 8) {
+      int done = wide::sample<Mode>(d, n, fu, fv, dfu, dfv, s, tint);
+      return done + sample<Mode, Level>(d + done, n - done, fu + done * dfu, fv + done * dfv, dfu, dfv, s, tint);
+    }
+  }
+#endif
   const int64_t stride = s.stride;
   const __m128i zero = _mm_setzero_si128(), step_u = fraction_step(dfu), step_v = fraction_step(dfv);
   __m128i frac_u = fractions(fu, dfu), frac_v = fractions(fv, dfv);
@@ -383,6 +511,12 @@ int sample(uint32_t* d, int n, int64_t fu, int64_t fv, int64_t dfu, int64_t dfv,
 // The same along one row already blended down (texel i of the image at row[i - first]).
 template <Tint::Mode Mode>
 int sample_across(uint32_t* d, int n, int64_t fu, int64_t dfu, const uint32_t* row, int64_t first, const Tint& tint) {
+#if defined(QUILLON_WIDE)
+  if (pixel::wide_vectors() && n >= 8) {
+    int done = wide::sample_across<Mode>(d, n, fu, dfu, row, first, tint);
+    return done + sample_across<Mode>(d + done, n - done, fu + done * dfu, dfu, row, first, tint);
+  }
+#endif
   const __m128i step_u = fraction_step(dfu);
   __m128i frac_u = fractions(fu, dfu);
   int k = 0;
@@ -405,10 +539,13 @@ inline bool visible_span(const uint32_t* top, const uint32_t* bottom, int64_t co
   auto clear_at = [&](int64_t i) { return (top[i] | bottom[i]) == 0; };
   auto clear_quad = [&](int64_t i) { return sse::clear4(_mm_or_si128(sse::load(top + i), sse::load(bottom + i))); };
   lo = 0;
-  while (lo + 4 <= count && clear_quad(lo)) lo += 4;
-  while (lo < count && clear_at(lo)) ++lo;
-  if (lo == count) return false;
   hi = count - 1;
+#if defined(QUILLON_WIDE)
+  if (pixel::wide_vectors()) wide::skip_clear(top, bottom, lo, hi);
+#endif
+  while (lo + 3 <= hi && clear_quad(lo)) lo += 4;
+  while (lo <= hi && clear_at(lo)) ++lo;
+  if (lo > hi) return false;
   while (hi - 3 > lo && clear_quad(hi - 3)) hi -= 4;
   while (clear_at(hi)) --hi;
   return true;
