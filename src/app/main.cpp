@@ -1,5 +1,10 @@
 // The desktop binary: the game in a window, the headless tool of tests, bots
 // and bug reports (app/headless_run.h), and the art and sound sheets.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -29,6 +34,35 @@ constexpr int picture_threads = 2;
 int fail(const std::string& message) {
   std::cerr << "quillon: " << message << "\n";
   return 2;
+}
+
+// The window's game is made while the window opens (on another thread); the hub's pictures
+// and the sounds are made beside the splash's frames.
+Engine& new_window_game(std::unique_ptr<Game>& game, GameOptions options) {
+  game = std::make_unique<Game>(std::move(options));
+  game->engine().make_behind_frames(true);
+  return game->engine();
+}
+
+// QUILLON_FIRST_PRESENT set: one line on standard error when the window first shows a
+// frame, for bench/window_start.py to time the start from exec.
+void report_first_present(int64_t frames) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto cpu_ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  auto now = std::chrono::steady_clock::now().time_since_epoch();  // the clock's start is the machine's
+  std::fprintf(stderr, "first present: frames=%lld monotonic_ms=%.3f cpu_ms=%.1f peak_rss_mb=%.1f\n",
+               static_cast<long long>(frames), std::chrono::duration<double, std::milli>(now).count(),
+               cpu_ms(usage.ru_utime) + cpu_ms(usage.ru_stime), usage.ru_maxrss / 1024.0);
+}
+
+WindowOptions window_options(const CommandLine& line) {
+  WindowOptions window;
+  window.max_frames = line.frames;
+  if (line.screenshot) window.screenshot = *line.screenshot;
+  window.workshop_threads = picture_threads;
+  if (std::getenv("QUILLON_FIRST_PRESENT")) window.on_first_present = report_first_present;
+  return window;
 }
 
 int make_art_sheet(const std::string& path) {
@@ -83,16 +117,12 @@ int watch(const CommandLine& line, GameOptions options) {
   std::optional<int64_t> length = script->length();
   if (length && *length > max_replay_frames) return fail(path + " lasts longer than a day of play");
   set_headless_start(options, line, script->header());
-  Game game(std::move(options));
-  game.engine().make_behind_frames(true);
-  game.engine().workshop().start_threads(picture_threads);
-  WindowOptions window;
+  std::unique_ptr<Game> game;
+  WindowOptions window = window_options(line);
   window.title = "Quillon: " + path;
-  window.max_frames = line.frames;
-  if (line.screenshot) window.screenshot = *line.screenshot;
   window.watched_input = [&script](int64_t frame) { return script->at(frame); };
   window.watch_frames = length ? *length : -1;
-  return run_window(game.engine(), window);
+  return run_window([&]() -> Engine& { return new_window_game(game, std::move(options)); }, window);
 }
 
 }  // namespace
@@ -140,26 +170,21 @@ int main(int argc, char** argv) {
   } else {
     options->clock = std::make_unique<SystemClock>();
   }
-  Game game(std::move(*options));
-  // The hub's pictures and the sounds are made beside the splash's frames.
-  game.engine().make_behind_frames(true);
-  game.engine().workshop().start_threads(picture_threads);
-  WindowOptions window;
-  window.max_frames = line->frames;
-  if (line->screenshot) window.screenshot = *line->screenshot;
-  window.note = [&game] { return game.save().problem(); };
+  std::unique_ptr<Game> game;
+  WindowOptions window = window_options(*line);
+  window.note = [&game] { return game->save().problem(); };
   InputRecorder recorder;
   if (recording) {
     window.on_input = [&](int64_t frame, const FrameInput& input) {
-      if (frame > 0 && frame % check_every_frames == 0) recording->write(check_state(game).line(frame));
+      if (frame > 0 && frame % check_every_frames == 0) recording->write(check_state(*game).line(frame));
       recording->write(recorder.lines(frame, input));
     };
-    window.on_end = [&] { recording->write(InputRecorder::end_line(game.engine().frame_count())); };
+    window.on_end = [&] { recording->write(InputRecorder::end_line(game->engine().frame_count())); };
   }
-  int status = run_window(game.engine(), window);
+  int status = run_window([&]() -> Engine& { return new_window_game(game, std::move(*options)); }, window);
   if (recording) {
     recording.reset();
-    std::cout << "recorded " << game.engine().frame_count() << " frames in " << *line->record_file << "\n";
+    std::cout << "recorded " << game->engine().frame_count() << " frames in " << *line->record_file << "\n";
   }
   return status;
 }

@@ -24,8 +24,15 @@ struct WindowOptions {
   // window, and the game stands still from frame `watch_frames` on, till closed.
   std::function<FrameInput(int64_t frame)> watched_input;
   int64_t watch_frames = -1;
+  // Workers that make pictures and sounds behind the frames, started once the window shows
+  // its first frame, so that they never slow its opening.
+  int workshop_threads = 0;
+  // Told once, just after the window first shows a frame, with the number of game frames run.
+  std::function<void(int64_t frames)> on_first_present;
 };
 
-int run_window(Engine& engine, const WindowOptions& options);
+// Opens the window on this thread while `make_engine` builds the game on another, then runs
+// the window till it closes. The window is shown with the game's first frame, never blank.
+int run_window(const std::function<Engine&()>& make_engine, const WindowOptions& options);
 
 }  // namespace quillon

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -51,19 +52,23 @@ Image note_picture(Text& text, const std::string& why, int width, int height) {
 
 class Desktop {
  public:
-  explicit Desktop(Engine& engine) : engine_(engine) {}
+  Desktop() = default;
   ~Desktop();
+  // Before the game is ready: the window (hidden till its first frame) and its renderer.
   bool open(const WindowOptions& options);
-  int run(const WindowOptions& options);
+  int run(Engine& engine, const WindowOptions& options);
 
  private:
+  void set_icon();
+  void first_present(const WindowOptions& options);
   void open_audio();
   void handle(const SDL_Event& event);
-  void present();
+  void upload();
+  void draw();
   void update_note(const WindowOptions& options);
   bool write_window_png(const std::string& path);
 
-  Engine& engine_;
+  Engine* engine_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -74,6 +79,7 @@ class Desktop {
   SDL_AudioDeviceID audio_ = 0;
   DesktopInput input_;
   FramePacer pacer_;
+  bool shown_ = false;
   bool quit_ = false;
 };
 
@@ -103,7 +109,7 @@ bool Desktop::open(const WindowOptions& options) {
   if (SDL_GetDesktopDisplayMode(0, &display) == 0 && display.h > 0) height = std::min(room_height, display.h * 9 / 10);
   int width = height * room_width / room_height;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) {
     std::fprintf(stderr, "quillon: cannot open a window (%s)\n", SDL_GetError());
     return false;
@@ -121,18 +127,27 @@ bool Desktop::open(const WindowOptions& options) {
     std::fprintf(stderr, "quillon: cannot make the window's picture (%s)\n", SDL_GetError());
     return false;
   }
-  SpriteId icon = engine_.sprites().find("app_icon");
-  if (icon != no_sprite) {
-    Image& pixels = const_cast<Image&>(engine_.sprites().get(icon).frames.front());
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), pixels.width, pixels.height, 32,
-                                                                  pixels.width * 4, SDL_PIXELFORMAT_RGBA32)) {
-      SDL_SetWindowIcon(window_, surface);
-      SDL_FreeSurface(surface);
-    }
-  }
-  open_audio();
   input_.set_view(letterbox(window_, renderer_, 0));
   return true;
+}
+
+void Desktop::set_icon() {
+  SpriteId icon = engine_->sprites().find("app_icon");
+  if (icon == no_sprite || engine_->sprites().get(icon).frames.empty()) return;
+  Image& pixels = const_cast<Image&>(engine_->sprites().get(icon).frames.front());
+  if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), pixels.width, pixels.height, 32,
+                                                                pixels.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
+}
+
+// What the first frame does not need waits till it is shown: the sound device (the
+// splash is silent) and the workers, which would take the cores the window's opening uses.
+void Desktop::first_present(const WindowOptions& options) {
+  if (options.on_first_present) options.on_first_present(engine_->frame_count());
+  open_audio();
+  engine_->workshop().start_threads(options.workshop_threads);
 }
 
 void Desktop::open_audio() {
@@ -143,7 +158,7 @@ void Desktop::open_audio() {
   want.channels = 2;
   want.samples = 1024;
   want.callback = mix_callback;
-  want.userdata = &engine_.mixer();
+  want.userdata = &engine_->mixer();
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio_) SDL_PauseAudioDevice(audio_, 0);
 }
@@ -196,9 +211,13 @@ void Desktop::update_note(const WindowOptions& options) {
   note_rect_ = {0, 0, picture.width, picture.height};
 }
 
-void Desktop::present() {
-  const Image& frame = std::as_const(engine_.renderer()).framebuffer();
+void Desktop::upload() {
+  const Image& frame = std::as_const(engine_->renderer()).framebuffer();
   SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
+}
+
+// Every present draws anew: what the back buffer held is undefined after the last one.
+void Desktop::draw() {
   SDL_SetRenderDrawColor(renderer_, 0x3B, 0x24, 0x18, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &input_.view().destination);
@@ -213,7 +232,9 @@ bool Desktop::write_window_png(const std::string& path) {
   return write_png(path, shot);
 }
 
-int Desktop::run(const WindowOptions& options) {
+int Desktop::run(Engine& engine, const WindowOptions& options) {
+  engine_ = &engine;
+  set_icon();
   uint64_t last = SDL_GetPerformanceCounter();
   double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   // Tests stepping a set number of frames run them as fast as they can.
@@ -225,23 +246,32 @@ int Desktop::run(const WindowOptions& options) {
     uint64_t now = SDL_GetPerformanceCounter();
     int frames = counted ? 1 : pacer_.advance((now - last) / frequency);
     last = now;
-    if (options.watched_input && options.watch_frames >= 0 && engine_.frame_count() >= options.watch_frames) frames = 0;
+    if (!shown_) frames = std::max(frames, 1);  // the window opens on the game's first frame
+    if (options.watched_input && options.watch_frames >= 0 && engine_->frame_count() >= options.watch_frames)
+      frames = 0;
     for (int f = 0; f < frames; ++f) {
       FrameInput input = input_.take();
-      if (options.watched_input) input = options.watched_input(engine_.frame_count());
-      if (options.on_input) options.on_input(engine_.frame_count(), input);
-      engine_.frame(input);
+      if (options.watched_input) input = options.watched_input(engine_->frame_count());
+      if (options.on_input) options.on_input(engine_->frame_count(), input);
+      engine_->frame(input);
       // Without a sound device one-shots must still end on time.
-      if (!audio_) drain_audio(engine_.mixer());
-      if (counted && engine_.frame_count() >= options.max_frames) break;
+      if (!audio_) drain_audio(engine_->mixer());
+      if (counted && engine_->frame_count() >= options.max_frames) break;
     }
-    if (frames > 0) {
+    bool first = !shown_;
+    if (frames > 0 || first) {
       update_note(options);
-      present();
+      upload();
     }
-    if (counted && engine_.frame_count() >= options.max_frames) {
+    draw();
+    if (first) {
+      SDL_ShowWindow(window_);
+      shown_ = true;
+    }
+    if (counted && engine_->frame_count() >= options.max_frames) {
       if (options.on_end) options.on_end();
       SDL_RenderPresent(renderer_);
+      if (first) first_present(options);
       if (!options.screenshot.empty() && !write_window_png(options.screenshot)) {
         std::fprintf(stderr, "quillon: cannot write %s\n", options.screenshot.c_str());
         return 2;
@@ -249,12 +279,13 @@ int Desktop::run(const WindowOptions& options) {
       return 0;
     }
     SDL_RenderPresent(renderer_);
+    if (first) first_present(options);
     if (frames == 0) SDL_Delay(1);
   }
   if (options.on_end) options.on_end();
   // Closed by the player: the last frame drawn once more, to be read back.
   if (!options.screenshot.empty()) {
-    present();
+    draw();
     if (!write_window_png(options.screenshot)) {
       std::fprintf(stderr, "quillon: cannot write %s\n", options.screenshot.c_str());
       return 2;
@@ -265,10 +296,14 @@ int Desktop::run(const WindowOptions& options) {
 
 }  // namespace
 
-int run_window(Engine& engine, const WindowOptions& options) {
-  Desktop desktop(engine);
-  if (!desktop.open(options)) return 1;
-  return desktop.run(options);
+int run_window(const std::function<Engine&()>& make_engine, const WindowOptions& options) {
+  // The game's start and the window's opening take about as long each, and share nothing.
+  std::future<Engine*> made = std::async(std::launch::async, [&make_engine] { return &make_engine(); });
+  Desktop desktop;
+  bool opened = desktop.open(options);
+  Engine& engine = *made.get();
+  if (!opened) return 1;
+  return desktop.run(engine, options);
 }
 
 }  // namespace quillon
