@@ -1,6 +1,8 @@
 // What the game makes before its first frame, and what behind it.
 //   BM_FirstFrame: a new game, up to its first frame drawn (only the splash's
-//     pictures are made first). Goal: 100 ms or less in a Release build.
+//     pictures are made first). Goal: 100 ms or less in a Release build. The
+//     window's own start, from exec to the first frame it shows, with SDL's
+//     opening beside the game's, is bench/window_start.py.
 //   BM_HubReady: from the start until the hub's pictures and the sounds are
 //     made by the worker threads, beside frames paced at 30 a second as the
 //     window runs them. Goal: well inside the splash's 300 frames (10 s).

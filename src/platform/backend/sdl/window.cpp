@@ -259,15 +259,17 @@ int Desktop::run(Engine& engine, const WindowOptions& options) {
       if (counted && engine_->frame_count() >= options.max_frames) break;
     }
     bool first = !shown_;
+    if (first) {
+      // Shown once its first frame is ready; a hidden window's size may not be the shown one's.
+      SDL_ShowWindow(window_);
+      shown_ = true;
+      input_.set_view(letterbox(window_, renderer_, 0));
+    }
     if (frames > 0 || first) {
       update_note(options);
       upload();
     }
     draw();
-    if (first) {
-      SDL_ShowWindow(window_);
-      shown_ = true;
-    }
     if (counted && engine_->frame_count() >= options.max_frames) {
       if (options.on_end) options.on_end();
       SDL_RenderPresent(renderer_);
