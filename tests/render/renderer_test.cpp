@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -497,6 +498,75 @@ TEST(FrameCopy, GivesThePixelsOfDrawingEveryCall) {
     }
     if (!written_through) {
       EXPECT_GE(skipping, 10) << "frames that drew only what changed";
+    }
+  }
+}
+
+// A list scrolled in a surface under an opaque panel, as the achievements are: while its rows
+// only move by whole pixels they are shown from one picture of them all, and the panel hides
+// what moves under it. Frame after frame, the pixels must be those of drawing every call.
+TEST(FrameCopy, AScrolledListGivesThePixelsOfDrawingEveryCall) {
+  Sprite background = sprite_of(opaque(64, 80, rgb(0x336699)));
+  // The panel's left columns are see-through: what lies under them still shows.
+  Image card = opaque(44, 56, rgb(0xF4E8D0));
+  for (int y = 0; y < card.height; ++y)
+    for (int x = 0; x < 3; ++x) card.at(x, y) = premultiply(rgb(0xF4E8D0, 90));
+  Sprite panel = sprite_of(card);
+  Sprite row = sprite_of(noise(30, 9, 5)), other_row = sprite_of(noise(30, 9, 6));
+  Sprite bubble = sprite_of(noise(12, 12, 10)), star = sprite_of(noise(6, 6, 9));
+  Image glyph = noise(5, 7, 7);
+  struct Frame {
+    double scroll;     // the rows' offset
+    bool changed_row;  // the third row shows another picture
+    double bubble_y;   // something moving under the panel, sticking out of it
+  };
+  const Frame frames[] = {
+      {0, false, 30},      {0, false, 31},      {-3, false, 32},    {-6, false, 33},    {-9, false, 34},
+      {-9, false, 35},     {-30, false, 36},    {-40, false, 37},   {-40.5, false, 38}, {-40.75, false, 39},
+      {-41.75, false, 40}, {-42.75, false, 41}, {-43.75, true, 42}, {-44.75, true, 43}, {-45.75, false, 44},
+      {-20.75, false, 45}, {-7.75, false, 46},  {0.25, false, 47},  {4.25, false, 48},  {4.25, false, 48},
+      {8.25, false, 47},   {4.1, false, 46},    {1.1, false, 45},   {0, false, 44},     {-1, false, 43},
+  };
+  for (bool written_through : {false, true}) {
+    Renderer kept(64, 80), plain(64, 80);
+    SurfaceId kept_list = kept.surface_create(40, 30), plain_list = plain.surface_create(40, 30);
+    plain.set_keeping(false);
+    int index = 0;
+    for (const Frame& f : frames) {
+      for (Renderer* r : {&kept, &plain}) {
+        SurfaceId list = r == &kept ? kept_list : plain_list;
+        r->begin_frame();
+        r->draw_sprite(background, 0, 0, 0);
+        r->draw_sprite(bubble, 0, 44, f.bubble_y);
+        r->fill_rect(0, 0, 64, 80, rgb(0x000000), 0.4);
+        r->draw_sprite(panel, 0, 10, 12);
+        // Eight rows, most of them beyond the surface's 30 pixels: a picture, text-like
+        // glyphs scaled and tinted, one at a fraction of a pixel, a downward gradient.
+        r->surface_set_target(list);
+        for (int i = 0; i < 8; ++i) {
+          double y = 2 + i * 11 + f.scroll;
+          r->draw_sprite(i == 2 && f.changed_row ? other_row : row, 0, 4, y);
+          DrawParams text;
+          text.xscale = text.yscale = 0.8;
+          text.tint = rgb(0x5A3A22);
+          for (int g = 0; g < 3; ++g)
+            r->draw_kept_image_part(glyph, 0, 0, glyph.width, glyph.height, 0, 0, 8 + g * 5, y + 1.3, text);
+          r->draw_kept_image_part(glyph, 0, 0, glyph.width, glyph.height, 0, 0, 26.5, y + 0.25, {});
+          Rgba down[4] = {rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0x3B2418, 180), rgb(0x3B2418, 180)};
+          r->draw_kept_image_part(glyph, 0, 0, glyph.width, glyph.height, 0, 0, 32, std::floor(y), {}, down);
+        }
+        DrawParams turned;
+        turned.angle = f.scroll * 7;
+        turned.xscale = turned.yscale = 0.9;
+        r->draw_sprite(star, 0, 12, 14 + f.scroll / 3, turned);
+        r->surface_reset_target();
+        r->draw_surface(list, 12, 20);
+        r->surface_clear(list, transparent);
+        r->end_frame();
+      }
+      const Image& got = written_through ? kept.framebuffer() : std::as_const(kept).framebuffer();
+      ASSERT_EQ(got.pixels, std::as_const(plain).framebuffer().pixels) << "frame " << index << " " << written_through;
+      ++index;
     }
   }
 }

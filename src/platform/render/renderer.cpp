@@ -148,14 +148,15 @@ bool is_clear(const Tint& t) {
   return false;
 }
 
-void copy_blit(Image& dst, const Image& src, int left, int top, int w, int h, int dx, int dy, const Tint& tint,
+// `oy`: the target row 0 is row oy of what it stands for (a picture taller than its surface).
+void copy_blit(Image& dst, int oy, const Image& src, int left, int top, int w, int h, int dx, int dy, const Tint& tint,
                const Clip& clip) {
-  int x0 = std::max({dx, 0, clip.x0}), y0 = std::max({dy, 0, clip.y0});
-  int x1 = std::min({dx + w, dst.width, clip.x1}), y1 = std::min({dy + h, dst.height, clip.y1});
+  int x0 = std::max({dx, 0, clip.x0}), y0 = std::max({dy, oy, clip.y0});
+  int x1 = std::min({dx + w, dst.width, clip.x1}), y1 = std::min({dy + h, oy + dst.height, clip.y1});
   if (x0 >= x1 || y0 >= y1) return;
   for (int y = y0; y < y1; ++y) {
     const uint32_t* s = src.row(top + y - dy) + (left + x0 - dx);
-    uint32_t* d = dst.row(y) + x0;
+    uint32_t* d = dst.row(y - oy) + x0;
     int n = x1 - x0;
     switch (tint.mode) {
       case Tint::Mode::none:
@@ -744,7 +745,7 @@ void sample_any_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1,
 
 // Screen = at + R S (block - anchor), R turning counter-clockwise on screen.
 // Each destination pixel centre is mapped back into the block.
-void transformed_blit(Image& dst, const Blit& b, const Clip& clip) {
+void transformed_blit(Image& dst, int oy, const Blit& b, const Clip& clip) {
   double m00 = b.c * b.sx, m01 = b.s * b.sy, m10 = -b.s * b.sx, m11 = b.c * b.sy;
   double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
   for (int k = 0; k < 4; ++k) {
@@ -758,8 +759,8 @@ void transformed_blit(Image& dst, const Blit& b, const Clip& clip) {
   }
   int X0 = int(std::clamp(std::floor(bx0), 0.0, double(dst.width)));
   int X1 = int(std::clamp(std::ceil(bx1), 0.0, double(dst.width)));
-  int Y0 = int(std::clamp(std::floor(by0), 0.0, double(dst.height)));
-  int Y1 = int(std::clamp(std::ceil(by1), 0.0, double(dst.height)));
+  int Y0 = int(std::clamp(std::floor(by0), double(oy), double(oy + dst.height)));
+  int Y1 = int(std::clamp(std::ceil(by1), double(oy), double(oy + dst.height)));
   if (X0 >= X1 || Y0 >= Y1) return;
 
   double i00 = b.c / b.sx, i01 = -b.s / b.sx, i10 = b.s / b.sy, i11 = b.c / b.sy;
@@ -781,16 +782,16 @@ void transformed_blit(Image& dst, const Blit& b, const Clip& clip) {
     int64_t i0 = k0, i1 = k1;
     narrow(fu0, dfu, 0, W - one, true, i0, i1);
     narrow(fv0, dfv, 0, H - one, true, i0, i1);
-    sample_any_row(dst.row(Y) + X0, k0, k1, i0, i1, fu0, fv0, dfu, dfv, sampler, b.tint);
+    sample_any_row(dst.row(Y - oy) + X0, k0, k1, i0, i1, fu0, fv0, dfu, dfv, sampler, b.tint);
   }
 }
 
 // A gradient that runs down only (text), unscaled at a whole-pixel offset:
 // the same pixels as the sampler gives there (every texel lands on one pixel
 // with no weights), with each row's tint worked out once.
-void vertical_gradient_blit(Image& dst, const Blit& b, int dx, int dy, const Clip& clip) {
+void vertical_gradient_blit(Image& dst, int oy, const Blit& b, int dx, int dy, const Clip& clip) {
   int x0 = std::max({dx, 0, clip.x0}), x1 = std::min({dx + b.w, dst.width, clip.x1});
-  int y0 = std::max({dy, 0, clip.y0}), y1 = std::min({dy + b.h, dst.height, clip.y1});
+  int y0 = std::max({dy, oy, clip.y0}), y1 = std::min({dy + b.h, oy + dst.height, clip.y1});
   if (x0 >= x1) return;
   for (int Y = y0; Y < y1; ++Y) {
     // The sampler's own texel coordinate for this row, for the same tint.
@@ -799,7 +800,7 @@ void vertical_gradient_blit(Image& dst, const Blit& b, int dx, int dy, const Cli
     int64_t fv = to_fixed(v) + weight_rounding;
     uint32_t m = b.tint.apply(0xFFFFFFFFu, 0, fv);
     const uint32_t* s = b.image.row(b.top + Y - dy) + (b.left + x0 - dx);
-    pixel::blend_row_multiplied(dst.row(Y) + x0, s, x1 - x0, m);
+    pixel::blend_row_multiplied(dst.row(Y - oy) + x0, s, x1 - x0, m);
   }
 }
 
@@ -825,6 +826,12 @@ void Renderer::image_part(const Image& image, int left, int top, int width, int 
     image_part(copy, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
     return;
   }
+  image_part_into(dst, 0, image, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
+}
+
+void Renderer::image_part_into(Image& dst, int first_row, const Image& image, int left, int top, int width, int height,
+                               double anchor_x, double anchor_y, double x, double y, const DrawParams& params,
+                               const Rgba* corners) {
   // The crop, clipped to the image; a gradient spans the clipped block.
   int l = std::max(left, 0), t = std::max(top, 0);
   int r = int(std::min<int64_t>(int64_t(left) + width, image.width));
@@ -842,7 +849,7 @@ void Renderer::image_part(const Image& image, int left, int top, int width, int 
       tint.corner[3] == tint.corner[2]) {
     double ox = x - blit.anchor_x, oy = y - blit.anchor_y;
     if (ox == std::floor(ox) && oy == std::floor(oy) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9) {
-      vertical_gradient_blit(dst, blit, int(ox), int(oy), clip_of(dst));
+      vertical_gradient_blit(dst, first_row, blit, int(ox), int(oy), clip_of(dst));
       return;
     }
   }
@@ -850,11 +857,11 @@ void Renderer::image_part(const Image& image, int left, int top, int width, int 
     double ox = x - blit.anchor_x, oy = y - blit.anchor_y;
     double rx = std::floor(ox + 0.5), ry = std::floor(oy + 0.5);
     if (std::fabs(ox - rx) < 1e-6 && std::fabs(oy - ry) < 1e-6 && std::fabs(rx) < 1e9 && std::fabs(ry) < 1e9) {
-      copy_blit(dst, image, l, t, w, h, int(rx), int(ry), tint, clip_of(dst));
+      copy_blit(dst, first_row, image, l, t, w, h, int(rx), int(ry), tint, clip_of(dst));
       return;
     }
   }
-  transformed_blit(dst, blit, clip_of(dst));
+  transformed_blit(dst, first_row, blit, clip_of(dst));
 }
 
 Renderer::Call Renderer::shape_call(Call::Kind kind, std::array<double, 5> values, Rgba color, double alpha) {
@@ -1044,11 +1051,19 @@ void Renderer::surface_clear(SurfaceId id, Rgba color) {
   st.matched = 0;
   st.area = 0;
   st.calls.clear();
+  st.drawn.clear();
+  st.shifting = !st.tall_calls.empty() && st.cleared == color;
+  if (!st.shifting) {
+    st.tall_calls.clear();
+    st.tall = Image{};
+  }
+  st.cleared = color;
+  if (st.shifting) st.owing = false;
   Call call;
   call.kind = Call::Kind::clear;
   call.color = color;
   call.antialias = antialias_;
-  record(id, std::move(call));
+  keep_in_stream(id, std::move(call));
 }
 
 Renderer::Stream* Renderer::open_stream(SurfaceId id) {
@@ -1064,6 +1079,156 @@ void Renderer::run_into(SurfaceId id, const Call& call) {
 }
 
 void Renderer::record(SurfaceId id, Call call) {
+  Stream& st = streams_[size_t(id)];
+  st.drawn.push_back(call);
+  if (st.shifting) {
+    size_t k = st.drawn.size() - 1;
+    int rows = 0;
+    if (k < st.tall_calls.size() && moved_down(call, st.tall_calls[k], rows) && (k == 0 || rows == st.shift)) {
+      st.shift = rows;
+      if (k + 1 == st.tall_calls.size()) show_tall(id);
+      return;
+    }
+    stop_shifting(id);
+    return;
+  }
+  keep_in_stream(id, std::move(call));
+}
+
+namespace {
+
+// An angle of 0 turns nothing, bit for bit (what every whole-pixel shortcut below relies on).
+bool unturned_is_exact() {
+  static const bool exact = cos_deg(0) == 1 && sin_deg(0) == 0;
+  return exact;
+}
+
+}  // namespace
+
+bool Renderer::moved_down(const Call& now, const Call& then, int& rows) {
+  if (now.kind != Call::Kind::image || now.changed_from || then.changed_from || now.params.angle != 0 ||
+      !unturned_is_exact())
+    return false;
+  if (now.same(then)) {
+    rows = 0;
+    return true;
+  }
+  Call here = now;
+  here.v[3] = then.v[3];
+  if (!here.same(then)) return false;
+  // The block and its placing as image_part works them out.
+  const Image& image = *now.image;
+  int l = std::max(now.left, 0), t = std::max(now.top, 0);
+  int h = int(std::min<int64_t>(int64_t(now.top) + now.height, image.height)) - t;
+  if (h <= 0) return false;
+  const DrawParams& p = now.params;
+  double sx = p.xscale, sy = p.yscale, anchor_y = now.v[1] - t;
+  double y_now = now.v[3], y_then = then.v[3];
+  if (!(std::isfinite(sx) && std::isfinite(sy) && std::fabs(y_now) < 1e7 && std::fabs(y_then) < 1e7)) return false;
+  double d = std::floor(y_now - y_then + 0.5);
+  if (!(std::fabs(y_now - y_then - d) < 1e-3)) return false;
+  Tint tint = make_tint(p.tint, clamp01(p.alpha), now.has_corners ? now.corners : nullptr, 1, 1);
+  bool plain = sx == 1 && sy == 1;
+  bool level = now.has_corners && tint.corner[0] == tint.corner[1] && tint.corner[3] == tint.corner[2];
+  double ox = now.v[2] - (now.v[0] - l);
+  enum Path { gradient, copy, sampled };
+  auto path = [&](double oy) {
+    if (plain && level && ox == std::floor(ox) && oy == std::floor(oy) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9)
+      return gradient;
+    double rx = std::floor(ox + 0.5), ry = std::floor(oy + 0.5);
+    if (plain && !now.has_corners && std::fabs(ox - rx) < 1e-6 && std::fabs(oy - ry) < 1e-6 && std::fabs(rx) < 1e9 &&
+        std::fabs(ry) < 1e9)
+      return copy;
+    return sampled;
+  };
+  double oy_now = y_now - anchor_y, oy_then = y_then - anchor_y;
+  Path way = path(oy_now);
+  if (path(oy_then) != way) return false;
+  rows = int(d);
+  if (way == copy) return std::floor(oy_now + 0.5) - std::floor(oy_then + 0.5) == d;
+  // Sampled: each row's texel row in fixed point, the same at the rows moved to.
+  double step = way == gradient ? 1.0 : 1.0 / sy;
+  auto texel_row = [&](int row, double y) {
+    double py = row + 0.5 - y;
+    return anchor_y + 0.0 * 0.5 + step * py - 0.5;
+  };
+  int first, last;
+  if (way == gradient) {
+    if (std::floor(oy_now) - std::floor(oy_then) != d) return false;
+    first = int(oy_then), last = int(oy_then) + h;
+  } else {
+    PixelClip a, b;
+    image_bounds(then, a);
+    image_bounds(now, b);
+    first = std::min(a.y0, b.y0 - rows), last = std::max(a.y1, b.y1 - rows);
+  }
+  for (int row = first; row < last; ++row) {
+    double v_then = texel_row(row, y_then), v_now = texel_row(row + rows, y_now);
+    if (!(std::fabs(v_then) < 1e8 && std::fabs(v_now) < 1e8) || to_fixed(v_then) != to_fixed(v_now)) return false;
+  }
+  return true;
+}
+
+void Renderer::make_tall(SurfaceId id) {
+  Stream& st = streams_[size_t(id)];
+  if (!st.tall_calls.empty()) return;
+  size_t n = 0;
+  int rows = 0, moved = 0;
+  while (n < std::min(st.drawn.size(), st.last_drawn.size()) && moved_down(st.drawn[n], st.last_drawn[n], moved) &&
+         (n == 0 || moved == rows)) {
+    rows = moved;
+    if (rows == 0) break;
+    ++n;
+  }
+  if (n == 0 || rows == 0) return;  // not moved: the stream's own copy keeps it
+  const Image& surface = surfaces_[size_t(id)];
+  double top = 1e300, bottom = -1e300, area = 0;
+  for (size_t k = 0; k < n; ++k) {
+    PixelClip box;
+    image_bounds(st.drawn[k], box);
+    top = std::min(top, double(box.y0));
+    bottom = std::max(bottom, double(box.y1));
+    area += double(box.x1 - box.x0) * (box.y1 - box.y0);
+  }
+  // Worth it when they draw more than the surface holds, and kept to a few surfaces' height.
+  if (area < double(surface.width) * surface.height || bottom - top > 4.0 * surface.height + 256) return;
+  int first = int(top);
+  st.tall = Image::make(surface.width, int(bottom) - first);
+  st.tall.clear(st.cleared);
+  for (size_t k = 0; k < n; ++k) {
+    const Call& call = st.drawn[k];
+    image_part_into(st.tall, first, *call.image, call.left, call.top, call.width, call.height, call.v[0], call.v[1],
+                    call.v[2], call.v[3], call.params, call.has_corners ? call.corners : nullptr);
+  }
+  st.tall_calls.assign(st.drawn.begin(), st.drawn.begin() + ptrdiff_t(n));
+  st.tall_top = first;
+}
+
+void Renderer::show_tall(SurfaceId id) {
+  Stream& st = streams_[size_t(id)];
+  Image& surface = surfaces_[size_t(id)];
+  uint32_t blank = premultiply(st.cleared);
+  for (int y = 0; y < surface.height; ++y) {
+    int from = y - st.shift - st.tall_top;
+    if (from >= 0 && from < st.tall.height && st.tall.width == surface.width)
+      std::copy(st.tall.row(from), st.tall.row(from) + surface.width, surface.row(y));
+    else
+      std::fill(surface.row(y), surface.row(y) + surface.width, blank);
+  }
+  st.shifting = false;
+  st.copy_calls.clear();
+}
+
+// The calls held so far are drawn as any others, and the tall picture let go.
+void Renderer::stop_shifting(SurfaceId id) {
+  Stream& st = streams_[size_t(id)];
+  st.shifting = false;
+  st.tall_calls.clear();
+  st.tall = Image{};
+  for (const Call& call : st.drawn) keep_in_stream(id, call);
+}
+
+void Renderer::keep_in_stream(SurfaceId id, Call call) {
   Stream& st = streams_[size_t(id)];
   const Image& surface = surfaces_[size_t(id)];
   PixelClip box;
@@ -1117,9 +1282,19 @@ void Renderer::pay_stream(SurfaceId id) {
 void Renderer::close_stream(SurfaceId id) {
   Stream* st = open_stream(id);
   if (!st) return;
+  if (st->shifting) stop_shifting(id);  // fewer calls than the tall picture's
   pay_stream(id);
   st->open = false;
   st->copy_wanted = 0;
+  make_tall(id);
+  std::swap(st->last_drawn, st->drawn);
+  st->drawn.clear();
+  if (!st->tall_calls.empty()) {
+    st->copy_calls.clear();
+    std::swap(st->last_calls, st->calls);
+    st->calls.clear();
+    return;
+  }
   const Image& surface = surfaces_[size_t(id)];
   double whole = double(surface.width) * surface.height;
   if (st->matched > st->copy_calls.size() && st->calls[st->matched - 1].area_so_far >= copy_pays_after_screens * whole)
@@ -1239,6 +1414,60 @@ void Renderer::draw_kept_image_part(const Image& image, int left, int top, int w
   issue(std::move(call));
 }
 
+bool Renderer::hidden_columns(const Call& call, const PixelClip& part, int& x0, int& x1) {
+  const DrawParams& p = call.params;
+  // A surface's copy is new whenever it changes: not worth a look at its pixels.
+  bool surface = call.changed_from || !call.changed.empty();
+  if (call.kind != Call::Kind::image || !call.keep || surface || call.has_corners || p.angle != 0 || p.xscale != 1 ||
+      p.yscale != 1 || !(p.tint == white) || p.alpha < 1 || !unturned_is_exact())
+    return false;
+  const Image& image = *call.image;
+  int l = std::max(call.left, 0), t = std::max(call.top, 0);
+  int r = int(std::min<int64_t>(int64_t(call.left) + call.width, image.width));
+  int b = int(std::min<int64_t>(int64_t(call.top) + call.height, image.height));
+  // Drawn as a copy of its texels (see image_part): screen pixel (x, y) is texel (x - dx, y - dy).
+  double ox = call.v[2] - (call.v[0] - l), oy = call.v[3] - (call.v[1] - t);
+  double rx = std::floor(ox + 0.5), ry = std::floor(oy + 0.5);
+  if (!(std::fabs(ox - rx) < 1e-6 && std::fabs(oy - ry) < 1e-6 && std::fabs(rx) < 1e9 && std::fabs(ry) < 1e9))
+    return false;
+  int dx = int(rx) - l, dy = int(ry) - t;
+  if (part.y0 - dy < t || part.y1 - dy > b) return false;
+  x0 = std::max(part.x0, l + dx);
+  x1 = std::min(part.x1, r + dx);
+  if (2 * (x1 - x0) < part.x1 - part.x0) return false;  // too narrow to pay for a look at its pixels
+  const std::vector<std::pair<int, int>>& runs = opaque_runs(call.keep);
+  for (int y = part.y0; y < part.y1 && x0 < x1; ++y) {
+    const std::pair<int, int>& run = runs[size_t(y - dy)];
+    x0 = std::max(x0, run.first + dx);
+    x1 = std::min(x1, run.second + dx);
+  }
+  return 2 * (x1 - x0) >= part.x1 - part.x0;
+}
+
+const std::vector<std::pair<int, int>>& Renderer::opaque_runs(const std::shared_ptr<const Image>& image) {
+  std::erase_if(runs_, [](const Runs& seen) { return seen.alive.expired(); });
+  for (const Runs& seen : runs_)
+    if (seen.image == image.get()) return seen.runs;
+  Runs made{image.get(), image, std::vector<std::pair<int, int>>(size_t(image->height))};
+  for (int y = 0; y < image->height; ++y) {
+    const uint32_t* row = image->row(y);
+    std::pair<int, int>& widest = made.runs[size_t(y)];
+    for (int x = 0; x < image->width;) {
+      if (alpha_of(row[x]) != 255) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < image->width && alpha_of(row[end]) == 255) ++end;
+      if (end - x > widest.second - widest.first) widest = {x, end};
+      x = end;
+    }
+  }
+  if (runs_.size() >= 8) runs_.erase(runs_.begin());
+  runs_.push_back(std::move(made));
+  return runs_.back().runs;
+}
+
 bool Renderer::opaque(const std::shared_ptr<const Image>& image) {
   std::erase_if(opaque_, [](const Seen& seen) { return seen.alive.expired(); });
   for (const Seen& seen : opaque_)
@@ -1254,7 +1483,7 @@ void Renderer::run(const Call& call) {
     case Call::Kind::clear: {
       Image& dst = current_target();
       PixelClip c = clip_of(dst);
-      if (c.x0 == 0 && c.y0 == 0 && c.x1 >= dst.width && c.y1 >= dst.height) {
+      if (c.x0 <= 0 && c.y0 <= 0 && c.x1 >= dst.width && c.y1 >= dst.height) {
         dst.clear(call.color);
         break;
       }
@@ -1278,6 +1507,27 @@ void Renderer::run(const Call& call) {
   }
 }
 
+void Renderer::image_extent(const Call& call, double& x0, double& y0, double& x1, double& y1) {
+  const DrawParams& p = call.params;
+  // A box round every pixel it may touch (the sampler reaches half a texel past the block).
+  double c = cos_deg(p.angle), sn = sin_deg(p.angle);
+  double m00 = c * p.xscale, m01 = sn * p.yscale, m10 = -sn * p.xscale, m11 = c * p.yscale;
+  x0 = y0 = 1e300, x1 = y1 = -1e300;
+  for (int k = 0; k < 4; ++k) {
+    double u = (k & 1 ? call.left + call.width + 2.5 : call.left - 2.5) - call.v[0];
+    double v = (k & 2 ? call.top + call.height + 2.5 : call.top - 2.5) - call.v[1];
+    double X = call.v[2] + m00 * u + m01 * v, Y = call.v[3] + m10 * u + m11 * v;
+    x0 = std::min(x0, X), x1 = std::max(x1, X), y0 = std::min(y0, Y), y1 = std::max(y1, Y);
+  }
+}
+
+void Renderer::image_bounds(const Call& call, PixelClip& box) {
+  double x0, y0, x1, y1;
+  image_extent(call, x0, y0, x1, y1);
+  auto to_int = [](double v) { return int(std::clamp(v, -1e8, 1e8)); };
+  box = {to_int(std::floor(x0) - 1), to_int(std::floor(y0) - 1), to_int(std::ceil(x1) + 1), to_int(std::ceil(y1) + 1)};
+}
+
 bool Renderer::measure(const Call& call, double w, double h, PixelClip& box, bool& covers, double& area) {
   // Every pixel the call may touch lies in `box`.
   box = {0, 0, int(w), int(h)};
@@ -1294,16 +1544,8 @@ bool Renderer::measure(const Call& call, double w, double h, PixelClip& box, boo
       break;
     case Call::Kind::image: {
       const DrawParams& p = call.params;
-      // A box round every pixel it may touch (the sampler reaches half a texel past the block).
-      double c = cos_deg(p.angle), sn = sin_deg(p.angle);
-      double m00 = c * p.xscale, m01 = sn * p.yscale, m10 = -sn * p.xscale, m11 = c * p.yscale;
-      double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
-      for (int k = 0; k < 4; ++k) {
-        double u = (k & 1 ? call.left + call.width + 2.5 : call.left - 2.5) - call.v[0];
-        double v = (k & 2 ? call.top + call.height + 2.5 : call.top - 2.5) - call.v[1];
-        double X = call.v[2] + m00 * u + m01 * v, Y = call.v[3] + m10 * u + m11 * v;
-        bx0 = std::min(bx0, X), bx1 = std::max(bx1, X), by0 = std::min(by0, Y), by1 = std::max(by1, Y);
-      }
+      double bx0, by0, bx1, by1;
+      image_extent(call, bx0, by0, bx1, by1);
       // Wholly off the screen: it draws nothing, and a frame that changes only there is the same frame.
       if (!(bx1 > 0 && by1 > 0 && bx0 < w && by0 < h)) return false;
       area += area_of(bx0, by0, bx1, by1, int(w), int(h));
@@ -1439,42 +1681,86 @@ bool Renderer::redraw_changes() {
     }
     parts.push_back(b);
   };
-  for (size_t i = c + 1; i < std::max(calls_.size(), last_calls_.size()); ++i) {
-    bool here = i < calls_.size(), there = i < last_calls_.size();
-    if (here && there && calls_[i].same(last_calls_[i])) continue;
-    if (here && there && moved_pixels_only(calls_[i], last_calls_[i])) {
-      // A surface drawn whole-pixel and unscaled: only the pixels that changed in it change on the screen.
-      const Call& call = calls_[i];
-      int dx = int(call.v[2]), dy = int(call.v[3]);
-      for (const PixelClip& band : call.changed)
-        add({std::max(band.x0 + dx, 0), std::max(band.y0 + dy, 0), std::min(band.x1 + dx, screen_.width),
-             std::min(band.y1 + dy, screen_.height)});
-      continue;
+  // Calls paired with the last frame's from the front, then from the back (a call more or less
+  // in between, such as a bubble that came or went, leaves those after it paired as they were).
+  auto alike = [&](size_t i, size_t j) {
+    const Call &now = calls_[i], &before = last_calls_[j];
+    if (now.same(before)) return true;
+    if (!moved_pixels_only(now, before)) return false;
+    // A surface drawn whole-pixel and unscaled: only the pixels that changed in it change on the screen.
+    int dx = int(now.v[2]), dy = int(now.v[3]);
+    for (const PixelClip& band : now.changed)
+      add({std::max(band.x0 + dx, 0), std::max(band.y0 + dy, 0), std::min(band.x1 + dx, screen_.width),
+           std::min(band.y1 + dy, screen_.height)});
+    return true;
+  };
+  size_t n = calls_.size(), m = last_calls_.size(), front = c + 1, back = 0;
+  while (front < n && front < m && alike(front, front)) ++front;
+  while (n - back > front && m - back > front && alike(n - 1 - back, m - 1 - back)) ++back;
+  // Between them, as many on each side: paired in turn; else all changed.
+  bool paired = n - back - front == m - back - front;
+  for (size_t i = front; i < n - back; ++i)
+    if (!paired || !alike(i, i)) {
+      add(calls_[i].box);
+      if (paired) add(last_calls_[i].box);
+      if (parts.size() > 16) return false;
     }
-    if (here) add(calls_[i].box);
-    if (there) add(last_calls_[i].box);
-    if (parts.size() > 16) return false;
-  }
+  for (size_t i = front; !paired && i < m - back; ++i) add(last_calls_[i].box);
+  if (parts.size() > 16) return false;
   copied_ = calls_.size();
   double changed = 0, screen = double(screen_.width) * screen_.height;
   for (const PixelClip& part : parts) changed += double(part.x1 - part.x0) * (part.y1 - part.y0);
   if (changed > screen / 2) return false;
-  // Shapes go through the coverage rasterizer, which cannot leave part of a shape out and give the same bits.
-  for (size_t i = c; i < calls_.size(); ++i) {
-    const Call& call = calls_[i];
-    bool rasterized = call.kind == Call::Kind::line || (call.kind == Call::Kind::ellipse && !(call.v[4] > 0));
-    if (!rasterized) continue;
-    for (const PixelClip& part : parts)
-      if (meet(call.box, part)) return false;
+  // Where the frame begins as the kept copy's did, a part starts from the copy's pixels
+  // (what those calls give unclipped) and only the calls after them are drawn.
+  size_t from = c, kept = copy_calls_.size();
+  if (kept > c + 1 && kept <= calls_.size() && copy_.width == screen_.width && copy_.height == screen_.height) {
+    size_t same = 0;
+    while (same < kept && copy_calls_[same].same(calls_[same])) ++same;
+    if (same == kept) from = kept;
   }
-  clipping_ = true;
+  // Each part, and the call its pixels begin from: where an opaque picture (a panel under a
+  // list) hides most of it, that picture's columns begin there.
+  struct Piece {
+    PixelClip clip;
+    size_t start;
+  };
+  std::vector<Piece> pieces;
   for (const PixelClip& part : parts) {
-    clip_ = part;
-    for (size_t i = c; i < calls_.size(); ++i)
-      if (meet(calls_[i].box, part)) run(calls_[i]);
+    size_t cover = no_cover;
+    int x0 = 0, x1 = 0;
+    for (size_t i = calls_.size(); i-- > from;)
+      if (meet(calls_[i].box, part) && hidden_columns(calls_[i], part, x0, x1)) {
+        cover = i;
+        break;
+      }
+    if (cover == no_cover) {
+      pieces.push_back({part, from});
+      continue;
+    }
+    pieces.push_back({{part.x0, part.y0, x0, part.y1}, from});
+    pieces.push_back({{x0, part.y0, x1, part.y1}, cover});
+    pieces.push_back({{x1, part.y0, part.x1, part.y1}, from});
+  }
+  std::erase_if(pieces, [](const Piece& p) { return p.clip.x0 >= p.clip.x1 || p.clip.y0 >= p.clip.y1; });
+  // Shapes go through the coverage rasterizer, which cannot leave part of a shape out and give the same bits.
+  for (const Piece& piece : pieces)
+    for (size_t i = piece.start; i < calls_.size(); ++i) {
+      const Call& call = calls_[i];
+      bool rasterized = call.kind == Call::Kind::line || (call.kind == Call::Kind::ellipse && !(call.v[4] > 0));
+      if (rasterized && meet(call.box, piece.clip)) return false;
+    }
+  clipping_ = true;
+  for (const Piece& piece : pieces) {
+    clip_ = piece.clip;
+    if (piece.start == from && from > c)
+      for (int y = clip_.y0; y < clip_.y1; ++y)
+        std::copy(copy_.row(y) + clip_.x0, copy_.row(y) + clip_.x1, screen_.row(y) + clip_.x0);
+    for (size_t i = piece.start; i < calls_.size(); ++i)
+      if (meet(calls_[i].box, clip_)) run(calls_[i]);
   }
   clipping_ = false;
-  for (size_t i = c; i < calls_.size(); ++i)
+  for (size_t i = from; i < calls_.size(); ++i)
     for (const PixelClip& part : parts)
       if (meet(calls_[i].box, part)) {
         --copied_;

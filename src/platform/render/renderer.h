@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/color.h"
@@ -44,7 +45,7 @@ using SurfaceId = int;
 
 // Pixels outside it are left as they are: a frame that redraws only where it changed.
 struct PixelClip {
-  int x0 = 0, y0 = 0, x1 = 1 << 30, y1 = 1 << 30;
+  int x0 = -(1 << 30), y0 = -(1 << 30), x1 = 1 << 30, y1 = 1 << 30;
 };
 constexpr SurfaceId no_surface = -1;
 
@@ -187,12 +188,21 @@ class Renderer {
   void run(const Call& call);
   void image_part(const Image& image, int left, int top, int width, int height, double anchor_x, double anchor_y,
                   double x, double y, const DrawParams& params, const Rgba* corners);
+  // The same into `dst`, whose row 0 stands for row `first_row` of the target.
+  void image_part_into(Image& dst, int first_row, const Image& image, int left, int top, int width, int height,
+                       double anchor_x, double anchor_y, double x, double y, const DrawParams& params,
+                       const Rgba* corners);
   void sprite_part(const Sprite& sprite, int frame, int left, int top, int width, int height, double anchor_x,
                    double anchor_y, double x, double y, const DrawParams& params, const Rgba* corners);
   void rect(double x1, double y1, double x2, double y2, Rgba color, double alpha);
   void ellipse(double x1, double y1, double x2, double y2, Rgba color, double alpha, double softness_px);
   void line(double x1, double y1, double x2, double y2, double width, Rgba color, double alpha);
   bool opaque(const std::shared_ptr<const Image>& image);
+  // The columns [x0, x1) of the part whose every pixel the call alone decides (an opaque picture
+  // copied there); false when they are not half of its width.
+  bool hidden_columns(const Call& call, const PixelClip& part, int& x0, int& x1);
+  // Each row's widest run of opaque pixels, worked out once per picture.
+  const std::vector<std::pair<int, int>>& opaque_runs(const std::shared_ptr<const Image>& image);
   void fill_shape(const Path& path, Rgba color, double alpha);
 
   // The kept calls: this frame's, the last frame's, and those the copy was made after.
@@ -213,6 +223,12 @@ class Renderer {
     bool opaque;
   };
   std::vector<Seen> opaque_;
+  struct Runs {
+    const Image* image;
+    std::weak_ptr<const Image> alive;
+    std::vector<std::pair<int, int>> runs;
+  };
+  std::vector<Runs> runs_;
 
   Image screen_;
   std::vector<Image> surfaces_;  // indexed by id
@@ -231,11 +247,29 @@ class Renderer {
     Image copy;
     size_t matched = 0, copy_wanted = 0;
     double area = 0;
+    // A list that scrolls: its calls since the clear (those off the surface too) and the last
+    // frame's; and, once they come again moved by whole rows, what they draw kept in a picture
+    // as tall as all of them, shown at the rows they have moved by while they stay so.
+    Rgba cleared{};
+    std::vector<Call> drawn, last_drawn;
+    std::vector<Call> tall_calls;
+    Image tall;
+    int tall_top = 0, shift = 0;
+    bool shifting = false;
   };
   std::vector<Stream> streams_;
   Stream* open_stream(SurfaceId id);
   void run_into(SurfaceId id, const Call& call);
   void record(SurfaceId id, Call call);
+  void keep_in_stream(SurfaceId id, Call call);
+  // True when `now` draws the very pixels `then` drew, `rows` lower.
+  static bool moved_down(const Call& now, const Call& then, int& rows);
+  // Every pixel an image call may touch, wherever it lies.
+  static void image_extent(const Call& call, double& x0, double& y0, double& x1, double& y1);
+  static void image_bounds(const Call& call, PixelClip& box);
+  void make_tall(SurfaceId id);
+  void show_tall(SurfaceId id);
+  void stop_shifting(SurfaceId id);
   void keep_stream_copy(SurfaceId id, size_t i);
   void pay_stream(SurfaceId id);
   void close_stream(SurfaceId id);
