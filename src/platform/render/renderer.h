@@ -21,6 +21,13 @@
 // other use of the screen (a surface as the target, reading the pixels) first
 // draws what is still owed, so the pixels are always those of drawing every
 // call in turn.
+//
+// A frame that begins as the last did redraws, clipped, only the parts its
+// calls change; a part that an opaque picture drawn whole-pixel hides (a
+// panel) is redrawn from that picture on. A surface's calls are kept the same
+// way, and calls that come again moved down or up by whole rows, giving the
+// very same pixels there, are drawn once into a picture as tall as all of them
+// (a list that scrolls) and shown from it at the rows they have moved by.
 
 #include <cstdint>
 #include <memory>
