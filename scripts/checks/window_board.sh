@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window and the world board: a real board server on a throwaway SQLite file, the
+# The window and the world board: a board_url of plain http to another machine refused;
+# a real board server on a throwaway SQLite file, the
 # game in a window under a virtual X display with board_url pointing at it, a yes on
 # the board's card and a new record on the stepper played with xdotool, which the
 # window's worker thread sends and the server verifies and ranks.
@@ -13,6 +14,16 @@ for program in "$quillon" "$board"; do
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-window-board.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# A board_url of plain http to another machine is refused in one line, before any frame.
+printf 'board_url = http://192.0.2.1:8080/\n' > "$work/elsewhere.txt"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$quillon" --frames 30 --save-dir "$work/elsewhere" \
+  --settings "$work/elsewhere.txt" 2> "$work/elsewhere.err"
+grep -q '^quillon: board_url http://192.0.2.1:8080/ is plain http to another machine' "$work/elsewhere.err" || {
+  echo "window board: no refusal of a plain http board_url:" >&2
+  cat "$work/elsewhere.err" >&2
+  exit 1
+}
+echo "window board: $(cut -c1-90 "$work/elsewhere.err")..."
 # The driver bounds each of its waits; this bounds the whole, display and all.
 SDL_AUDIODRIVER=dummy timeout --kill-after=10 240 xvfb-run -a -s "-screen 0 1280x1200x24" \
   python3 "$root/scripts/window_board.py" "$quillon" "$board" "$work"
