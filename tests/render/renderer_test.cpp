@@ -205,6 +205,9 @@ TEST(Sprite, SampledDrawsKeepTheirPixels) {
       {"turned and grown", 2.2, 2.2, 200, 1, white, 75.3, 55.6, 0x5911feb2934a09fcull},
       {"turned and tinted", 1.3, 1.3, 10, 1, rgb(0xFF8040), 75.3, 55.6, 0xd4b8d3db3e39539cull},
       {"copied at whole pixels", 1, 1, 0, 0.8, white, 40, 30, 0x5b426a137392ec17ull},
+      {"grown and tinted", 1.4, 1.4, 0, 1, rgb(0x3060C0), 75.3, 55.6, 0xf98be331caa6b7d1ull},
+      {"shrunk, tinted, translucent", 0.8, 0.8, 0, 0.7, rgb(0xC0FF60, 200), 75.3, 55.6, 0x8d9cf1a659f8d0ceull},
+      {"tinted, copied at whole pixels", 1, 1, 0, 1, rgb(0x6B4226), 40, 30, 0x47bce862e076aaaaull},
   };
   const Image ground = noise(150, 110, 21), picture = figure_like(61, 47, 22);
   for (bool wide : {true, false}) {

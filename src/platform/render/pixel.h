@@ -180,6 +180,12 @@ QUILLON_WIDE_CODE inline __m256i scale256_8(__m256i s, uint32_t m) {
   __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), mm), half), 8);
   return _mm256_packus_epi16(lo, hi);
 }
+QUILLON_WIDE_CODE inline __m256i multiply8(__m256i s, __m256i m16) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), m16));
+  __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), m16));
+  return _mm256_packus_epi16(lo, hi);
+}
 QUILLON_WIDE_CODE inline bool opaque8(__m256i s) {
   return (uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(s, _mm256_set1_epi8(-1)))) & 0x88888888u) == 0x88888888u;
 }
@@ -205,6 +211,27 @@ QUILLON_WIDE_CODE inline int blend_row(uint32_t* dst, const uint32_t* src, int n
     __m256i s = load(src + i);
     if (clear8(s)) continue;
     store(dst + i, opaque8(s) ? s : over8(load(dst + i), s));
+  }
+  return i;
+}
+
+QUILLON_WIDE_CODE inline int blend_row_scaled(uint32_t* dst, const uint32_t* src, int n, uint32_t m) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = load(src + i);
+    if (clear8(s)) continue;
+    store(dst + i, over8(load(dst + i), scale256_8(s, m)));
+  }
+  return i;
+}
+
+QUILLON_WIDE_CODE inline int blend_row_multiplied(uint32_t* dst, const uint32_t* src, int n, uint32_t m) {
+  const __m256i m16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(m)), _mm256_setzero_si256());
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = load(src + i);
+    if (clear8(s)) continue;
+    store(dst + i, over8(load(dst + i), multiply8(s, m16)));
   }
   return i;
 }
@@ -278,6 +305,9 @@ inline void blend_row(uint32_t* dst, const uint32_t* src, int n) {
 // dst[i] = (src[i] * m / 256) over dst[i], m in 0..256.
 inline void blend_row_scaled(uint32_t* dst, const uint32_t* src, int n, uint32_t m) {
   int i = 0;
+#if defined(QUILLON_WIDE)
+  if (wide_vectors()) i = avx::blend_row_scaled(dst, src, n, m);
+#endif
 #if defined(__SSE2__)
   for (; i + 4 <= n; i += 4) {
     __m128i s = sse::load(src + i);
@@ -293,6 +323,9 @@ inline void blend_row_scaled(uint32_t* dst, const uint32_t* src, int n, uint32_t
 // dst[i] = multiply(src[i], m) over dst[i]: a tinted row.
 inline void blend_row_multiplied(uint32_t* dst, const uint32_t* src, int n, uint32_t m) {
   int i = 0;
+#if defined(QUILLON_WIDE)
+  if (wide_vectors()) i = avx::blend_row_multiplied(dst, src, n, m);
+#endif
 #if defined(__SSE2__)
   const __m128i m16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(m)), _mm_setzero_si128());
   for (; i + 4 <= n; i += 4) {

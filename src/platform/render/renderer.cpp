@@ -342,6 +342,8 @@ inline __m128i across(__m128i texels, __m128i wx) {
 template <Tint::Mode Mode>
 inline void blend4(uint32_t* d, __m128i c, const Tint& tint) {
   if constexpr (Mode == Tint::Mode::uniform) c = sse::scale256_4(c, tint.m256);
+  if constexpr (Mode == Tint::Mode::channels)
+    c = sse::multiply4(c, _mm_unpacklo_epi8(_mm_set1_epi32(int(tint.color)), _mm_setzero_si128()));
   sse::store(d, sse::opaque4(c) ? c : sse::over4(sse::load(d), c));
 }
 
@@ -394,6 +396,8 @@ QUILLON_WIDE_CODE inline __m256i two(__m256i top, __m256i bottom, __m256i wy, __
 template <Tint::Mode Mode>
 QUILLON_WIDE_CODE inline void blend8(uint32_t* d, __m256i c, const Tint& tint) {
   if constexpr (Mode == Tint::Mode::uniform) c = avx::scale256_8(c, tint.m256);
+  if constexpr (Mode == Tint::Mode::channels)
+    c = avx::multiply8(c, _mm256_unpacklo_epi8(_mm256_set1_epi32(int(tint.color)), _mm256_setzero_si256()));
   avx::store(d, avx::opaque8(c) ? c : avx::over8(avx::load(d), c));
 }
 
@@ -593,7 +597,7 @@ void sample_row(uint32_t* d, int64_t k0, int64_t k1, int64_t i0, int64_t i1, int
   int64_t fu = fu0 + i0 * dfu, fv = fv0 + i0 * dfv;
   int n = int(i1 - i0 + 1);
 #if defined(__SSE2__)
-  if constexpr (Mode == Tint::Mode::none || Mode == Tint::Mode::uniform) {
+  if constexpr (Mode != Tint::Mode::corners) {
     int done = 0;
     if (dfv != 0) {
       done = quads::sample<Mode, false>(d + i0, n, fu, fv, dfu, dfv, s, tint);
@@ -843,8 +847,10 @@ void Renderer::image_part_into(Image& dst, int first_row, const Image& image, in
   if (std::fabs(sx * w) < 1e-3 || std::fabs(sy * h) < 1e-3) return;
   Tint tint = make_tint(params.tint, clamp01(params.alpha), corners, w, h);
   if (is_clear(tint)) return;
-  Blit blit{image, l,  t,   w, h, anchor_x - l, anchor_y - t, x, y, cos_deg(params.angle), sin_deg(params.angle),
-            sx,    sy, tint};
+  // Most draws are not turned (every glyph): no need to work out that cos 0 is 1.
+  bool level = params.angle == 0;
+  double turn_cos = level ? 1 : cos_deg(params.angle), turn_sin = level ? 0 : sin_deg(params.angle);
+  Blit blit{image, l, t, w, h, anchor_x - l, anchor_y - t, x, y, turn_cos, turn_sin, sx, sy, tint};
   if (blit.c == 1 && blit.s == 0 && sx == 1 && sy == 1 && corners && tint.corner[0] == tint.corner[1] &&
       tint.corner[3] == tint.corner[2]) {
     double ox = x - blit.anchor_x, oy = y - blit.anchor_y;
