@@ -46,8 +46,8 @@ struct TimedSteps {
 };
 
 // A slice cuts no step: it starts one only when it is expected to end in
-// time, judged by the job's last step, or by the longest first step of late
-// for a job's first. A step that does not fit waits one slice, not two.
+// time, judged by the job's longest step so far, or by the longest first step
+// of late for a job's first. A step that does not fit waits one slice, not two.
 TEST(Workshop, ASliceStartsOnlyTheStepsExpectedToEndInTime) {
   Workshop workshop;
   TimedSteps steps;
@@ -68,10 +68,19 @@ TEST(Workshop, ASliceStartsOnlyTheStepsExpectedToEndInTime) {
   workshop.run_for(7);
   EXPECT_EQ(steps.log, (Log{"slow1", "slow2", "slow3", "quick1", "quick2"}))
       << "quick's second step is expected to take as long as its first";
+
   EXPECT_TRUE(workshop.idle());
   workshop.run_for(0);  // nothing to do: back at once
   workshop.run_for(0);
   EXPECT_EQ(steps.log.size(), 5u);
+
+  // A job whose steps differ is judged by its longest, not its last.
+  workshop.add(steps.job("varied", {1, 5, 1, 1}));
+  steps.now = 100;
+  workshop.run_for(10);
+  EXPECT_EQ(steps.log.back(), "varied2") << "the third is expected to take 5, and 4 are left";
+  workshop.run_for(5.5);
+  EXPECT_EQ(steps.log.back(), "varied3") << "after a step of 1 the fourth is still expected to take 5";
 }
 
 // What a job's first step is expected to take fades as quicker jobs follow a
@@ -86,7 +95,8 @@ TEST(Workshop, TheLongestFirstStepOfLateFadesJobByJob) {
   } cases[] = {
       {"right after it", 0, 0, false},
       {"after one job of forty quick steps", 1, 40, false},
-      {"after forty quick jobs", 40, 1, true},
+      {"after forty quick jobs", 40, 1, false},
+      {"after a hundred and twenty quick jobs", 120, 1, true},
   };
   for (const Case& c : cases) {
     Workshop workshop;

@@ -265,14 +265,16 @@ check("the first frame comes at once; each room's longest refresh and busy time,
     await started(page, 60);
     const first = (Date.now() - start) / 1000;
     await throughOnePlay(page);
-    const times = (await state(page)).refresh_ms;
+    const now = await state(page);
+    const times = now.refresh_ms;
     const goal = rate > 1 ? 1.5 : 0.5;
     const longest = Math.max(...rooms.map(([room]) => times[room].longest));
     report.push(
       `    CPU ${rate === 1 ? "as it is" : `${rate} times slower`}: the first frame ${first.toFixed(2)} s after the ` +
         `page was asked for (goal ${goal} s: ${first <= goal ? "met" : "missed"}); the longest refresh ` +
         `${longest.toFixed(1)} ms (goal 12 ms: ${longest <= 12 ? "met" : "missed"}); the results' first frame ` +
-        `${times.results.entering.toFixed(1)} ms`);
+        `${times.results.entering.toFixed(1)} ms; made on the spot, not ahead: ${now.pictures_made_on_the_spot} ` +
+        `pictures, ${now.sounds_made_on_the_spot} sounds`);
     for (const [room, name] of rooms) {
       const t = times[room];
       report.push(

@@ -26,7 +26,7 @@ void Workshop::start_threads(int count) {
 namespace {
 
 // How much of the longest first step of late is still expected of the next job's first.
-constexpr double fading = 0.95;
+constexpr double fading = 0.98;
 
 double steady_ms() {
   using clock = std::chrono::steady_clock;
@@ -85,7 +85,7 @@ void Workshop::run_for(double milliseconds) {
       std::lock_guard hold(lock_);
       if (jobs_.empty()) break;
       const Pending& next = jobs_.front();
-      double expected = next.last_ms >= 0 ? next.last_ms : lately_ms_;
+      double expected = next.longest_ms >= 0 ? next.longest_ms : lately_ms_;
       if (!(owed_ && !ran) && now() + expected > end) break;
       take(job);
     }
@@ -95,10 +95,10 @@ void Workshop::run_for(double milliseconds) {
     ran = true;
     std::lock_guard hold(lock_);
     --running_;
-    if (job.last_ms < 0) lately_ms_ = std::max(took, lately_ms_ * fading);
+    if (job.longest_ms < 0) lately_ms_ = std::max(took, lately_ms_ * fading);
     // An unfinished job keeps its place at the front.
     if (!done) {
-      job.last_ms = took;
+      job.longest_ms = std::max(job.longest_ms, took);
       jobs_.push_front(std::move(job));
     }
     settled_.notify_all();

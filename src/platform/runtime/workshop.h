@@ -31,7 +31,7 @@ class Workshop {
   void add(Job job);
   // Runs steps on this thread that are expected to end within this long: the
   // browser's slice of a refresh. A step is expected to take as long as its
-  // job's last one, a job's first as long as the longest first step of late
+  // job's longest so far, a job's first as long as the longest first step of late
   // (a small picture is one step, a glyph of a font one of many). A step
   // that is not expected to fit waits for a later slice, but for one slice at
   // most: after a slice that ran nothing while there was work, one step runs
@@ -46,7 +46,7 @@ class Workshop {
  private:
   struct Pending {
     Job job;
-    double last_ms = -1;  // its last step's time; -1 before its first
+    double longest_ms = -1;  // its longest step so far; -1 before its first
   };
   void work();
   bool take(Pending& job);  // with lock_ held
