@@ -124,6 +124,17 @@ inline int shortest_digits(double value, char (&digits)[32], int& exponent) {
   return count;
 }
 
+// A whole number below 2^53 has its own digits as the shortest, less the
+// trailing zeros: no search, which takes up to 17 printf and strtod calls and
+// is most of the time of writing a save, whose values are mostly whole.
+inline int whole_digits(double magnitude, char (&digits)[32], int& exponent) {
+  int count = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(magnitude));
+  exponent = count - 1;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  digits[count] = '\0';
+  return count;
+}
+
 // Of the fixed texts of one length the exact one wins, so a whole number is
 // written exactly (12345678901234567168, not 12345678901234567000).
 inline std::string fixed_text(double magnitude, const char* digits, int count, int exponent) {
@@ -179,7 +190,10 @@ inline std::string shortest_text(double value, Style style = Style::shortest) {
   if (value == 0) return sign + (style == Style::scientific ? "0e+00" : "0");
   char digits[32];
   int exponent = 0;
-  int count = shortest_digits(value, digits, exponent);
+  constexpr double exact_whole_below = 9007199254740992.0;  // 2^53
+  int count = magnitude < exact_whole_below && magnitude == std::floor(magnitude)
+                  ? whole_digits(magnitude, digits, exponent)
+                  : shortest_digits(value, digits, exponent);
   switch (style) {
     case Style::fixed:
       return sign + fixed_text(magnitude, digits, count, exponent);
