@@ -46,8 +46,9 @@ struct TimedSteps {
 };
 
 // A slice cuts no step: it starts one only when it is expected to end in
-// time, judged by the job's longest step so far, or by the longest first step
-// of late for a job's first. A step that does not fit waits one slice, not two.
+// time, judged by the job's last step, or by the longest first step of late
+// for a job's first. A step that does not fit waits one slice, not two, and
+// none when the slice is asked for one at least.
 TEST(Workshop, ASliceStartsOnlyTheStepsExpectedToEndInTime) {
   Workshop workshop;
   TimedSteps steps;
@@ -73,14 +74,26 @@ TEST(Workshop, ASliceStartsOnlyTheStepsExpectedToEndInTime) {
   workshop.run_for(0);  // nothing to do: back at once
   workshop.run_for(0);
   EXPECT_EQ(steps.log.size(), 5u);
+}
 
-  // A job whose steps differ is judged by its longest, not its last.
-  workshop.add(steps.job("varied", {1, 5, 1, 1}));
-  steps.now = 100;
-  workshop.run_for(10);
-  EXPECT_EQ(steps.log.back(), "varied2") << "the third is expected to take 5, and 4 are left";
-  workshop.run_for(5.5);
-  EXPECT_EQ(steps.log.back(), "varied3") << "after a step of 1 the fourth is still expected to take 5";
+// After a long step a job's next is expected to take half as long, whatever
+// the short one between took; a slice asked for one step at least runs one.
+TEST(Workshop, AJobsLongStepHoldsItsNextBackHalfAsLong) {
+  Workshop workshop;
+  TimedSteps steps;
+  workshop.set_clock([&steps] { return steps.now; });
+  workshop.add(steps.job("varied", {1, 8, 1, 1, 1}));
+  using Log = std::vector<std::string>;
+  workshop.run_for(9);
+  EXPECT_EQ(steps.log, (Log{"varied1", "varied2"}));
+  workshop.run_for(5);  // the third is expected to take 8
+  EXPECT_EQ(steps.log, (Log{"varied1", "varied2"}));
+  workshop.run_for(3.5);  // owed: the third runs, and the fourth is expected to take 4
+  EXPECT_EQ(steps.log, (Log{"varied1", "varied2", "varied3"}));
+  workshop.run_for(0, true);
+  EXPECT_EQ(steps.log, (Log{"varied1", "varied2", "varied3", "varied4"})) << "one at least, as asked";
+  workshop.run_for(2.5);  // the fifth is expected to take 2
+  EXPECT_TRUE(workshop.idle());
 }
 
 // What a job's first step is expected to take fades as quicker jobs follow a

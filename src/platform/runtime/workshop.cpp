@@ -27,6 +27,8 @@ namespace {
 
 // How much of the longest first step of late is still expected of the next job's first.
 constexpr double fading = 0.98;
+// And of a job's long step, of its next one: one long step does not hold the rest of the job back.
+constexpr double step_fading = 0.5;
 
 double steady_ms() {
   using clock = std::chrono::steady_clock;
@@ -75,7 +77,7 @@ void Workshop::add(Job job) {
   wake_.notify_one();
 }
 
-void Workshop::run_for(double milliseconds) {
+void Workshop::run_for(double milliseconds, bool at_least_one) {
   auto now = [this] { return now_ms_ ? now_ms_() : steady_ms(); };
   const double end = now() + milliseconds;
   bool ran = false;
@@ -85,8 +87,8 @@ void Workshop::run_for(double milliseconds) {
       std::lock_guard hold(lock_);
       if (jobs_.empty()) break;
       const Pending& next = jobs_.front();
-      double expected = next.longest_ms >= 0 ? next.longest_ms : lately_ms_;
-      if (!(owed_ && !ran) && now() + expected > end) break;
+      double expected = next.expected_ms >= 0 ? next.expected_ms : lately_ms_;
+      if (!((owed_ || at_least_one) && !ran) && now() + expected > end) break;
       take(job);
     }
     const double start = now();
@@ -95,10 +97,10 @@ void Workshop::run_for(double milliseconds) {
     ran = true;
     std::lock_guard hold(lock_);
     --running_;
-    if (job.longest_ms < 0) lately_ms_ = std::max(took, lately_ms_ * fading);
+    if (job.expected_ms < 0) lately_ms_ = std::max(took, lately_ms_ * fading);
     // An unfinished job keeps its place at the front.
     if (!done) {
-      job.longest_ms = std::max(job.longest_ms, took);
+      job.expected_ms = std::max(took, job.expected_ms * step_fading);
       jobs_.push_front(std::move(job));
     }
     settled_.notify_all();

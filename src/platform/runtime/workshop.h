@@ -31,12 +31,13 @@ class Workshop {
   void add(Job job);
   // Runs steps on this thread that are expected to end within this long: the
   // browser's slice of a refresh. A step is expected to take as long as its
-  // job's longest so far, a job's first as long as the longest first step of late
-  // (a small picture is one step, a glyph of a font one of many). A step
-  // that is not expected to fit waits for a later slice, but for one slice at
-  // most: after a slice that ran nothing while there was work, one step runs
+  // job's last one, or half the one before when that was longer (a job's
+  // steps differ), a job's first as long as the longest first step of late (a
+  // small picture is one step, a glyph of a font one of many). A step that is
+  // not expected to fit waits for a later slice, but for one slice at most, and
+  // a slice asked for one at least (a refresh without a game frame) runs one
   // whatever it takes, so that a slow machine still gets there.
-  void run_for(double milliseconds);
+  void run_for(double milliseconds, bool at_least_one = false);
   // The milliseconds run_for goes by (a steady clock by default).
   void set_clock(std::function<double()> now_ms) { now_ms_ = std::move(now_ms); }
   // Every job done, on this thread as far as no worker has it.
@@ -46,7 +47,7 @@ class Workshop {
  private:
   struct Pending {
     Job job;
-    double longest_ms = -1;  // its longest step so far; -1 before its first
+    double expected_ms = -1;  // what its next step is expected to take; -1 before its first
   };
   void work();
   bool take(Pending& job);  // with lock_ held

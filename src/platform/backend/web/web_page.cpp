@@ -281,7 +281,8 @@ void WebPage::animation_frame() {
     present();
   }
   // What the coming rooms need is made in what is left of the refresh's budget.
-  engine_.workshop().run_for(std::max(0.0, refresh_budget_ms - (emscripten_get_now() - now)));
+  // A refresh without a game frame makes one step at least, whatever it is expected to take.
+  engine_.workshop().run_for(std::max(0.0, refresh_budget_ms - (emscripten_get_now() - now)), frames == 0);
   double took = emscripten_get_now() - now;
   std::string scene = scene_ ? scene_() : engine_.room().name;
   RefreshTimes& times = times_[scene];
