@@ -4,6 +4,7 @@
 # game in a window under a virtual X display with board_url pointing at it, a yes on
 # the board's card and a new record on the stepper played with xdotool, which the
 # window's worker thread sends and the server verifies and ranks.
+# The board client's module (OpenSSL under it) is loaded only when a board is set.
 # Usage: scripts/checks/window_board.sh <repository root>
 set -euo pipefail
 root=$(cd "${1:-.}" && pwd)
@@ -24,6 +25,18 @@ grep -q '^quillon: board_url http://192.0.2.1:8080/ is plain http to another mac
   exit 1
 }
 echo "window board: $(cut -c1-90 "$work/elsewhere.err")..."
+# The client is a module beside the binary: a binary without it says so and plays on.
+mkdir "$work/alone"
+cp "$quillon" "$work/alone/"
+printf 'board_url = http://127.0.0.1:9/\n' > "$work/alone.txt"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$work/alone/quillon" --frames 30 --save-dir "$work/alone.save" \
+  --settings "$work/alone.txt" 2> "$work/alone.err"
+grep -q "^quillon: cannot load $work/alone/libquillon_http_board.so: no world board$" "$work/alone.err" || {
+  echo "window board: a binary without its board module did not say so:" >&2
+  cat "$work/alone.err" >&2
+  exit 1
+}
+echo "window board: $(cat "$work/alone.err")"
 # The driver bounds each of its waits; this bounds the whole, display and all.
 SDL_AUDIODRIVER=dummy timeout --kill-after=10 240 xvfb-run -a -s "-screen 0 1280x1200x24" \
   python3 "$root/scripts/window_board.py" "$quillon" "$board" "$work"

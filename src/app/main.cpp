@@ -19,7 +19,7 @@
 #include "core/game.h"
 #include "core/save_keys.h"
 #include "minigames/minigames.h"
-#include "platform/backend/sdl/http_board.h"
+#include "platform/backend/sdl/window_board.h"
 #include "platform/backend/window.h"
 #include "platform/runtime/memory.h"
 #include "platform/save/store.h"

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/backend/sdl/window_board.h"
+
 namespace quillon {
 namespace {
 
@@ -150,7 +152,7 @@ TEST(WindowBoard, HttpsAnywherePlainHttpOnlyToThisMachine) {
   };
   for (const Case& c : cases) {
     std::string refusal;
-    std::unique_ptr<BoardClient> board = window_board(c.url, &refusal);
+    std::unique_ptr<BoardClient> board = window_board(c.url, &refusal, make_http_board);
     EXPECT_EQ(board != nullptr, c.board) << c.url;
     if (c.refusal) {
       EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.url << ": " << refusal;

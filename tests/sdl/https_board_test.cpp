@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/backend/sdl/http_board.h"
+#include "platform/backend/sdl/window_board.h"
 
 namespace quillon {
 namespace {
@@ -98,7 +99,7 @@ struct CaStore {
 
 int status_of_a_play(const std::string& board_url) {
   std::string refusal;
-  std::unique_ptr<BoardClient> board = window_board(board_url, &refusal);
+  std::unique_ptr<BoardClient> board = window_board(board_url, &refusal, make_http_board);
   EXPECT_NE(board, nullptr) << refusal;
   if (!board) return -1;
   BoardRequest play;

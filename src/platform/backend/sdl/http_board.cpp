@@ -2,9 +2,6 @@
 
 #include <httplib.h>
 
-#include <algorithm>
-#include <cctype>
-
 // An https board needs cpp-httplib built with OpenSSL (Debian's is).
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #error "the window's board client needs cpp-httplib with CPPHTTPLIB_OPENSSL_SUPPORT"
@@ -18,33 +15,10 @@ namespace {
 constexpr size_t max_answer = size_t(1) << 20;
 constexpr time_t connect_seconds = 4, transfer_seconds = 10;
 
-// The host of an origin "http://host:port", brackets and all for an IPv6 address.
-std::string host_of(const std::string& origin) {
-  std::string rest = origin.substr(origin.find("://") + 3);
-  if (!rest.empty() && rest.front() == '[') return rest.substr(0, rest.find(']') + 1);
-  std::string host = rest.substr(0, rest.find(':'));
-  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-  return host;
-}
-
-bool loopback(const std::string& host) { return host == "127.0.0.1" || host == "[::1]" || host == "localhost"; }
-
 }  // namespace
 
-std::unique_ptr<BoardClient> window_board(const std::string& board_url, std::string* refusal) {
-  if (board_url.empty()) return nullptr;
-  std::optional<BoardAddress> address = parse_board_address(board_url);
-  if (!address) {
-    *refusal = "board_url " + board_url + " is not an http or https address: no world board";
-    return nullptr;
-  }
-  if (address->origin.rfind("http://", 0) == 0 && !loopback(host_of(address->origin))) {
-    *refusal = "board_url " + board_url +
-               " is plain http to another machine, where the board secret would travel in the clear: no world "
-               "board (use https, or http to 127.0.0.1, ::1 or localhost)";
-    return nullptr;
-  }
-  return std::make_unique<HttpBoard>(std::move(*address));
+std::unique_ptr<BoardClient> make_http_board(BoardAddress address, std::string*) {
+  return std::make_unique<HttpBoard>(std::move(address));
 }
 
 HttpBoard::HttpBoard(BoardAddress address) : address_(std::move(address)) {
@@ -125,3 +99,8 @@ BoardAnswer HttpBoard::ask(httplib::Client& client, uint64_t id, const BoardRequ
 }
 
 }  // namespace quillon
+
+// The window finds this in the module beside it: only a board needs OpenSSL.
+extern "C" quillon::BoardClient* quillon_make_http_board(const quillon::BoardAddress* address) {
+  return new quillon::HttpBoard(*address);
+}

@@ -45,11 +45,10 @@ class HttpBoard : public BoardClient {
   std::thread worker_;
 };
 
-// The window's board from the `board_url` setting, or none. Empty: no board. An https
-// address is talked to with the server's certificate checked against the system's CA
-// store; plain http only to this machine (127.0.0.1, ::1, localhost), since the board
-// secret would travel in the clear. Any other address gives no board and says why in
-// `refusal`.
-std::unique_ptr<BoardClient> window_board(const std::string& board_url, std::string* refusal);
+// The client for an address window_board() accepted. It is built into a module
+// of its own, which the window loads only when a board is set (window_board.h).
+std::unique_ptr<BoardClient> make_http_board(BoardAddress address, std::string* refusal);
 
 }  // namespace quillon
+
+extern "C" quillon::BoardClient* quillon_make_http_board(const quillon::BoardAddress* address);
