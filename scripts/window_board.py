@@ -222,6 +222,17 @@ def main():
         if you["player"] != player or you["rank"] != 1 or int(value) <= 0:
             raise Failure(f"the board's row {you} is not player {player}'s first place")
 
+        # The window's whole recording replays headless, the board's answers given back from its lines.
+        recorded = os.path.join(work, "window.txt")
+        if not re.search(r"^\d+ board answer ", read(recorded), re.M):
+            raise Failure("the window's recording holds no board answer")
+        whole = subprocess.run(["timeout", "120", quillon, "--headless", "--input", recorded], capture_output=True,
+                               text=True)
+        ended = re.search(r"^room=\S+ frame=(\d+)", whole.stdout, re.M)
+        if whole.returncode != 0 or not ended or int(ended.group(1)) < Window(None, recorded).frame():
+            raise Failure(f"the window's recording replays headless to {whole.returncode}: "
+                          f"{whole.stdout.strip()} {whole.stderr.strip()}")
+
         board_file = os.path.join(work, "save", "board.txt")
         text = read(board_file)
         secret = re.search(r"^secret (\S+)$", text, re.M)
@@ -234,7 +245,7 @@ def main():
                 raise Failure(f"the secret is in {name}")
         sent = re.findall(r"POST /api/v1/plays\b.*", read(os.path.join(work, "server.log")))
         print(f"window board: {pressed} pedal taps, {value} points sent from the window, rank {you['rank']} "
-              f"on the board ({len(sent)} play sent)")
+              f"on the board ({len(sent)} play sent); its recording replays headless to frame {ended.group(1)}")
     except Failure as failure:
         print(f"window board: {failure}", file=sys.stderr)
         for name in ("game.log", "server.log"):

@@ -13,6 +13,7 @@
 #include "app/version.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/render/image.h"
+#include "platform/runtime/board_replay.h"
 #include "platform/runtime/replay.h"
 
 namespace quillon {
@@ -57,7 +58,8 @@ std::optional<GameOptions> game_options(const CommandLine& line, std::string* er
   return options;
 }
 
-void set_headless_start(GameOptions& options, const CommandLine& line, const ReplayHeader& header) {
+void set_headless_start(GameOptions& options, const CommandLine& line, const ReplayHeader& header,
+                        const InputScript* script) {
   if (!line.seed_given && header.seed) options.seed = *header.seed;
   if (!line.settings_file && header.settings) options.settings.apply_text(*header.settings);
   // Headless runs keep no save file unless one is asked for, so bots never touch a player's progress;
@@ -68,6 +70,13 @@ void set_headless_start(GameOptions& options, const CommandLine& line, const Rep
   } else {
     if (header.save) options.save_backend = std::make_unique<MemorySaveBackend>(*header.save);
     if (header.videos) options.video_count = std::make_unique<MemorySaveBackend>(*header.videos);
+  }
+  // A recording made with a world board answers from its own lines, with a stand-in for its secret.
+  if (header.board_online) {
+    std::map<int64_t, std::vector<BoardEvent>> events;
+    if (script) events = script->board_events();
+    options.board_client = std::make_unique<ReplayedBoard>(*header.board_online, std::move(events));
+    options.board_store = std::make_unique<MemorySaveBackend>(board_file_from_shown(header.board_file.value_or("")));
   }
   double now = line.now ? *line.now : header.now ? *header.now : SystemClock().now();
   options.clock = std::make_unique<FrameClock>(now);
@@ -106,13 +115,15 @@ int run_headless_command(const CommandLine& line, const HeadlessReport& report) 
   if (!header.version.empty() && header.version != game_version())
     std::cerr << report.program << ": " << *line.input_file << " was recorded by version " << header.version
               << " of the game, this is " << game_version() << ": its frames may differ\n";
-  set_headless_start(*options, line, header);
+  set_headless_start(*options, line, header, script ? &*script : nullptr);
   // The run written as a replay of its own, with its checks; each play's replay as the game keeps it.
   std::unique_ptr<ReplayFile> recording;
   if (line.record_file) {
     recording = ReplayFile::create(*line.record_file, &error, report.program);
     if (!recording) return fail(error);
-    ReplayHeader recorded = start_recording(*options, options->clock->now());
+    ReplayHeader recorded = start_recording(*options, options->clock->now(), [&recording](const std::string& text) {
+      if (recording) recording->write(text);
+    });
     recorded.from_loader = header.from_loader;
     recording->write(format_replay_header(recorded));
   }

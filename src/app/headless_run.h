@@ -32,7 +32,8 @@ std::optional<GameOptions> game_options(const CommandLine& line, std::string* er
 // How a headless game starts: the seed, settings, save and date-time a recorded play's
 // header gives, where the command line is silent; the save folder when one is given
 // (else the recorded save, or none, kept in memory); a frame clock.
-void set_headless_start(GameOptions& options, const CommandLine& line, const ReplayHeader& header = {});
+void set_headless_start(GameOptions& options, const CommandLine& line, const ReplayHeader& header = {},
+                        const InputScript* script = nullptr);
 
 // A replay that would run longer is refused: no recorded play lasts a day.
 constexpr int64_t max_replay_frames = int64_t(24) * 60 * 60 * frames_per_second;

@@ -116,7 +116,7 @@ int watch(const CommandLine& line, GameOptions options) {
   if (!script) return fail(path + ": " + error);
   std::optional<int64_t> length = script->length();
   if (length && *length > max_replay_frames) return fail(path + " lasts longer than a day of play");
-  set_headless_start(options, line, script->header());
+  set_headless_start(options, line, script->header(), &*script);
   std::unique_ptr<Game> game;
   WindowOptions window = window_options(line);
   window.title = "Quillon: " + path;
@@ -166,7 +166,10 @@ int main(int argc, char** argv) {
   if (line->record_file) {
     recording = ReplayFile::create(*line->record_file, &error);
     if (!recording) return fail(error);
-    recording->write(format_replay_header(start_recording(*options, line->now)));
+    auto board_lines = [&recording](const std::string& text) {
+      if (recording) recording->write(text);
+    };
+    recording->write(format_replay_header(start_recording(*options, line->now, board_lines)));
   } else {
     options->clock = std::make_unique<SystemClock>();
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/version.h"
+#include "platform/runtime/board_replay.h"
 
 namespace quillon {
 
@@ -23,8 +24,8 @@ std::optional<std::string> claimed_then_loaded(SaveBackend& backend) {
 class LoadedAtStart : public SaveBackend {
  public:
   // Claimed before the load, as the save store does: the keeper's load tidies up after a kill.
-  explicit LoadedAtStart(std::unique_ptr<SaveBackend> backend)
-      : backend_(std::move(backend)), text_(claimed_then_loaded(*backend_)) {}
+  explicit LoadedAtStart(std::unique_ptr<SaveBackend> backend, bool claim = true)
+      : backend_(std::move(backend)), text_(claim ? claimed_then_loaded(*backend_) : backend_->load()) {}
   std::optional<std::string> load() override {
     if (given_) return backend_->load();
     given_ = true;
@@ -46,7 +47,8 @@ class LoadedAtStart : public SaveBackend {
 
 }  // namespace
 
-ReplayHeader start_recording(GameOptions& options, std::optional<double> now) {
+ReplayHeader start_recording(GameOptions& options, std::optional<double> now,
+                             std::function<void(const std::string&)> board_lines) {
   ReplayHeader header;
   header.version = game_version();
   header.simulation = simulation_version;
@@ -70,6 +72,19 @@ ReplayHeader start_recording(GameOptions& options, std::optional<double> now) {
       if (!document.empty()) header.videos = document;
     }
     options.video_count = std::move(count);
+  }
+  if (options.board_client && board_lines) {
+    header.board_online = options.board_client->online();
+    if (options.board_store) {
+      // The save's owner claims it; the board file only follows.
+      auto store = std::make_unique<LoadedAtStart>(std::move(options.board_store), false);
+      if (store->text()) {
+        std::string shown = WorldBoard(nullptr, std::make_unique<MemorySaveBackend>(*store->text())).shown_text();
+        if (!shown.empty()) header.board_file = shown;
+      }
+      options.board_store = std::move(store);
+    }
+    options.board_client = std::make_unique<RecordingBoard>(std::move(options.board_client), std::move(board_lines));
   }
   return header;
 }

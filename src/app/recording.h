@@ -4,6 +4,7 @@
 // replay (platform/runtime/replay.h) holds both in its header, so that
 // `quillon --headless --input FILE` plays it again frame for frame.
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,7 +19,10 @@ namespace quillon {
 // Makes the game of `options` one that replays: a frame clock from `now` (by default the
 // wall clock's date-time) and the save read at once, so that the header holds it as the
 // game will find it. Call it once the seed, the settings and the save backend are set.
-ReplayHeader start_recording(GameOptions& options, std::optional<double> now = std::nullopt);
+// Given `board_lines`, a world board's answers go there as lines of the replay, and the
+// header says what of the board file the game starts from.
+ReplayHeader start_recording(GameOptions& options, std::optional<double> now = std::nullopt,
+                             std::function<void(const std::string&)> board_lines = {});
 
 // A replay file written as the play goes. A thread of its own writes each piece as it
 // comes, so no frame waits for the disk and a game that is killed loses at most its last

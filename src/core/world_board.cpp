@@ -195,6 +195,7 @@ const BoardPage& WorldBoard::page(int game, bool pro_gear) const {
 void WorldBoard::frame(int64_t frame) {
   frame_ = frame;
   if (!client_) return;
+  client_->frame_begins(frame);
   for (BoardAnswer& answer : client_->take_answers()) {
     auto found = pending_.find(answer.request);
     if (found == pending_.end()) continue;
@@ -388,6 +389,43 @@ std::string WorldBoard::file_text() const {
   for (const WaitingPlay& play : waiting_)
     text += "wait " + std::to_string(play.game) + " " + std::to_string(play.value) + " " +
             (play.lower_is_better ? "1" : "0") + " " + std::to_string(play.replay.size()) + "\n" + play.replay + "\n";
+  return text;
+}
+
+std::string WorldBoard::shown_text() const {
+  std::string text;
+  if (choice_ != BoardChoice::unasked)
+    text += std::string("choice ") + (choice_ == BoardChoice::yes ? "yes" : "no") + "\n";
+  if (!id_.empty()) text += "id " + id_ + "\n";
+  if (joined()) text += "joined\n";
+  if (!name_.empty()) text += "name " + name_ + "\n";
+  for (const WaitingPlay& play : waiting_)
+    text += "wait " + std::to_string(play.game) + " " + std::to_string(play.value) + " " +
+            (play.lower_is_better ? "1" : "0") + "\n";
+  return text;
+}
+
+std::string board_file_from_shown(const std::string& shown) {
+  constexpr const char* placeholder = "replayed";
+  std::string text = std::string(file_first_line) + "\n";
+  std::istringstream lines(shown);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    if (key == "joined") {
+      text += std::string("secret ") + placeholder + "\n";
+    } else if (key == "wait") {
+      long long game = -1, value = 0, lower = 0;
+      if (!(words >> game >> value >> lower)) continue;
+      text += "wait " + std::to_string(game) + " " + std::to_string(value) + " " + std::to_string(lower) + " " +
+              std::to_string(std::string(placeholder).size()) + "\n" + placeholder + "\n";
+    } else if (key == "choice" || key == "id" || key == "name") {
+      text += line + "\n";
+    }
+  }
   return text;
 }
 

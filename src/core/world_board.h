@@ -111,6 +111,9 @@ class WorldBoard {
 
   // The board file's text; the secret is in it (tests read it, nothing shows it).
   std::string file_text() const;
+  // What of the board file changes the screens, as a recording carries it: no secret
+  // ("joined" stands for the identity) and no play's replay.
+  std::string shown_text() const;
   // Waits until the board file holds what was last kept.
   void flush();
 
@@ -164,5 +167,9 @@ class WorldBoard {
   bool writing_ = false, stopping_ = false;
   std::thread writer_;
 };
+
+// The board file that a replay starts from, from shown_text(): placeholders stand for the
+// secret and for each waiting play's replay, which only the board itself would read.
+std::string board_file_from_shown(const std::string& shown);
 
 }  // namespace quillon

@@ -32,7 +32,13 @@ TEST(ReplayHeader, WhatIsWrittenReadsBackTheSame) {
   ReplayHeader one_play = full;
   one_play.simulation = 7;
   one_play.from_loader = true;
-  for (const ReplayHeader& header : {full, before_1970, seed_only, one_play, ReplayHeader{}}) {
+  ReplayHeader with_board = full;
+  with_board.board_online = false;
+  with_board.board_file = "choice yes\nid p-1\njoined\nname Brave Otter 12\nwait 4 715 0\n";
+  ReplayHeader board_unasked;
+  board_unasked.board_online = true;
+  for (const ReplayHeader& header :
+       {full, before_1970, seed_only, one_play, with_board, board_unasked, ReplayHeader{}}) {
     std::string text = format_replay_header(header);
     EXPECT_EQ(text.rfind("# quillon replay\n", 0), 0u) << text;
     std::string error;
@@ -125,6 +131,13 @@ TEST(ReplayHeader, ABadFieldIsOneLineNamingItsLine) {
     const char* says;
   } cases[] = {
       {"# quillon replay\n# seed: abc\n", "line 2: seed"},
+      {"# quillon replay\n# board: maybe\n", "line 2: board"},
+      {"# quillon replay\n# board: online\n# board: offline\n", "line 3: board"},
+      {"# quillon replay\n5 board answer 1\n", "line 2: expected board answer"},
+      {"# quillon replay\n5 board answer 1 200 %4\n", "line 2: a board answer's body"},
+      {"# quillon replay\n5 board answer 1 200 %zz\n", "line 2: a board answer's body"},
+      {"# quillon replay\n5 board online 2\n", "line 2: expected board online"},
+      {"# quillon replay\n5 board asks\n", "line 2: expected board answer or board online"},
       {"# quillon replay\n# seed: -1\n", "line 2: seed"},
       {"# quillon replay\n# seed: 18446744073709551616\n", "line 2: seed"},
       {"# quillon replay\n# seed:\n", "line 2: seed"},
@@ -150,6 +163,35 @@ TEST(ReplayHeader, ABadFieldIsOneLineNamingItsLine) {
     EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
+}
+
+TEST(BoardLines, EachAnswerStaysOneLineAndReadsBackWithAnyBytes) {
+  std::string every_byte;
+  for (int c = 0; c < 256; ++c) every_byte += static_cast<char>(c);
+  const BoardEvent events[] = {
+      {false, true, {1, 201, R"({"id":"p-1","name":"Brave Otter 12"})"}},
+      {false, true, {2, 0, ""}},
+      {false, true, {3, 200, "a # not a comment\r\nsecond line %41 \t end "}},
+      {false, true, {4, 500, every_byte}},
+      {true, false, {}},
+      {true, true, {}},
+  };
+  std::string text = "# quillon replay\n# board: online\n";
+  for (const BoardEvent& event : events) {
+    std::string line = board_event_line(90, event);
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+    EXPECT_EQ(line.find('#'), std::string::npos) << line;
+    text += line;
+  }
+  text += "90 press 0 1 2\n# check 90 abc\n91 board answer 5 200\n";
+  std::string error;
+  auto script = parse(text, &error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->board_events().size(), 2u);
+  EXPECT_EQ(script->board_events().at(90), std::vector<BoardEvent>(std::begin(events), std::end(events)));
+  EXPECT_EQ(script->board_events().at(91), (std::vector<BoardEvent>{{false, true, {5, 200, ""}}}));
+  EXPECT_EQ(script->length(), 91) << "board lines are not the play's input";
+  EXPECT_EQ(script->checks().size(), 1u);
 }
 
 TEST(ReplayLength, IsTheEndLineElseTheLastEventsFramePlusOne) {

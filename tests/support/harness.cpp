@@ -109,6 +109,10 @@ void Harness::build() {
   game.first_room = options_.first_room;
   game.declare_assets = declare_shared_assets;
   game.picture_budget = options_.picture_budget;
+  if (options_.before_start) {
+    options_.before_start(game);
+    clock_ = dynamic_cast<FrameClock*>(game.clock.get());
+  }
   game_.reset();
   game_ = std::make_unique<Game>(std::move(game));
   game_->engine().set_drawing(options_.drawing);

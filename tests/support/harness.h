@@ -4,6 +4,7 @@
 // Everything a test reads (the record, the save file, the log, the sounds and
 // the service calls) is what the game itself produced.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -34,6 +35,8 @@ struct HarnessOptions {
   // The board file lies beside quillon.ini in the save folder.
   BoardClient* board = nullptr;
   std::optional<std::string> board_text;  // the board file before the game starts
+  // Last words on the game's options before the game is made (a recording's start, say).
+  std::function<void(GameOptions&)> before_start;
 };
 
 class Harness {

@@ -24,6 +24,8 @@ struct BoardAnswer {
   uint64_t request = 0;
   int status = 0;  // the HTTP status; 0 when no answer came (offline, refused, too slow)
   std::string body;
+
+  bool operator==(const BoardAnswer&) const = default;
 };
 
 class BoardClient {
@@ -35,6 +37,8 @@ class BoardClient {
   virtual std::vector<BoardAnswer> take_answers() = 0;
   // Whether the device believes it is online; only a page can tell.
   virtual bool online() const { return true; }
+  // Said before each game frame, before its answers are taken.
+  virtual void frame_begins(int64_t frame) { (void)frame; }
 };
 
 // Where a board lives, from the `board_url` setting: "https://host:8443/quillon/"

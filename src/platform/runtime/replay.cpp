@@ -94,6 +94,52 @@ void add_lines(std::string& out, const char* field, const std::string& text) {
 
 }  // namespace
 
+std::string escape_board_body(const std::string& body) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : body) {
+    // '#' would start a comment, '%' is the escape itself.
+    if (c > ' ' && c < 0x7f && c != '%' && c != '#') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> unescape_board_body(const std::string& text) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    int high = digit(text[i + 1]), low = digit(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+std::string board_event_line(int64_t frame, const BoardEvent& event) {
+  std::string line = std::to_string(frame) + " board ";
+  if (event.online_change) return line + "online " + (event.online ? "1" : "0") + "\n";
+  line += "answer " + std::to_string(event.answer.request) + " " + std::to_string(event.answer.status);
+  if (!event.answer.body.empty()) line += " " + escape_board_body(event.answer.body);
+  return line + "\n";
+}
+
 std::string format_replay_header(const ReplayHeader& header) {
   std::string out = std::string("# ") + replay_mark + "\n";
   if (!header.version.empty()) out += "# version: " + header.version + "\n";
@@ -108,6 +154,8 @@ std::string format_replay_header(const ReplayHeader& header) {
   if (header.settings) add_lines(out, "settings", *header.settings);
   if (header.save) add_lines(out, "save", *header.save);
   if (header.videos) add_lines(out, "videos", *header.videos);
+  if (header.board_online) out += std::string("# board: ") + (*header.board_online ? "online" : "offline") + "\n";
+  if (header.board_file) add_lines(out, "board-file", *header.board_file);
   return out;
 }
 
@@ -166,7 +214,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         std::string name = trim(body.substr(0, colon));
         std::string value = trim(body.substr(colon + 1));
         if (!field_name(name)) continue;
-        bool once = name == "version" || name == "seed" || name == "now" || name == "simulation" || name == "start";
+        bool once = name == "version" || name == "seed" || name == "now" || name == "simulation" || name == "start" ||
+                    name == "board";
         if (once && !given.insert(name).second) return fail(name + " is given twice");
         ReplayHeader& header = script.header_;
         if (name == "version") {
@@ -187,6 +236,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
           if (!parse_whole(value, days) || !std::isfinite(days))
             return fail("now must be a date-time in days since 1970-01-01");
           header.now = days;
+        } else if (name == "board") {
+          if (value != "online" && value != "offline") return fail("board must be online or offline");
+          header.board_online = value == "online";
+        } else if (name == "board-file") {
+          header.board_file = header.board_file.value_or("") + value + "\n";
         } else if (name == "settings" || name == "save" || name == "videos") {
           std::optional<std::string>& document = name == "save"     ? header.save
                                                  : name == "videos" ? header.videos
@@ -227,6 +281,31 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         return fail("expected key up or key down");
     } else if (verb == "interrupt") {
       event.type = Event::Type::interrupt;
+    } else if (verb == "board") {
+      std::string what;
+      words >> what;
+      BoardEvent board;
+      if (what == "online") {
+        int online = -1;
+        if (!(words >> online) || (online != 0 && online != 1)) return fail("expected board online 0 or 1");
+        board.online_change = true;
+        board.online = online == 1;
+      } else if (what == "answer") {
+        if (!(words >> board.answer.request >> board.answer.status))
+          return fail("expected board answer <request> <status>");
+        std::string body;
+        if (words >> body) {
+          auto text = unescape_board_body(body);
+          if (!text) return fail("a board answer's body has a bad escape");
+          board.answer.body = std::move(*text);
+        }
+      } else {
+        return fail("expected board answer or board online");
+      }
+      std::string extra;
+      if (words >> extra) return fail("unexpected '" + extra + "'");
+      script.board_events_[frame].push_back(std::move(board));
+      continue;
     } else if (verb == "end") {
       if (script.end_) return fail("a second end line");
       std::string extra;

@@ -6,6 +6,8 @@
 //   <frame> key up|down          (held for that one frame)
 //   <frame> interrupt            (the player was taken away: a play pauses)
 //   <frame> end                  (the play stopped before this frame: its length)
+//   <frame> board answer <request> <status> [<body>]   (a world board's answer, taken before the frame)
+//   <frame> board online 0|1     (the device went off or on line, seen before the frame)
 // Coordinates are room pixels. A play recorded this way replays exactly.
 //
 // A recorded play starts with a header of comment lines, so that it needs
@@ -19,6 +21,8 @@
 //   # now: 20445.5            the date-time at the start, in days since 1970
 //   # settings: key = value   one line of the deployment settings, repeated
 //   # save: key=value         one line of the save file at the start, repeated
+//   # board: online|offline   a world board was there, and whether the device was online
+//   # board-file: choice yes  one line of the board file as it shows, repeated (never the secret)
 // Unknown keys, other comments, spaces around values and CR line ends are
 // ignored, so that a newer game's header and a hand-edited one still read; a
 // field with a bad value, or given twice, is an error.
@@ -31,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/board_client.h"
 #include "platform/runtime/input.h"
 
 namespace quillon {
@@ -46,6 +51,9 @@ struct ReplayHeader {
   // The rewarded videos watched that day, as the count's file beside the save
   // held it at the start: it decides what the coin button does.
   std::optional<std::string> videos;
+  // Whether a world board was there and the device online at the start; nothing: no board.
+  std::optional<bool> board_online;
+  std::optional<std::string> board_file;  // WorldBoard::shown_text() at the start
 
   bool operator==(const ReplayHeader&) const = default;
 };
@@ -55,6 +63,20 @@ struct ReplayCheck {
   std::string hash;
   std::vector<std::pair<std::string, std::string>> parts;
 };
+
+// What the world board gave the game before a frame: an answer, or the online flag's change.
+struct BoardEvent {
+  bool online_change = false;
+  bool online = true;
+  BoardAnswer answer;
+
+  bool operator==(const BoardEvent&) const = default;
+};
+
+// A body's bytes on one line of words: all but plain printable ones as %XX, and an empty body as nothing.
+std::string escape_board_body(const std::string& body);
+std::optional<std::string> unescape_board_body(const std::string& text);
+std::string board_event_line(int64_t frame, const BoardEvent& event);
 
 // The header's lines, starting with `# quillon replay`; numbers are written so that they read back the same.
 std::string format_replay_header(const ReplayHeader& header);
@@ -73,6 +95,8 @@ class InputScript {
   std::optional<int64_t> length() const;
   // Its check lines, by frame.
   const std::map<int64_t, ReplayCheck>& checks() const { return checks_; }
+  // Its world board's answers and online changes, by frame, in the order they were taken.
+  const std::map<int64_t, std::vector<BoardEvent>>& board_events() const { return board_events_; }
 
  private:
   struct Event {
@@ -83,6 +107,7 @@ class InputScript {
   std::map<int64_t, std::vector<Event>> events_;
   std::optional<int64_t> end_;
   std::map<int64_t, ReplayCheck> checks_;
+  std::map<int64_t, std::vector<BoardEvent>> board_events_;
   ReplayHeader header_;
   FrameInput held_{};
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A board that answers from fixtures, for tests and headless runs: every
-// request is kept, and answered by the first rule whose method and path
-// prefix match, at the next take of answers; a request no rule matches, or
+// request is kept, and answered by the latest rule added whose method and
+// path prefix match, at the next take of answers; a request no rule matches, or
 // any while the board is held, waits until the test answers it. Offline,
 // nothing is answered but "no answer".
 #include <deque>
@@ -62,6 +62,7 @@ class BorrowedBoard : public BoardClient {
   uint64_t start(BoardRequest request) override { return board_.start(std::move(request)); }
   std::vector<BoardAnswer> take_answers() override { return board_.take_answers(); }
   bool online() const override { return board_.online(); }
+  void frame_begins(int64_t frame) override { board_.frame_begins(frame); }
 
  private:
   BoardClient& board_;
