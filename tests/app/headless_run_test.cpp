@@ -8,30 +8,16 @@
 
 #include "../save/temp_folder.h"
 #include "app/recording.h"
+#include "harness.h"
 
 namespace quillon {
 namespace {
 
+using testing::HeadlessRun;
+using testing::run_headless;
 using testing::TempFolder;
 
 void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run(std::vector<std::string> args) {
-  args.insert(args.begin(), "--headless");
-  std::string error;
-  auto line = parse_command_line(args, &error);
-  if (!line) return {-1, "", error};
-  ::testing::internal::CaptureStderr();
-  ::testing::internal::CaptureStdout();
-  int status = run_headless_command(*line, {"quillon_replay", true});
-  std::string out = ::testing::internal::GetCapturedStdout();
-  return {status, out, ::testing::internal::GetCapturedStderr()};
-}
 
 CommandLine headless(std::vector<std::string> args) {
   args.insert(args.begin(), "--headless");
@@ -90,28 +76,28 @@ TEST(HeadlessRun, ARecordedPlayNeedsNoOtherOptionAndTheCommandLineWins) {
   std::filesystem::create_directory(folder / "save");
   auto fresh_save = [&] { write_file(folder / "save/quillon.ini", rich_save); };
 
-  Outcome recorded = run({"--input", replay});
+  HeadlessRun recorded = run_headless({"--input", replay});
   fresh_save();
-  Outcome by_hand =
-      run({"--input", plain, "--frames", "420", "--seed", "7", "--now", "20445.5", "--save-dir", folder / "save"});
+  HeadlessRun by_hand = run_headless(
+      {"--input", plain, "--frames", "420", "--seed", "7", "--now", "20445.5", "--save-dir", folder / "save"});
   ASSERT_EQ(recorded.status, 0) << recorded.err;
   EXPECT_EQ(recorded.out.rfind("room=main frame=420 hash=", 0), 0u) << recorded.out;
   EXPECT_EQ(recorded.out, by_hand.out);
   EXPECT_EQ(recorded.err, "");
-  Outcome without_the_save = run({"--input", plain, "--frames", "420", "--seed", "7", "--now", "20445.5"});
+  HeadlessRun without_the_save = run_headless({"--input", plain, "--frames", "420", "--seed", "7", "--now", "20445.5"});
   EXPECT_NE(without_the_save.out, recorded.out) << "the recorded save made no difference";
 
   // Each option given wins over the header: another seed, date-time, length and save folder.
   fresh_save();
-  Outcome overridden =
-      run({"--input", replay, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir", folder / "save"});
+  HeadlessRun overridden = run_headless(
+      {"--input", replay, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir", folder / "save"});
   fresh_save();
-  Outcome plain_overridden =
-      run({"--input", plain, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir", folder / "save"});
+  HeadlessRun plain_overridden = run_headless(
+      {"--input", plain, "--seed", "8", "--now", "20446.25", "--frames", "400", "--save-dir", folder / "save"});
   EXPECT_EQ(overridden.out.rfind("room=main frame=400 hash=", 0), 0u) << overridden.out;
   EXPECT_EQ(overridden.out, plain_overridden.out);
   std::filesystem::remove(folder / "save/quillon.ini");
-  Outcome empty_folder = run({"--input", replay, "--save-dir", folder / "save"});
+  HeadlessRun empty_folder = run_headless({"--input", replay, "--save-dir", folder / "save"});
   EXPECT_EQ(empty_folder.out, without_the_save.out) << "a save folder given must win over the recorded save";
 }
 
@@ -130,10 +116,10 @@ TEST(HeadlessRun, ARecordedPlayKeepsTheDaysRewardedVideos) {
   std::filesystem::create_directory(folder / "save");
   write_file(folder / "save/videos.ini", count);
 
-  Outcome recorded = run({"--input", replay});
-  Outcome by_hand =
-      run({"--input", plain, "--frames", "1300", "--seed", "1", "--now", "20445.5", "--save-dir", folder / "save"});
-  Outcome none_watched = run({"--input", plain, "--frames", "1300", "--seed", "1", "--now", "20445.5"});
+  HeadlessRun recorded = run_headless({"--input", replay});
+  HeadlessRun by_hand = run_headless(
+      {"--input", plain, "--frames", "1300", "--seed", "1", "--now", "20445.5", "--save-dir", folder / "save"});
+  HeadlessRun none_watched = run_headless({"--input", plain, "--frames", "1300", "--seed", "1", "--now", "20445.5"});
   ASSERT_EQ(recorded.status, 0) << recorded.err;
   EXPECT_EQ(recorded.out, by_hand.out);
   EXPECT_NE(recorded.out, none_watched.out) << "the recorded count made no difference";
@@ -142,7 +128,7 @@ TEST(HeadlessRun, ARecordedPlayKeepsTheDaysRewardedVideos) {
 TEST(HeadlessRun, WithoutAnEndLineAPlayLastsToItsLastEvent) {
   TempFolder folder;
   write_file(folder / "play.txt", "# quillon replay\n# seed: 7\n12 press 0 10 10\n40 release 0\n");
-  Outcome replayed = run({"--input", folder / "play.txt"});
+  HeadlessRun replayed = run_headless({"--input", folder / "play.txt"});
   EXPECT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(replayed.out.rfind("room=splash frame=41 ", 0), 0u) << replayed.out;
 }
@@ -161,7 +147,7 @@ TEST(HeadlessRun, ABadReplayIsOneLineAndStatusTwo) {
   };
   for (const Case& c : cases) {
     write_file(folder / "play.txt", c.text);
-    Outcome replayed = run({"--input", folder / "play.txt"});
+    HeadlessRun replayed = run_headless({"--input", folder / "play.txt"});
     EXPECT_EQ(replayed.status, 2) << c.text;
     EXPECT_EQ(replayed.out, "");
     EXPECT_EQ(replayed.err, "quillon_replay: " + folder.path() + "/" + c.line + "\n");
@@ -171,7 +157,7 @@ TEST(HeadlessRun, ABadReplayIsOneLineAndStatusTwo) {
 TEST(HeadlessRun, APlayRecordedByAnotherVersionSaysItsFramesMayDiffer) {
   TempFolder folder;
   write_file(folder / "play.txt", "# quillon replay\n# version: 0.0.1-old\n3 end\n");
-  Outcome replayed = run({"--input", folder / "play.txt"});
+  HeadlessRun replayed = run_headless({"--input", folder / "play.txt"});
   EXPECT_EQ(replayed.status, 0);
   EXPECT_EQ(replayed.out.rfind("room=splash frame=3 ", 0), 0u) << replayed.out;
   EXPECT_NE(replayed.err.find("recorded by version 0.0.1-old"), std::string::npos) << replayed.err;

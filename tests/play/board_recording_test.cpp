@@ -40,24 +40,6 @@ std::string last_frame(Harness& game) {
   return text + dump.str();
 }
 
-struct Replayed {
-  int status;
-  std::string out, err;
-};
-
-Replayed replay(const std::vector<std::string>& args) {
-  std::string error;
-  std::vector<std::string> all{"--headless"};
-  all.insert(all.end(), args.begin(), args.end());
-  auto line = parse_command_line(all, &error);
-  if (!line) return {-1, "", error};
-  ::testing::internal::CaptureStderr();
-  ::testing::internal::CaptureStdout();
-  int status = run_headless_command(*line, {"quillon_replay", true});
-  std::string out = ::testing::internal::GetCapturedStdout();
-  return {status, out, ::testing::internal::GetCapturedStderr()};
-}
-
 std::string lines_with(const std::string& text, const std::string& word) {
   std::istringstream lines(text);
   std::string line, found;
@@ -141,7 +123,7 @@ TEST(BoardRecording, APlayThatJoinsTheBoardAndSendsARecordReplaysFromItsRecordin
 
   std::string path = (game.save_dir() / "board.replay").string(), again = (game.save_dir() / "again.replay").string();
   std::ofstream(path, std::ios::binary) << recording;
-  Replayed replayed = replay({"--input", path, "--dump", "--record", again});
+  HeadlessRun replayed = run_headless({"--input", path, "--dump", "--record", again});
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(replayed.err, "");
   EXPECT_EQ(replayed.out, last_frame(game));

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/headless_run.h"
 #include "app/rooms.h"
 #include "art/pictures.h"
 #include "audio/sounds.h"
@@ -241,6 +242,18 @@ std::string save_text(std::initializer_list<std::tuple<std::string, std::string,
     document.set(section, key, value);
   }
   return document.serialize();
+}
+
+HeadlessRun run_headless(std::vector<std::string> args) {
+  args.insert(args.begin(), "--headless");
+  std::string error;
+  auto line = parse_command_line(args, &error);
+  if (!line) return {-1, "", error};
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  int status = run_headless_command(*line, {"quillon_replay", true});
+  std::string out = ::testing::internal::GetCapturedStdout();
+  return {status, out, ::testing::internal::GetCapturedStderr()};
 }
 
 }  // namespace quillon::testing

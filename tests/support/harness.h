@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "core/game.h"
 #include "platform/runtime/input.h"
@@ -115,5 +116,13 @@ class Harness {
 // be a key of the save file (saved() checks its keys too). A test of unknown keys
 // writes its text itself.
 std::string save_text(std::initializer_list<std::tuple<std::string, std::string, double>> values);
+
+// The headless program run with these arguments after "--headless": its exit status and
+// what it printed (-1 and the parser's words when they do not parse).
+struct HeadlessRun {
+  int status;
+  std::string out, err;
+};
+HeadlessRun run_headless(std::vector<std::string> args);
 
 }  // namespace quillon::testing
