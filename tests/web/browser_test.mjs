@@ -275,6 +275,19 @@ check("the first frame comes at once; each room's longest refresh and busy time,
         `${longest.toFixed(1)} ms (goal 12 ms: ${longest <= 12 ? "met" : "missed"}); the results' first frame ` +
         `${times.results.entering.toFixed(1)} ms; made on the spot, not ahead: ${now.pictures_made_on_the_spot} ` +
         `pictures, ${now.sounds_made_on_the_spot} sounds`);
+    if (rate > 1) {
+      report.push("      the longest refreshes, and where their time went (frames, present, making):");
+      for (const r of now.long_refreshes.slice(0, 8)) {
+        const steps = r.steps.map((step) => `${step.label || "?"} ${step.ms.toFixed(1)}`).join(", ");
+        report.push(`        ${r.ms.toFixed(1).padStart(5)} ms in ${r.scene} at frame ${r.frame}: ${r.frames} frames ` +
+                    `${r.frames_ms.toFixed(1)}, present ${r.present_ms.toFixed(1)}, making ${r.work_ms.toFixed(1)}` +
+                    (steps ? ` (${steps})` : ""));
+      }
+    }
+    if (rate > 1) {
+      const steps = Object.entries(now.longest_steps).sort((a, b) => b[1] - a[1]).slice(0, 12);
+      report.push(`      the longest steps of making: ${steps.map(([label, ms]) => `${label} ${ms.toFixed(1)}`).join(", ")}`);
+    }
     for (const [room, name] of rooms) {
       const t = times[room];
       report.push(
@@ -674,7 +687,9 @@ browser = await chromium.launch({
   ],
 });
 let failed = 0;
-for (const { name, body } of checks) {
+// QUILLON_BROWSER_CHECKS: run only the checks whose names hold this text.
+const only = process.env.QUILLON_BROWSER_CHECKS || "";
+for (const { name, body } of checks.filter((c) => c.name.includes(only))) {
   const start = Date.now();
   try {
     await body();

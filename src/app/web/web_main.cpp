@@ -141,6 +141,37 @@ std::string refresh_times_json(const WebPage& page) {
     json += "}";
     separator = ",";
   }
+  json += "},\"long_refreshes\":[";
+  separator = "";
+  for (const WebPage::LongRefresh& refresh : page.long_refreshes()) {
+    json += separator + std::string("{\"scene\":") + json_text(refresh.scene) + ",";
+    const std::pair<const char*, double> fields[] = {{"frame", static_cast<double>(refresh.frame)},
+                                                     {"frames", refresh.frames},
+                                                     {"ms", refresh.ms},
+                                                     {"frames_ms", refresh.frames_ms},
+                                                     {"present_ms", refresh.present_ms},
+                                                     {"work_ms", refresh.work_ms}};
+    for (const auto& [name, value] : fields) {
+      add_number(json, name, value);
+      json += ",";
+    }
+    json += "\"steps\":[";
+    for (size_t i = 0; i < refresh.steps.size(); ++i) {
+      json += (i ? ",{\"label\":" : "{\"label\":") + json_text(refresh.steps[i].label) + ",";
+      add_number(json, "ms", refresh.steps[i].ms);
+      json += "}";
+    }
+    json += "]}";
+    separator = ",";
+  }
+  json += "],\"longest_steps\":{";
+  separator = "";
+  for (const auto& [label, ms] : page.longest_steps()) {
+    char number[32];
+    std::snprintf(number, sizeof number, ":%.3f", ms);
+    json += separator + json_text(label) + number;
+    separator = ",";
+  }
   return json + "}";
 }
 

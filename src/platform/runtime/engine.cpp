@@ -243,7 +243,7 @@ std::vector<PictureGroup> Engine::room_pictures(int number) {
 // One job a picture, so that several workers share a group.
 void Engine::make_soon(std::vector<SpriteId> pictures) {
   if (!making_) return;
-  for (SpriteId id : pictures) workshop_.add(sprites_.making({id}));
+  for (SpriteId id : pictures) workshop_.add(sprites_.making({id}), sprites_.name(id));
 }
 
 void Engine::prefetch_pictures(const std::vector<PictureGroup>& groups, const std::vector<std::string>& first) {
@@ -274,12 +274,13 @@ void Engine::let_pictures_go(size_t room_for) {
 void Engine::make_sound_soon(std::string_view name) {
   if (!making_) return;
   SoundId id = mixer_.find(name);
-  if (id != no_sound && !mixer_.made(id)) workshop_.add(mixer_.making(id));
+  if (id != no_sound && !mixer_.made(id)) workshop_.add(mixer_.making(id), "sound " + mixer_.name(id));
 }
 
 void Engine::make_font_soon(Face face, double cap_height_px, std::string outlined) {
   if (!making_) return;
-  workshop_.add(text_.making(face, cap_height_px, std::move(outlined)));
+  workshop_.add(text_.making(face, cap_height_px, std::move(outlined)),
+                "font " + std::to_string(static_cast<int>(face)) + " " + std::to_string(cap_height_px));
 }
 
 void Engine::make_ahead_for_room(int number) {

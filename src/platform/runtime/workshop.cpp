@@ -69,10 +69,10 @@ void Workshop::work() {
   }
 }
 
-void Workshop::add(Job job) {
+void Workshop::add(Job job, std::string label) {
   {
     std::lock_guard hold(lock_);
-    jobs_.push_back({std::move(job)});
+    jobs_.push_back({std::move(job), std::move(label)});
   }
   wake_.notify_one();
 }
@@ -81,6 +81,7 @@ void Workshop::run_for(double milliseconds, bool at_least_one) {
   auto now = [this] { return now_ms_ ? now_ms_() : steady_ms(); };
   const double end = now() + milliseconds;
   bool ran = false;
+  last_slice_.clear();
   for (;;) {
     Pending job;
     {
@@ -95,6 +96,7 @@ void Workshop::run_for(double milliseconds, bool at_least_one) {
     bool done = job.job();
     const double took = now() - start;
     ran = true;
+    last_slice_.push_back({job.label, took});
     std::lock_guard hold(lock_);
     --running_;
     if (job.expected_ms < 0) lately_ms_ = std::max(took, lately_ms_ * fading);

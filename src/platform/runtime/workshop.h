@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,7 +29,8 @@ class Workshop {
   void start_threads(int count);
   int threads() const { return static_cast<int>(workers_.size()); }
 
-  void add(Job job);
+  // The label names the job in last_slice (a picture's or a sound's name).
+  void add(Job job, std::string label = {});
   // Runs steps on this thread that are expected to end within this long: the
   // browser's slice of a refresh. A step is expected to take as long as its
   // job's last one, or half the one before when that was longer (a job's
@@ -43,10 +45,17 @@ class Workshop {
   // Every job done, on this thread as far as no worker has it.
   void finish();
   bool idle() const;
+  // The steps the last run_for ran, and how long each took: the page's trace of a long refresh.
+  struct Step {
+    std::string label;
+    double ms = 0;
+  };
+  const std::vector<Step>& last_slice() const { return last_slice_; }
 
  private:
   struct Pending {
     Job job;
+    std::string label;
     double expected_ms = -1;  // what its next step is expected to take; -1 before its first
   };
   void work();
@@ -61,6 +70,7 @@ class Workshop {
   int running_ = 0;       // jobs taken and not done yet
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+  std::vector<Step> last_slice_;  // run_for's thread only
 };
 
 }  // namespace quillon

@@ -276,15 +276,20 @@ void WebPage::animation_frame() {
     engine_.frame(input);
     if (silent) drain_audio(engine_.mixer());
   }
+  const double framed = emscripten_get_now();
   if (frames > 0) {
     if (after_frames_) after_frames_();
     present();
   }
+  const double presented = emscripten_get_now();
   // What the coming rooms need is made in what is left of the refresh's budget.
   // A refresh without a game frame makes one step at least, whatever it is expected to take.
-  engine_.workshop().run_for(std::max(0.0, refresh_budget_ms - (emscripten_get_now() - now)), frames == 0);
-  double took = emscripten_get_now() - now;
+  engine_.workshop().run_for(std::max(0.0, refresh_budget_ms - (presented - now)), frames == 0);
+  const double end = emscripten_get_now();
+  double took = end - now;
   std::string scene = scene_ ? scene_() : engine_.room().name;
+  note_if_long({scene, engine_.frame_count(), frames, took, framed - now, presented - framed, end - presented,
+                engine_.workshop().last_slice()});
   RefreshTimes& times = times_[scene];
   if (scene != entered_scene_) {
     entered_scene_ = scene;
@@ -296,6 +301,19 @@ void WebPage::animation_frame() {
     times.first_second_ms = std::max(times.first_second_ms, took);
   times.busy_ms += took;
   times.refreshes += 1;
+}
+
+void WebPage::note_if_long(LongRefresh refresh) {
+  for (const Workshop::Step& step : refresh.steps) {
+    double& longest = longest_steps_[step.label];
+    longest = std::max(longest, step.ms);
+  }
+  constexpr size_t kept = 16;
+  if (longest_.size() == kept && refresh.ms <= longest_.back().ms) return;
+  auto at = std::upper_bound(longest_.begin(), longest_.end(), refresh.ms,
+                             [](double ms, const LongRefresh& other) { return ms > other.ms; });
+  longest_.insert(at, std::move(refresh));
+  if (longest_.size() > kept) longest_.pop_back();
 }
 
 void WebPage::present() {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/backend/web/resampler.h"
 #include "platform/runtime/engine.h"
@@ -54,6 +55,17 @@ class WebPage {
     int64_t refreshes = 0;
   };
   const std::map<std::string, RefreshTimes>& refresh_times() const { return times_; }
+  // The longest refreshes of the visit, longest first, with where their time went.
+  struct LongRefresh {
+    std::string scene;
+    int64_t frame = 0;  // the game frame shown after it
+    int frames = 0;     // game frames it ran
+    double ms = 0, frames_ms = 0, present_ms = 0, work_ms = 0;
+    std::vector<Workshop::Step> steps;
+  };
+  const std::vector<LongRefresh>& long_refreshes() const { return longest_; }
+  // Each job's longest step of making so far, by its label.
+  const std::map<std::string, double>& longest_steps() const { return longest_steps_; }
   // What a refresh is counted under instead of its room's name (a screen inside a room).
   void set_scene(std::function<std::string()> scene) { scene_ = std::move(scene); }
 
@@ -64,6 +76,7 @@ class WebPage {
 
  private:
   void present();
+  void note_if_long(LongRefresh refresh);
   void paint_bars_like(const Image& frame);
   RoomPoint room_point(double page_x, double page_y) const;
 
@@ -78,6 +91,8 @@ class WebPage {
   double last_ms_ = 0;
   bool shown_ = false;
   std::function<std::string()> scene_;
+  std::vector<LongRefresh> longest_;
+  std::map<std::string, double> longest_steps_;
   std::map<std::string, RefreshTimes> times_;
   std::string entered_scene_;
   int64_t entered_at_ = 0;
