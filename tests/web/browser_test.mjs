@@ -285,8 +285,10 @@ check("the first frame comes at once; each room's longest refresh and busy time,
       }
     }
     if (rate > 1) {
-      const steps = Object.entries(now.longest_steps).sort((a, b) => b[1] - a[1]).slice(0, 12);
-      report.push(`      the longest steps of making: ${steps.map(([label, ms]) => `${label} ${ms.toFixed(1)}`).join(", ")}`);
+      const all = Object.entries(now.longest_steps).sort((a, b) => b[1] - a[1]);
+      const list = (entries) => entries.map(([label, ms]) => `${label} ${ms.toFixed(1)}`).join(", ");
+      report.push(`      the longest steps of making: ${list(all.filter(([l]) => !l.startsWith("frames in ")).slice(0, 12))}`);
+      report.push(`      the longest frames with their present: ${list(all.filter(([l]) => l.startsWith("frames in ")))}`);
     }
     for (const [room, name] of rooms) {
       const t = times[room];

@@ -48,6 +48,7 @@ struct Text::Impl {
     std::unordered_map<int, GlyphImage> fills;
     std::unordered_map<int64_t, GlyphImage> outlines;  // glyph * 4096 + outline in quarter pixels
     std::unordered_map<int64_t, double> kerns;         // by pair: the font's lookup is slow, and texts come every frame
+    bool printable_made = false;  // texts add their font at every draw: the glyphs are looked for once
   };
 
   std::vector<Font> fonts;
@@ -221,7 +222,9 @@ FontId Text::add_font(Face face, double cap_height_px) {
   std::lock_guard hold(impl_->lock);
   FontId id = impl_->find_or_add(face, cap_height_px);
   Impl::Font& made = impl_->fonts[size_t(id)];
+  if (made.printable_made) return id;
   for (uint32_t cp = first_printable; cp <= last_printable; ++cp) impl_->fill(made, impl_->glyph(made, cp));
+  made.printable_made = true;
   return id;
 }
 

@@ -26,10 +26,12 @@ EM_JS(char*, storage_read, (const char* key), {
 
 // Returns a malloc'd message on failure, 0 when stored.
 // clang-format off
-EM_JS(char*, storage_write, (const char* key, const char* text), {
+// The text is decoded by its length: UTF8ToString looks for its end a byte at a time in script.
+EM_JS(char*, storage_write, (const char* key, const char* text, int length), {
   try {
     if (Module.quillonOwnsSave === false) throw new Error("another tab plays");
-    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+    Module.quillonUtf8 = Module.quillonUtf8 || new TextDecoder();
+    window.localStorage.setItem(UTF8ToString(key), Module.quillonUtf8.decode(HEAPU8.subarray(text, text + length)));
     return 0;
   } catch (e) {
     var message = String((e && e.name) || e);
@@ -87,7 +89,7 @@ std::optional<std::string> LocalStorageSave::load() {
 }
 
 bool LocalStorageSave::store(const std::string& text) {
-  char* failure = storage_write(key_.c_str(), text.c_str());
+  char* failure = storage_write(key_.c_str(), text.data(), static_cast<int>(text.size()));
   if (!failure) {
     last_error_.clear();
     return true;

@@ -304,10 +304,13 @@ void WebPage::animation_frame() {
 }
 
 void WebPage::note_if_long(LongRefresh refresh) {
-  for (const Workshop::Step& step : refresh.steps) {
-    double& longest = longest_steps_[step.label];
-    longest = std::max(longest, step.ms);
-  }
+  auto note_step = [this](const std::string& label, double ms) {
+    double& longest = longest_steps_[label];
+    longest = std::max(longest, ms);
+  };
+  for (const Workshop::Step& step : refresh.steps) note_step(step.label, step.ms);
+  // The game's own frames count beside the making, as the longest of each room.
+  if (refresh.frames > 0) note_step("frames in " + refresh.scene, refresh.frames_ms + refresh.present_ms);
   constexpr size_t kept = 16;
   if (longest_.size() == kept && refresh.ms <= longest_.back().ms) return;
   auto at = std::upper_bound(longest_.begin(), longest_.end(), refresh.ms,

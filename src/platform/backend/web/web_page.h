@@ -64,7 +64,8 @@ class WebPage {
     std::vector<Workshop::Step> steps;
   };
   const std::vector<LongRefresh>& long_refreshes() const { return longest_; }
-  // Each job's longest step of making so far, by its label.
+  // Each job's longest step of making so far, by its label, and each room's
+  // longest run of game frames with their present ("frames in <room>").
   const std::map<std::string, double>& longest_steps() const { return longest_steps_; }
   // What a refresh is counted under instead of its room's name (a screen inside a room).
   void set_scene(std::function<std::string()> scene) { scene_ = std::move(scene); }
