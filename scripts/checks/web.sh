@@ -51,7 +51,7 @@ QUILLON_BINARY="$native/src/quillon" node tests/web/browser_test.mjs "$web/site"
 
 echo "-- the world board in a phone's browser"
 if $board_program; then
-  node tests/web/board_test.mjs "$web/site" "$native/src/quillon-board"
+  QUILLON_BINARY="$native/src/quillon" node tests/web/board_test.mjs "$web/site" "$native/src/quillon-board"
 else
   echo "no board program in this build: nothing to play against"
 fi
@@ -71,8 +71,11 @@ for checkpoint in 340 420; do
   native_hash=$(node tests/web/png_hash.mjs "$work/native.png")
   echo "frame $checkpoint: native $native_hash"
   for build in quillon_replay quillon_replay_simd; do
-    line=$(node "$web/src/$build.js" "${run[@]}" --screenshot "$work/wasm.png")
+    line=$(node "$web/src/$build.js" "${run[@]}" --screenshot "$work/wasm.png" --record "$work/wasm.replay")
     echo "  $build: $line"
+    # What wasm recorded replays natively, held to its check lines, to the same end.
+    [ "$("$native/src/quillon" --headless --input "$work/wasm.replay")" = "${line%% memory_mb=*}" ] ||
+      { echo "$build's recording of it replays natively to another end" >&2; exit 1; }
     python3 scripts/png_pixels.py "$work/native.png" "$work/wasm.png" | sed 's/^/  /'
     [ "${line##*hash=}" = "$native_hash" ] || { echo "the frame hashes differ" >&2; exit 1; }
   done

@@ -15,6 +15,13 @@ namespace quillon {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool writer_thread = true;
+#else
+// Where wasm has no threads (the replay tool under node) a thread cannot start: each piece goes out as it comes.
+constexpr bool writer_thread = false;
+#endif
+
 std::optional<std::string> claimed_then_loaded(SaveBackend& backend) {
   backend.owned();
   return backend.load();
@@ -105,7 +112,9 @@ std::unique_ptr<ReplayFile> ReplayFile::create(const std::string& path, std::str
 }
 
 ReplayFile::ReplayFile(int fd, std::string path, std::string program)
-    : fd_(fd), path_(std::move(path)), program_(std::move(program)), writer_([this] { write_loop(); }) {}
+    : fd_(fd), path_(std::move(path)), program_(std::move(program)) {
+  if (writer_thread) writer_ = std::thread([this] { write_loop(); });
+}
 
 ReplayFile::~ReplayFile() {
   {
@@ -113,12 +122,16 @@ ReplayFile::~ReplayFile() {
     stopping_ = true;
   }
   wake_.notify_one();
-  writer_.join();
+  if (writer_.joinable()) writer_.join();
   ::close(fd_);
 }
 
 void ReplayFile::write(const std::string& text) {
   if (text.empty()) return;
+  if (!writer_thread) {
+    write_out(text);
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     waiting_ += text;
@@ -127,7 +140,6 @@ void ReplayFile::write(const std::string& text) {
 }
 
 void ReplayFile::write_loop() {
-  bool failed = false;
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
@@ -135,20 +147,24 @@ void ReplayFile::write_loop() {
     std::string text;
     text.swap(waiting_);
     lock.unlock();
-    size_t done = 0;
-    while (!failed && done < text.size()) {
-      ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
-      if (wrote < 0 && errno == EINTR) continue;
-      if (wrote <= 0) {
-        std::string line = program_ + ": the recording stopped: cannot write " + path_ + ": " +
-                           (wrote < 0 ? std::strerror(errno) : "nothing was written") + "\n";
-        std::fputs(line.c_str(), stderr);
-        failed = true;
-        break;
-      }
-      done += static_cast<size_t>(wrote);
-    }
+    write_out(text);
     lock.lock();
+  }
+}
+
+void ReplayFile::write_out(const std::string& text) {
+  size_t done = 0;
+  while (!failed_ && done < text.size()) {
+    ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      std::string line = program_ + ": the recording stopped: cannot write " + path_ + ": " +
+                         (wrote < 0 ? std::strerror(errno) : "nothing was written") + "\n";
+      std::fputs(line.c_str(), stderr);
+      failed_ = true;
+      return;
+    }
+    done += static_cast<size_t>(wrote);
   }
 }
 

@@ -26,7 +26,8 @@ ReplayHeader start_recording(GameOptions& options, std::optional<double> now = s
 
 // A replay file written as the play goes. A thread of its own writes each piece as it
 // comes, so no frame waits for the disk and a game that is killed loses at most its last
-// moment. A write that fails is said once on standard error; the game goes on.
+// moment; where there are no threads, the caller writes it. A write that fails is said
+// once on standard error; the game goes on.
 class ReplayFile {
  public:
   // Nothing, and why in `error`, when the file cannot be made.
@@ -41,6 +42,7 @@ class ReplayFile {
  private:
   ReplayFile(int fd, std::string path, std::string program);
   void write_loop();
+  void write_out(const std::string& text);
 
   int fd_;
   std::string path_, program_;
@@ -48,6 +50,7 @@ class ReplayFile {
   std::condition_variable wake_;
   std::string waiting_;
   bool stopping_ = false;
+  bool failed_ = false;  // said once; the writer alone reads and sets it
   std::thread writer_;
 };
 

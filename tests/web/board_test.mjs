@@ -2,20 +2,29 @@
 // page too (quillon-board serve, on a throwaway SQLite file): a player who
 // says yes and plays the stepper to a new record finds their row and the rank
 // the server gave on the board panel; a play made offline waits and goes when
-// the page is back online; a player who says no sends nothing at all.
+// the page is back online; a player who says no sends nothing at all. The first
+// player's page records (?record): the recording, with the board's answers in it
+// and never the secret, replays natively to the frame the page showed.
 //
 //   node board_test.mjs <site folder> <quillon-board binary>
+//   QUILLON_BINARY   the native quillon that replays the recording
 import fs from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { spawn } from "node:child_process";
 import { chromium } from "playwright-core";
+import { downloadRecording, replayNatively } from "./page_recording.mjs";
 
 const site = path.resolve(process.argv[2] || "");
 const boardBinary = process.argv[3] ? path.resolve(process.argv[3]) : "";
 if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(boardBinary)) {
   console.error("usage: node board_test.mjs <site folder> <quillon-board binary>");
+  process.exit(2);
+}
+const quillonBinary = process.env.QUILLON_BINARY || "";
+if (!fs.existsSync(quillonBinary)) {
+  console.error(`QUILLON_BINARY must name the native quillon (it is "${quillonBinary}")`);
   process.exit(2);
 }
 
@@ -141,7 +150,7 @@ async function goHome(page) {
   await page.waitForTimeout(3000);
 }
 
-async function newPlayer(browser, origin) {
+async function newPlayer(browser, origin, query = "") {
   const context = await browser.newContext(phone);
   await context.addInitScript((save) => {
     if (!localStorage.getItem("quillon.ini")) localStorage.setItem("quillon.ini", save);
@@ -151,7 +160,7 @@ async function newPlayer(browser, origin) {
   page.on("request", (request) => {
     if (request.method() === "POST" && new URL(request.url()).pathname === "/api/v1/plays") sent.push(request);
   });
-  await page.goto(origin + "/");
+  await page.goto(origin + "/" + query);
   await waitFor(page, () => window.Module && Module.quillonState && Module.quillonState().room === "main", null,
                 splashSeconds + 30);
   return { context, page, sent };
@@ -191,8 +200,9 @@ const check = async (name, body) => {
 };
 
 try {
-  await check("yes, a new record on the stepper: the panel shows the player's row with the server's rank", async () => {
-    const { context, page, sent } = await newPlayer(browser, board.origin);
+  await check("yes, a new record on the stepper: the panel shows the player's row with the server's rank, " +
+              "and the page's recording replays natively without the secret", async () => {
+    const { context, page, sent } = await newPlayer(browser, board.origin, "?record");
     await answerCard(page, true);
     await waitFor(page, () => Module.quillonState().board.joined, null, 10);
     await closePanel(page);
@@ -218,6 +228,34 @@ try {
     const hooks = JSON.stringify(await state(page)) + (await page.evaluate(() => Module.quillonSaveText()));
     expect(!hooks.includes(secret), "the page's debug hooks show the secret");
     expect(!board.log.join("").includes(secret), "the server's log holds the secret");
+    expect(panel.subtitle === "", `the stepper's own page has the subtitle "${panel.subtitle}"`);
+
+    // Taken on the page that shows the player's row: the replay draws it from the recorded answers alone.
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-board-recording-"));
+    try {
+      const shown = await downloadRecording(page, work);
+      expect(/^# board: online$/m.test(shown.text), "the recording does not say the board was online");
+      expect(/^\d+ board answer \d+ 20\d .*"secret":"replayed"/m.test(shown.text),
+             "the recording holds no joining answer with a stand-in for the secret");
+      expect(!shown.text.includes(secret), "the recording holds the secret");
+      const replayed = replayNatively(quillonBinary, shown.file, work);
+      const answers = shown.text.split("\n").filter((line) => / board answer /.test(line)).length;
+      console.log(`    recorded ${answers} board answers to frame ${shown.frame} in ${shown.room}; ` +
+                  `replayed natively: ${replayed.line}`);
+      expect(replayed.line === `room=${shown.room} frame=${shown.frame}`, `the page showed ${shown.room} at frame ${shown.frame}`);
+      expect(replayed.hash === shown.hash, `the page's frame hash ${shown.hash} is not the replay's ${replayed.hash}`);
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+
+    // Past the last mini-game's page come the pro gear pages: the stepper's is the fifth.
+    for (let i = 0; i < 6; ++i) {
+      await tapRoom(page, 320 + 212, 480 - 322);
+      await page.waitForTimeout(300);
+    }
+    const pro = (await state(page)).board.panel;
+    expect(pro.title === "Stepper" && pro.subtitle === "Plays with pro gear",
+           `a pro gear page shows "${pro.title}", "${pro.subtitle}"`);
     await context.close();
   });
 

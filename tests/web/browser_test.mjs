@@ -17,9 +17,8 @@ import http from "node:http";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { execFileSync } from "node:child_process";
-import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { downloadRecording, replayNatively } from "./page_recording.mjs";
 
 const site = path.resolve(process.argv[2] || "");
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : null;
@@ -633,41 +632,20 @@ check("?record: the play downloads from a link below the game and replays native
   // Downloaded while the stats screen slides in, so that only the very frame matches.
   await tapKind(page, "play_button");
   await waitFor(page, () => Module.quillonState().instances.some((i) => i.kind === "stat_mats"), null, 5);
-  // No game frame runs between the click and the copy: the file ends at the frame on screen.
-  const downloading = page.waitForEvent("download");
-  const shown = await page.evaluate(() => {
-    document.getElementById("record-link").click();
-    window.shownAtClick = Module.quillonFrame.image.data.slice();
-    const now = Module.quillonState();
-    return { room: now.room, frame: now.frame };
-  });
-  const download = await downloading;
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-recording-"));
   try {
-    const file = path.join(work, download.suggestedFilename());
-    await download.saveAs(file);
-    const text = fs.readFileSync(file, "utf8");
+    const shown = await downloadRecording(page, work);
+    const text = shown.text;
     expect(text.startsWith("# quillon replay\n"), `the download starts with ${JSON.stringify(text.slice(0, 40))}`);
     expect(/^# save: coins=300$/m.test(text), `the recording's header lacks the save it started from:\n${text}`);
     expect(/^\d+ press 0 /m.test(text), `the recording holds no tap:\n${text}`);
     // The native replay stops where the page's state parts from its own.
     expect(/^# check 30 [0-9a-f]{16} /m.test(text), `the recording holds no check lines:\n${text}`);
-    const pageHash = await page.evaluate(() => {
-      let hash = 0xcbf29ce484222325n;
-      const prime = 0x100000001b3n, mask = 0xffffffffffffffffn;
-      const add = (byte) => { hash = ((hash ^ BigInt(byte)) * prime) & mask; };
-      for (const word of [640, 960]) for (let i = 0; i < 4; ++i) add((word >>> (8 * i)) & 255);
-      for (const byte of window.shownAtClick) add(byte);
-      return hash.toString(16).padStart(16, "0");
-    });
-    const png = path.join(work, "replayed.png");
-    const replayed = execFileSync(binary, ["--headless", "--input", file, "--screenshot", png]).toString().trim();
-    const here = path.dirname(fileURLToPath(import.meta.url));
-    const nativeHash = execFileSync(process.execPath, [path.join(here, "png_hash.mjs"), png]).toString().trim();
+    const replayed = replayNatively(binary, shown.file, work);
     console.log(`    recorded ${text.split("\n").filter((l) => /^\d/.test(l)).length} lines to frame ${shown.frame} ` +
-                `in ${shown.room}; replayed natively: ${replayed}, hash ${nativeHash}`);
-    expect(replayed === `room=${shown.room} frame=${shown.frame}`, `the page showed ${shown.room} at frame ${shown.frame}`);
-    expect(nativeHash === pageHash, `the page's frame hash ${pageHash} is not the replay's ${nativeHash}`);
+                `in ${shown.room}; replayed natively: ${replayed.line}, hash ${replayed.hash}`);
+    expect(replayed.line === `room=${shown.room} frame=${shown.frame}`, `the page showed ${shown.room} at frame ${shown.frame}`);
+    expect(replayed.hash === shown.hash, `the page's frame hash ${shown.hash} is not the replay's ${replayed.hash}`);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }

@@ -118,9 +118,9 @@ std::string board_json(Game& game) {
   json += ",\"results_line\":" + json_text(shown ? shown->board_line() : "");
   board_panel* panel = game.engine().first<board_panel>();
   if (!panel) return json + ",\"panel\":null}";
-  return json + ",\"panel\":{\"title\":" + json_text(panel->title()) + ",\"rows\":" + json_list(panel->rows()) +
-         ",\"own_line\":" + json_text(panel->own_line()) + ",\"notes\":" + json_list(panel->notes()) +
-         ",\"name_line\":" + json_text(panel->name_line()) + "}}";
+  return json + ",\"panel\":{\"title\":" + json_text(panel->title()) + ",\"subtitle\":" + json_text(panel->subtitle()) +
+         ",\"rows\":" + json_list(panel->rows()) + ",\"own_line\":" + json_text(panel->own_line()) +
+         ",\"notes\":" + json_list(panel->notes()) + ",\"name_line\":" + json_text(panel->name_line()) + "}}";
 }
 
 // How long each room's refreshes took: the browser test's frame-time figures.
@@ -216,8 +216,13 @@ int main() {
                  static_cast<uint64_t>(page_milliseconds() * 1000);
 
   // ?record: the play runs on game time and is offered as a file the desktop binary replays.
+  // The world board's answers join it as the game takes them, each on its frame, after the header.
   std::string* recording = nullptr;
-  if (page_asks_to_record()) recording = new std::string(format_replay_header(start_recording(options)));
+  if (page_asks_to_record()) {
+    recording = new std::string;
+    auto board_lines = [recording](const std::string& text) { *recording += text; };
+    *recording = format_replay_header(start_recording(options, std::nullopt, board_lines));
+  }
 
   auto* game = new Game(std::move(options));
   Engine& engine = game->engine();
