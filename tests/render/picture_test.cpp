@@ -76,20 +76,37 @@ TEST(SpriteBank, GroupPicturesWaitForTheirGroupOrTheirFirstDraw) {
   EXPECT_EQ(draws, 3);
 }
 
-// Counts the frames its pictures draw.
+// Counts the frames its pictures draw (a draw that a step stops short of its
+// last shapes is not a frame drawn).
 struct Counting {
   int draws = 0;
-  PictureDecl picture(std::string name, std::string group, int frames = 1) {
-    PictureDecl d = box_picture(std::move(name), frames);
+  PictureDecl counted(PictureDecl d, std::string group) {
     d.group = std::move(group);
     auto inner = d.draw;
     d.draw = [this, inner](VectorCanvas& c, int f) {
-      ++draws;
       inner(c, f);
+      if (!c.stopped()) ++draws;
     };
     return d;
   }
+  PictureDecl picture(std::string name, std::string group, int frames = 1) {
+    return counted(box_picture(std::move(name), frames), std::move(group));
+  }
 };
+
+// Many small rings, each a stroke: more shapes than one step paints.
+PictureDecl crowd_picture(std::string name) {
+  PictureDecl d = box_picture(std::move(name));
+  d.width = d.height = 400;
+  d.draw = [](VectorCanvas& c, int) {
+    for (int i = 0; i < 200; ++i) {
+      Path ring;
+      ring.add_circle(20.5f + float(i % 18) * 20.3f, 20.5f + float(i / 18) * 31.7f, 17.2f);
+      c.stroke(ring, 3, Rgba{uint8_t(i), 90, 200, 255});
+    }
+  };
+  return d;
+}
 
 TEST(SpriteBank, FigurePicturesAreMadeForTheFigureShownOnly) {
   SpriteBank bank;
@@ -113,34 +130,46 @@ TEST(SpriteBank, FigurePicturesAreMadeForTheFigureShownOnly) {
   EXPECT_EQ(count.draws, 2) << "the group without a figure is its other pictures";
 }
 
-TEST(SpriteBank, AJobMakesOneFrameACallAndTheSamePixelsAsMakingAtOnce) {
+// A call of a job does what one step's work pays for: small pictures go
+// several to a call, a drawing of many shapes takes several calls, each
+// painting the shapes after the last call's; and the pixels are those made at once.
+TEST(SpriteBank, AJobMakesWhatAStepPaysForAndTheSamePixelsAsMakingAtOnce) {
   SpriteBank bank;
   Counting count;
   SpriteId bar = bank.declare(count.picture("bar", "room", 3));
   SpriteId other = bank.declare(count.picture("other", "room"));
+  SpriteId crowd = bank.declare(count.counted(crowd_picture("crowd"), "room"));
+  SpriteId last = bank.declare(count.picture("last", "room"));
   bank.show({{"room"}});
   auto job = bank.making(bank.unmade({{"room"}}));
   EXPECT_FALSE(job());
-  EXPECT_FALSE(job());
-  EXPECT_EQ(count.draws, 2);
-  EXPECT_FALSE(bank.made(bar));
-  EXPECT_FALSE(job());
   EXPECT_TRUE(bank.made(bar));
-  EXPECT_TRUE(job()) << "the last picture";
-  EXPECT_TRUE(bank.made(other));
+  EXPECT_TRUE(bank.made(other)) << "two small pictures in one call";
+  EXPECT_FALSE(bank.made(crowd));
+  int calls = 1;
+  while (!job()) ++calls;
+  EXPECT_GE(calls, 4) << "the crowd's shapes over several calls";
+  EXPECT_TRUE(bank.made(last));
   EXPECT_TRUE(job());
-  EXPECT_EQ(count.draws, 4);
-  Sprite at_once = rasterize_picture(box_picture("bar", 3));
-  const Sprite& stepped = bank.get(bar);
-  ASSERT_EQ(stepped.frames.size(), 3u);
-  for (size_t f = 0; f < 3; ++f) EXPECT_EQ(stepped.frames[f].pixels, at_once.frames[f].pixels) << f;
-  EXPECT_EQ(stepped.box_right, at_once.box_right);
+  EXPECT_EQ(count.draws, 3 + 1 + 1 + 1) << "no frame twice";
+  for (SpriteId id : {bar, crowd}) {
+    Sprite at_once = rasterize_picture(id == bar ? box_picture("bar", 3) : crowd_picture("crowd"));
+    const Sprite& stepped = bank.get(id);
+    ASSERT_EQ(stepped.frames.size(), at_once.frames.size());
+    for (size_t f = 0; f < at_once.frames.size(); ++f)
+      EXPECT_EQ(stepped.frames[f].pixels, at_once.frames[f].pixels) << bank.name(id) << f;
+    EXPECT_EQ(stepped.box_left, at_once.box_left);
+    EXPECT_EQ(stepped.box_top, at_once.box_top);
+    EXPECT_EQ(stepped.box_right, at_once.box_right);
+    EXPECT_EQ(stepped.box_bottom, at_once.box_bottom);
+  }
   EXPECT_EQ(bank.made_on_the_spot(), 0);
 }
 
 // A full-screen picture made behind the frames takes many short steps, a
-// band of rows each, and comes out as made at once; one that asks to be drawn
-// whole takes a step a frame. Drawn half made, it is finished on the spot.
+// band of rows or a few, and comes out as made at once; one that asks to be
+// drawn whole is made a few shapes a step. Drawn half made, mid-band, it is
+// finished on the spot.
 TEST(SpriteBank, LargeFramesAreMadeInBandsOfRowsWithTheSamePixels) {
   auto screen = [](std::string name, bool in_bands) {
     PictureDecl d;
@@ -175,7 +204,7 @@ TEST(SpriteBank, LargeFramesAreMadeInBandsOfRowsWithTheSamePixels) {
     return steps;
   };
   EXPECT_GE(steps_to_make(banded), 2 * 10) << "two full screens";
-  EXPECT_EQ(steps_to_make(whole), 2);
+  EXPECT_GE(steps_to_make(whole), 2 * 3) << "a frame's clearing and shapes over several steps";
   auto job = bank.making({half});
   for (int i = 0; i < 5; ++i) job();
   for (SpriteId id : {banded, whole, half}) {
@@ -190,11 +219,14 @@ TEST(SpriteBank, LargeFramesAreMadeInBandsOfRowsWithTheSamePixels) {
 TEST(SpriteBank, APictureDrawnHalfMadeIsFinishedOnTheSpot) {
   SpriteBank bank;
   Counting count;
-  SpriteId bar = bank.declare(count.picture("bar", "room", 3));
+  PictureDecl crowds = crowd_picture("crowds");
+  crowds.frames = 3;
+  SpriteId id = bank.declare(count.counted(crowds, "room"));
   bank.show({{"room"}});
-  auto job = bank.making({bar});
+  auto job = bank.making({id});
   job();
-  EXPECT_EQ(bank.get(bar).frames.size(), 3u);
+  EXPECT_EQ(count.draws, 0) << "a step is not a frame of crowds";
+  EXPECT_EQ(bank.get(id).frames.size(), 3u);
   EXPECT_EQ(count.draws, 3) << "no frame twice";
   EXPECT_EQ(bank.made_on_the_spot(), 1);
   EXPECT_TRUE(job()) << "nothing left for the job";
@@ -301,8 +333,8 @@ TEST(SpriteBank, AWorkerAndTheGameThreadShareTheMaking) {
     d.group = "room";
     auto inner = d.draw;
     d.draw = [&draws, inner](VectorCanvas& c, int f) {
-      ++draws;
       inner(c, f);
+      if (!c.stopped()) ++draws;
     };
     ids.push_back(bank.declare(d));
   }

@@ -276,6 +276,13 @@ TEST(Canvas, DrawnInBandsOfRowsItIsTheSameAsAtOnce) {
     sliver.add_rect(5.3f, 33.2f, 70.1f, 0.6f);
     c.fill(sliver, white);
     c.set_antialias(true);
+    // Contours of one path far apart, as the letters of two lines of text:
+    // a band skips those that miss it, and its pixels must not change.
+    Path dots;
+    for (int i = 0; i < 6; ++i) dots.add_circle(12.5f + 13.1f * i, 8.3f + 13.7f * i, 4.6f + 0.3f * i);
+    dots.move_to(70, 2).quad_to(95, 30, 72, 58).cubic_to(60, 70, 90, 80, 80, 99);
+    c.stroke(dots, 3.3f, Rgba{10, 10, 10, 230});
+    c.fill(dots, Rgba{200, 120, 240, 255}, FillRule::even_odd);
     c.set_erase(true);
     Path hole;
     hole.add_ellipse(60, 20, 14, 9);
@@ -292,6 +299,33 @@ TEST(Canvas, DrawnInBandsOfRowsItIsTheSameAsAtOnce) {
       draw(band);
     }
     EXPECT_EQ(banded.pixels, whole.pixels) << rows << " rows a band";
+  }
+
+  // A step stops between two shapes once its work is spent, and the next
+  // draws it all again, painting from there on: the same pixels again. The
+  // first shape a step comes to is painted whatever it costs.
+  for (double work : {1.0, 20'000.0, 1e9}) {
+    for (int rows : {7, 200}) {
+      Image stepped = Image::make(97, 101);
+      int steps = 0, bands = 0;
+      for (int first = 0; first < stepped.height; first += rows, ++bands) {
+        int from = 0;
+        do {
+          Work step{work};
+          VectorCanvas band(stepped);
+          band.set_rows(first, first + rows);
+          band.set_work(&step, from);
+          EXPECT_EQ(band.resumed(), from > 0);
+          draw(band);
+          EXPECT_TRUE(step.started) << "every step paints";
+          from = band.stopped() ? band.stopped_at() : -1;
+          ++steps;
+        } while (from >= 0 && steps < 1000);
+      }
+      EXPECT_EQ(stepped.pixels, whole.pixels) << work << " a step, " << rows << " rows a band";
+      if (work == 1.0) EXPECT_GE(steps, 3 * bands) << "one shape a step";
+      if (work == 1e9) EXPECT_EQ(steps, bands) << "a band a step";
+    }
   }
 }
 

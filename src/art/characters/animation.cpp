@@ -96,13 +96,19 @@ PictureDecl animation(std::string name, int character, double body, std::vector<
     if (distinct == frames) {
       draw_character(canvas, character, body, look.pose, look.expression, options.extras);
     } else {
-      // Frames of one group are copies of one drawing, made by the first of them.
+      // Frames of one group are copies of one drawing, made by the first of
+      // them. A frame made over several steps copies or draws as its first
+      // step decided (the copy may come or go meanwhile).
+      enum { undecided, draws, copies };
       std::lock_guard hold(cache->lock);
       Image& kept = cache->images[size_t(group)];
-      if (kept.width != canvas.image().width || kept.height != canvas.image().height) {
+      int& way = canvas.note();
+      if (way == undecided)
+        way = kept.width == canvas.image().width && kept.height == canvas.image().height ? copies : draws;
+      if (way == draws) {
         draw_character(canvas, character, body, look.pose, look.expression, options.extras);
-        kept = canvas.image();
-      } else {
+        if (!canvas.stopped()) kept = canvas.image();
+      } else if (!canvas.resumed()) {
         canvas.image().pixels = kept.pixels;
       }
     }
@@ -110,6 +116,7 @@ PictureDecl animation(std::string name, int character, double body, std::vector<
     if (blink > 0 && look.expression == Expression::neutral)
       figure::draw_blink(canvas, character, body, look.pose, blink);
     canvas.restore();
+    if (canvas.stopped()) return;  // the frame is not made yet
     std::lock_guard hold(cache->lock);
     if (++cache->served >= cache->expected) {
       cache->images.assign(size_t(distinct), Image{});

@@ -11,8 +11,11 @@ struct PixelBox {
   int x0, y0, x1, y1;  // x1, y1 exclusive
 };
 
-PixelBox opaque_box(const Image& image, PixelBox box) {
-  for (int y = 0; y < image.height; ++y) {
+constexpr PixelBox no_pixels{1 << 30, 1 << 30, -1, -1};
+
+// The box grown by the opaque pixels of rows [first, end).
+PixelBox opaque_box(const Image& image, PixelBox box, int first, int end) {
+  for (int y = first; y < end; ++y) {
     const uint32_t* row = image.row(y);
     int left = 0, right = image.width;
     while (left + 4 <= right && ((row[left] | row[left + 1] | row[left + 2] | row[left + 3]) >> 24) == 0) left += 4;
@@ -27,9 +30,7 @@ PixelBox opaque_box(const Image& image, PixelBox box) {
   return box;
 }
 
-void set_box(Sprite& s) {
-  PixelBox box{1 << 30, 1 << 30, -1, -1};
-  for (size_t i = 0; i < s.frames.distinct_images(); ++i) box = opaque_box(s.frames.distinct_image(i), box);
+void set_box(Sprite& s, PixelBox box) {
   if (box.x1 < 0) {
     s.box_left = s.box_top = s.box_right = s.box_bottom = 0;
     return;
@@ -41,10 +42,30 @@ void set_box(Sprite& s) {
   s.box_bottom = box.y1 * k - s.origin_y;
 }
 
+void set_box(Sprite& s) {
+  PixelBox box = no_pixels;
+  for (size_t i = 0; i < s.frames.distinct_images(); ++i) {
+    const Image& image = s.frames.distinct_image(i);
+    box = opaque_box(image, box, 0, image.height);
+  }
+  set_box(s, box);
+}
+
 int raster_size(float design, float scale) { return std::max(1, int(std::ceil(design * scale - 1e-4f))); }
 
-// About what one step behind the frames paints of a large frame: a full
-// screen is then some twenty steps, none of which holds a browser's frame up.
+// What one step behind the frames may do (see Work): about a third of a
+// millisecond of a desktop core, three on a slow phone's browser, so that
+// none holds a browser's frame up. A step goes through as many frames and
+// pictures as fit, and stops between two shapes of a drawing when the next
+// does not: a later step draws it again and paints the shapes after.
+constexpr double step_work = 300'000;
+// The rest of a step's work, in the same units: the drawing code run again
+// with its canvas set up, a frame's rows cleared as they are first drawn,
+// their opaque box found, and a new frame told apart from those before.
+constexpr double draw_cost = 2'000, clear_pixel_cost = 1, box_pixel_cost = 0.3, compare_pixel_cost = 1;
+
+// A large frame is drawn a band of rows at a time, each drawing only the
+// shapes that reach it: no shape's pixels then cost a step more than this.
 constexpr int band_pixels = 32 * 1024;
 
 // The rows of one band of a frame, or all of them for a small frame.
@@ -123,18 +144,22 @@ Image blank_frame(const PictureDecl& decl) {
   return Image::make(raster_size(decl.width, decl.raster_scale), raster_size(decl.height, decl.raster_scale));
 }
 
-// Draws the rows [first, end) of a frame.
-void draw_rows(const PictureDecl& decl, int frame, Image& image, int first, int end) {
-  if (!decl.draw) return;
-  VectorCanvas canvas(image);
-  canvas.set_rows(first, end);
-  canvas.scale(decl.raster_scale);
-  decl.draw(canvas, frame);
+// A frame's size with none of its rows there yet: they are added, cleared, a
+// band at a time as they are drawn, so that no one step clears a full screen.
+Image unmade_frame(const PictureDecl& decl) {
+  Image image;
+  image.width = raster_size(decl.width, decl.raster_scale);
+  image.height = raster_size(decl.height, decl.raster_scale);
+  image.pixels.reserve(size_t(image.width) * size_t(image.height));
+  return image;
 }
 
 Image draw_frame(const PictureDecl& decl, int frame) {
   Image image = blank_frame(decl);
-  draw_rows(decl, frame, image, 0, image.height);
+  if (!decl.draw) return image;
+  VectorCanvas canvas(image);
+  canvas.scale(decl.raster_scale);
+  decl.draw(canvas, frame);
   return image;
 }
 
@@ -171,14 +196,19 @@ struct SpriteBank::Entry {
   std::atomic<bool> wanted{false};  // shown or prefetched, so worth making
   Sprite sprite;                    // complete once `made`
   std::unique_ptr<Sprite> partial;  // the frames made so far
-  Image next_frame;                 // the frame being made in bands, if any
-  int rows_made = 0;                // of next_frame
+  Image next_frame;                 // the frame being made, with the rows drawn so far
+  int rows_made = 0;                // of next_frame, with every shape painted
+  int band_end = 0;                 // the rows after those being drawn: to band_end
+  int shapes_made = 0;              // painted in them by earlier steps
+  int note = 0;                     // their drawing's (VectorCanvas::note)
+  PixelBox box = no_pixels;         // of the opaque pixels made so far, of every frame
   size_t bytes = 0;
 
   void drop_partial() {
     partial.reset();
     next_frame = Image{};
-    rows_made = 0;
+    rows_made = shapes_made = note = 0;
+    box = no_pixels;
   }
 
   // The game's thread only.
@@ -304,7 +334,7 @@ bool SpriteBank::exists(SpriteId id) const {
   return id >= 0 && size_t(id) < entries_.size() && entries_[size_t(id)]->alive;
 }
 
-bool SpriteBank::make_frame(Entry& e, bool whole) const {
+bool SpriteBank::make_step(Entry& e, Work* work) const {
   if (e.made.load(std::memory_order_acquire)) return true;
   if (!e.partial) {
     if (shared_) {
@@ -318,24 +348,60 @@ bool SpriteBank::make_frame(Entry& e, bool whole) const {
     }
   }
   Sprite& s = *e.partial;
-  if (int(s.frames.size()) < e.decl.frames) {
-    int frame = int(s.frames.size());
-    if (e.next_frame.empty()) e.next_frame = blank_frame(e.decl);
+  // Whether what is next, at this cost, is done in this step.
+  auto afford = [work](double cost) {
+    if (!work) return true;
+    if (!work->fits(cost)) return false;
+    work->spend(cost);
+    return true;
+  };
+  while (int(s.frames.size()) < e.decl.frames) {
+    if (work && work->spent()) return false;
+    if (e.next_frame.empty()) e.next_frame = unmade_frame(e.decl);
     Image& image = e.next_frame;
-    int end = whole ? image.height : std::min(image.height, e.rows_made + band_rows(e.decl, image));
-    draw_rows(e.decl, frame, image, e.rows_made, end);
-    e.rows_made = end;
-    if (end < image.height) return false;
+    if (e.rows_made < image.height) {
+      // A band begun stays the rows it was: its first shapes are painted in them only.
+      if (e.shapes_made == 0)
+        e.band_end = work ? std::min(image.height, e.rows_made + band_rows(e.decl, image)) : image.height;
+      int end = e.band_end;
+      size_t pixels = size_t(end) * size_t(image.width);
+      if (image.pixels.size() < pixels) {
+        if (!afford(clear_pixel_cost * double(pixels - image.pixels.size()))) return false;
+        image.pixels.resize(pixels);
+      }
+      if (e.decl.draw) {
+        VectorCanvas canvas(image);
+        canvas.set_rows(e.rows_made, end);
+        canvas.set_work(work, e.shapes_made);
+        canvas.note() = e.note;
+        canvas.scale(e.decl.raster_scale);
+        if (work) work->charge(draw_cost);
+        e.decl.draw(canvas, int(s.frames.size()));
+        if (canvas.stopped()) {
+          e.shapes_made = canvas.stopped_at();
+          e.note = canvas.note();
+          return false;
+        }
+      }
+      if (work) work->charge(box_pixel_cost * double(end - e.rows_made) * double(image.width));
+      e.box = opaque_box(image, e.box, e.rows_made, end);
+      e.rows_made = end;
+      e.shapes_made = e.note = 0;
+      continue;
+    }
+    if (e.decl.frames > 1 && !afford(compare_pixel_cost * double(image.pixels.size()))) return false;
     s.frames.push_back(std::move(image));
     e.next_frame = Image{};
     e.rows_made = 0;
-    if (int(s.frames.size()) < e.decl.frames) return false;
-    set_box(s);
-    if (shared_) shared_->keep(s);
+    if (int(s.frames.size()) == e.decl.frames) {
+      set_box(s, e.box);
+      if (shared_) shared_->keep(s);
+    }
   }
   e.bytes = s.frames.bytes();
   e.sprite = std::move(s);
   e.partial.reset();
+  e.box = no_pixels;
   made_bytes_ += e.bytes;
   e.made.store(true, std::memory_order_release);
   return true;
@@ -343,8 +409,7 @@ bool SpriteBank::make_frame(Entry& e, bool whole) const {
 
 void SpriteBank::make_all(Entry& e) const {
   std::lock_guard hold(e.making);
-  while (!make_frame(e, true)) {
-  }
+  make_step(e, nullptr);
 }
 
 const Sprite& SpriteBank::get(SpriteId id) const {
@@ -462,6 +527,7 @@ std::function<bool()> SpriteBank::making(std::vector<SpriteId> ids) {
   for (SpriteId id : ids)
     if (exists(id) && entries_[size_t(id)]->declared) pictures.push_back(entries_[size_t(id)].get());
   return [this, pictures = std::move(pictures), next = size_t(0)]() mutable {
+    Work work{step_work};
     while (next < pictures.size()) {
       Entry& e = *pictures[next];
       if (e.made.load(std::memory_order_acquire) || !e.wanted.load()) {
@@ -474,10 +540,11 @@ std::function<bool()> SpriteBank::making(std::vector<SpriteId> ids) {
         ++next;
         continue;
       }
-      if (make_frame(e)) ++next;
-      return next >= pictures.size();
+      if (!make_step(e, &work)) return false;
+      ++next;
+      if (work.spent()) break;
     }
-    return true;
+    return next >= pictures.size();
   };
 }
 

@@ -10,8 +10,9 @@
 // character and body state with play_art::declare_figure_pictures, and only
 // the chosen character's at its state is made). Declaring makes nothing: a
 // room shows its groups (show, show_also) and asks for the next room's
-// (prefetch); their pictures are made behind the frames, a frame of a picture
-// (or a band of rows of a large one) per step (`making`), on worker threads or in the browser's slices, and one
+// (prefetch); their pictures are made behind the frames in short, even steps
+// (`making`: what a step's Work pays for, a few shapes of a frame or a band of
+// rows of a large one, or several small pictures), on worker threads or in the browser's slices, and one
 // drawn before it is made is made on the spot, so nothing is ever drawn
 // missing (one drawn outside the groups shown is noted as a stray, for the
 // tests). Pictures no longer wanted are let go, those needed longest ago
@@ -63,10 +64,12 @@ struct PictureDecl {
   std::string group = {};
   std::vector<std::string> shared_with = {};  // other groups that show it too
   std::optional<Figure> figure = {};          // whom a figure picture shows
-  // A large frame made behind the frames is made a band of rows per step
+  // A large frame made behind the frames is made a band of rows at a time
   // (`draw` runs once a band, see VectorCanvas::set_rows). False for a
   // drawing that reads or copies the canvas's pixels itself, or whose
-  // shapes cost far more than their pixels.
+  // shapes cost far more than their pixels. Either way a step may stop
+  // between two shapes, and `draw` runs again in the next to paint the rest
+  // (VectorCanvas::set_work).
   bool in_bands = true;
 };
 
@@ -214,7 +217,7 @@ class SpriteBank {
   // The pictures of these groups not made yet, in the order declared.
   std::vector<SpriteId> unmade(const std::vector<PictureGroup>& groups) const;
   bool ready(const std::vector<PictureGroup>& groups) const { return unmade(groups).empty(); }
-  // A job that makes these pictures, one frame per call, skipping those
+  // A job that makes these pictures, a step's work per call, skipping those
   // made meanwhile or no longer wanted; true once none is left. It may run
   // on any thread while the bank lives.
   std::function<bool()> making(std::vector<SpriteId> ids);
@@ -242,9 +245,9 @@ class SpriteBank {
   struct Entry;
   static bool in_group(const Entry& entry, const PictureGroup& group);
   bool in_any(const Entry& entry, const std::vector<PictureGroup>& groups) const;
-  // With entry.making held; true once the picture is made. One step makes
-  // a band of a large frame unless `whole`.
-  bool make_frame(Entry& entry, bool whole = false) const;
+  // With entry.making held; true once the picture is made. Makes what
+  // `work` pays for of it, or all of it without.
+  bool make_step(Entry& entry, Work* work) const;
   void make_all(Entry& entry) const;
   void mark(Entry& entry, bool shown);
   void copy_from(const SpriteBank& other);

@@ -245,13 +245,69 @@ class Stroker {
   std::vector<Contour> out_;
 };
 
+size_t values_of(Path::Verb verb) {
+  switch (verb) {
+    case Path::Verb::move:
+    case Path::Verb::line:
+      return 2;
+    case Path::Verb::quad:
+      return 4;
+    case Path::Verb::cubic:
+    case Path::Verb::arc:
+      return 6;
+    case Path::Verb::close:
+      break;
+  }
+  return 0;
+}
+
+// Whether the contour that starts at verb `i` (values from `k`) may touch the
+// rows; `next` and `next_k` are set to where the following contour starts.
+// Curves stay within their control points, and an arc's chords within its
+// ellipse grown by a quarter (they sit a little outside it).
+bool may_touch(const Path& path, const Affine& m, const Rows& rows, size_t i, size_t k, size_t& next, size_t& next_k) {
+  const std::vector<Path::Verb>& verbs = path.verbs();
+  const std::vector<float>& v = path.values();
+  double top = 1e300, bottom = -1e300;
+  bool bounded = true;
+  for (next = i, next_k = k; next < verbs.size() && (next == i || verbs[next] != Path::Verb::move); ++next) {
+    Path::Verb verb = verbs[next];
+    if (verb == Path::Verb::arc) {
+      double y = m.apply_y(v[next_k], v[next_k + 1]);
+      double half = 1.25 * std::hypot(m.b * v[next_k + 2], m.d * v[next_k + 3]);
+      top = std::min(top, y - half);
+      bottom = std::max(bottom, y + half);
+      if (!(std::fabs(v[next_k + 5]) <= 720)) bounded = false;
+    } else {
+      for (size_t j = next_k; j < next_k + values_of(verb); j += 2) {
+        double y = m.apply_y(v[j], v[j + 1]);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    next_k += values_of(verb);
+  }
+  if (!bounded || !(top <= bottom) || !std::isfinite(top) || !std::isfinite(bottom)) return true;
+  double reach = rows.reach + 1;
+  return bottom + reach > rows.first && top - reach < rows.end;
+}
+
 }  // namespace
 
-std::vector<Contour> flatten(const Path& path, const Affine& m, double tol) {
+std::vector<Contour> flatten(const Path& path, const Affine& m, double tol, const Rows& rows) {
   Flattener f(m, tol);
+  const std::vector<Path::Verb>& verbs = path.verbs();
   const std::vector<float>& v = path.values();
+  bool every_row = rows.first <= -(1 << 30) && rows.end >= (1 << 30);
   size_t k = 0;
-  for (Path::Verb verb : path.verbs()) {
+  for (size_t i = 0; i < verbs.size(); ++i) {
+    Path::Verb verb = verbs[i];
+    size_t next = 0, next_k = 0;
+    if (verb == Path::Verb::move && !every_row && !may_touch(path, m, rows, i, k, next, next_k)) {
+      i = next - 1;
+      k = next_k;
+      continue;
+    }
     switch (verb) {
       case Path::Verb::move:
         f.move(v[k], v[k + 1]);
@@ -314,10 +370,12 @@ void Coverage::reset(const PixelRect& rect, int rows_from, int rows_to) {
   row_from_ = std::clamp(rows_from - rect.y0, 0, height_);
   row_to_ = std::clamp(rows_to - rect.y0, row_from_, height_);
   stride_ = width_ + 2;
-  size_t cells = size_t(stride_) * size_t(height_);
+  // Cells for the rows covered only: a band of a tall shape needs no more.
+  size_t rows = size_t(row_to_ - row_from_);
+  size_t cells = size_t(stride_) * rows;
   if (cells_.size() < cells) cells_.resize(cells, 0.0f);
-  row_min_.assign(size_t(height_), stride_);
-  row_max_.assign(size_t(height_), -1);
+  row_min_.assign(rows, stride_);
+  row_max_.assign(rows, -1);
   if (out_.size() < size_t(stride_)) out_.resize(size_t(stride_));
 }
 
@@ -391,12 +449,13 @@ void Coverage::add_piece(double xa, double ya, double xb, double yb, double dir)
 }
 
 void Coverage::add_cells(int row, double xs, double xe, double d) {
-  float* cells = cells_.data() + size_t(row) * size_t(stride_);
+  size_t at = size_t(row - row_from_);
+  float* cells = cells_.data() + at * size_t(stride_);
   if (xs > xe) std::swap(xs, xe);
   int i0 = int(xs), i1 = int(xe);
   if (i1 > i0 && double(i1) == xe) --i1;
-  row_min_[row] = std::min(row_min_[row], i0);
-  row_max_[row] = std::max(row_max_[row], i1 + 1);
+  row_min_[at] = std::min(row_min_[at], i0);
+  row_max_[at] = std::max(row_max_[at], i1 + 1);
   if (i0 == i1) {
     double mid = (xs + xe) * 0.5 - i0;
     cells[i0] += float(d * (1 - mid));

@@ -31,7 +31,17 @@ struct Contour {
 // true curve, in device pixels.
 constexpr double tolerance = 0.01;
 
-std::vector<Contour> flatten(const Path& path, const Affine& transform, double tol = tolerance);
+// Device rows [first, end), and how far beyond them a contour's pixels may
+// reach (a stroke's half width).
+struct Rows {
+  int first = -(1 << 30), end = 1 << 30;
+  double reach = 0;
+};
+
+// Only the contours that may touch `rows` are flattened: a band of a picture
+// skips the rest before their points are made. What the others would have
+// given the band is nothing, so its pixels stay the same.
+std::vector<Contour> flatten(const Path& path, const Affine& transform, double tol = tolerance, const Rows& rows = {});
 
 // Closed polygons whose nonzero fill is the stroke of `contours` with round
 // joins and caps.
@@ -65,7 +75,7 @@ class Coverage {
 
   PixelRect rect_;
   int width_ = 0, height_ = 0, stride_ = 0;
-  int row_from_ = 0, row_to_ = 0;  // the rows covered, of the accumulator's
+  int row_from_ = 0, row_to_ = 0;  // the rows covered, of the shape's; the cells hold only these
   std::vector<float> cells_;
   std::vector<int> row_min_, row_max_;
   std::vector<uint8_t> out_;
@@ -99,9 +109,10 @@ inline uint8_t to_coverage(float sum, FillRule rule, bool antialias) {
 template <class Span, class Run>
 void Coverage::sweep(FillRule rule, bool antialias, Span&& span, Run&& run) {
   for (int r = row_from_; r < row_to_; ++r) {
-    int lo = row_min_[r], hi = row_max_[r];
+    size_t at = size_t(r - row_from_);
+    int lo = row_min_[at], hi = row_max_[at];
     if (lo > hi) continue;
-    float* row = cells_.data() + size_t(r) * size_t(stride_);
+    float* row = cells_.data() + at * size_t(stride_);
     int end = std::min(hi, width_ - 1) + 1;
     int y = rect_.y0 + r;
     float sum = 0;
@@ -122,8 +133,8 @@ void Coverage::sweep(FillRule rule, bool antialias, Span&& span, Run&& run) {
       if (x > start && c) run(y, rect_.x0 + start, x - start, c);
     }
     std::fill(row + lo, row + hi + 1, 0.0f);
-    row_min_[r] = stride_;
-    row_max_[r] = -1;
+    row_min_[at] = stride_;
+    row_max_[at] = -1;
   }
 }
 

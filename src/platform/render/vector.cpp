@@ -238,13 +238,67 @@ void VectorCanvas::set_rows(int first, int end) {
   rows_to_ = std::clamp(end, rows_from_, target_->height);
 }
 
+namespace {
+
+// The model of what a shape costs (see Work), fitted to the timings of every
+// shape of the game's pictures on a desktop core: the drawing code that makes
+// its path (paid by every step that draws the picture, whether it paints the
+// shape or not), then to paint it a fixed part, each point flattened (a
+// stroke's outline has about twice its line's), and each pixel of its box in
+// the rows painted, by the paint.
+constexpr double path_cost = 900;
+constexpr double shape_cost = 450, point_cost = 40, outline_points = 2;
+constexpr double pixel_cost[] = {0.5, 1.7, 3.4};  // solid, linear, radial
+constexpr double clear_pixel_cost = 0.3;
+
+double rect_pixels(const raster::PixelRect& rect, int first, int end) {
+  return double(std::max(0, std::min(rect.y1, end) - std::max(rect.y0, first))) * double(rect.x1 - rect.x0);
+}
+
+size_t point_count(const std::vector<raster::Contour>& contours) {
+  size_t n = 0;
+  for (const raster::Contour& c : contours) n += c.points.size();
+  return n;
+}
+
+}  // namespace
+
+void VectorCanvas::set_work(Work* work, int first) {
+  work_ = work;
+  first_shape_ = first;
+  shape_ = -1;
+  stopped_at_ = -1;
+}
+
+bool VectorCanvas::next_shape() {
+  ++shape_;
+  if (work_) work_->charge(path_cost);
+  return shape_ >= first_shape_ && stopped_at_ < 0;
+}
+
+bool VectorCanvas::afford(double cost) {
+  if (!work_) return true;
+  if (!work_->fits(cost)) {
+    stopped_at_ = shape_;
+    return false;
+  }
+  work_->spend(cost);
+  return true;
+}
+
 void VectorCanvas::clear(Rgba color) {
+  if (!next_shape() || !afford(shape_cost + clear_pixel_cost * target_->width * (rows_to_ - rows_from_))) return;
   if (rows_from_ == 0 && rows_to_ == target_->height) {
     target_->clear(color);
     return;
   }
   uint32_t fill = premultiply(color);
   for (int y = rows_from_; y < rows_to_; ++y) std::fill(target_->row(y), target_->row(y) + target_->width, fill);
+}
+
+raster::Rows VectorCanvas::rows(double reach) const {
+  if (rows_from_ == 0 && rows_to_ == target_->height) return {};
+  return {rows_from_, rows_to_, reach};
 }
 
 void VectorCanvas::save() { saved_.push_back(state_); }
@@ -346,11 +400,15 @@ void paint_coverage(Image& image, raster::Coverage& cov, const Paint& paint, con
 }  // namespace
 
 void VectorCanvas::fill(const Path& path, const Paint& paint, FillRule rule) {
-  if (paints_nothing(paint, state_.alpha, state_.erase)) return;
-  std::vector<raster::Contour> contours = raster::flatten(path, state_.transform);
+  if (!next_shape() || paints_nothing(paint, state_.alpha, state_.erase)) return;
+  std::vector<raster::Contour> contours = raster::flatten(path, state_.transform, raster::tolerance, rows(0));
   raster::PixelRect rect;
   if (!raster::pixel_bounds(contours, target_->width, target_->height, rect)) return;
   if (rect.y1 <= rows_from_ || rect.y0 >= rows_to_) return;
+  Paint::Kind kind = state_.erase ? Paint::Kind::solid : paint.kind;
+  if (!afford(shape_cost + point_cost * double(point_count(contours)) +
+              pixel_cost[int(kind)] * rect_pixels(rect, rows_from_, rows_to_)))
+    return;
   scratch.reset(rect, rows_from_, rows_to_);
   scratch.add_contours(contours);
   paint_coverage(*target_, scratch, paint, state_.transform, rule, state_.antialias, state_.alpha, state_.erase);
@@ -359,8 +417,21 @@ void VectorCanvas::fill(const Path& path, const Paint& paint, FillRule rule) {
 void VectorCanvas::stroke(const Path& path, float width, const Paint& paint) {
   const Affine& m = state_.transform;
   double half = 0.5 * width * std::sqrt(std::fabs(m.determinant()));
-  if (!(half > 0) || paints_nothing(paint, state_.alpha, state_.erase)) return;
-  std::vector<raster::Contour> outline = raster::stroke_outline(raster::flatten(path, m), half);
+  if (!next_shape() || !(half > 0) || paints_nothing(paint, state_.alpha, state_.erase)) return;
+  std::vector<raster::Contour> line = raster::flatten(path, m, raster::tolerance, rows(half));
+  if (work_) {
+    // Decided before the outline is made, which is most of a stroke's work.
+    raster::PixelRect around;
+    raster::pixel_bounds(line, target_->width, target_->height, around);  // empty for a flat line: grown below
+    int grow = int(std::ceil(half)) + 1;
+    around = {std::max(0, around.x0 - grow), std::max(0, around.y0 - grow), std::min(target_->width, around.x1 + grow),
+              std::min(target_->height, around.y1 + grow)};
+    Paint::Kind kind = state_.erase ? Paint::Kind::solid : paint.kind;
+    if (!line.empty() && !afford(shape_cost + point_cost * (1 + outline_points) * double(point_count(line)) +
+                                 pixel_cost[int(kind)] * rect_pixels(around, rows_from_, rows_to_)))
+      return;
+  }
+  std::vector<raster::Contour> outline = raster::stroke_outline(line, half);
   raster::PixelRect rect;
   if (!raster::pixel_bounds(outline, target_->width, target_->height, rect)) return;
   if (rect.y1 <= rows_from_ || rect.y0 >= rows_to_) return;

@@ -14,6 +14,10 @@
 
 namespace quillon {
 
+namespace raster {
+struct Rows;
+}
+
 // x' = a x + c y + e, y' = b x + d y + f.
 struct Affine {
   double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
@@ -87,6 +91,25 @@ struct Paint {
 
 enum class FillRule { nonzero, even_odd };
 
+// What one step of making a picture may still do. Costs are a model of the
+// work (points flattened, pixels painted) in about nanoseconds of a desktop
+// core, the same on every machine, so that a picture takes the same steps
+// everywhere. The first thing a step does is done whatever it costs, so that
+// every step gets on; after that, what does not fit waits for the next step.
+struct Work {
+  double left = 0;
+  bool started = false;
+
+  bool fits(double cost) const { return !started || cost <= left; }
+  void spend(double cost) {
+    left -= cost;
+    started = true;
+  }
+  // Work that goes on whatever is decided (the drawing code run again each step).
+  void charge(double cost) { left -= cost; }
+  bool spent() const { return started && left <= 0; }
+};
+
 // Draws into an image it does not own. Coordinates go through the current
 // transform; paint coordinates are in the same user space as the path.
 class VectorCanvas {
@@ -116,6 +139,18 @@ class VectorCanvas {
   // picture can be made a band of rows at a time, each band drawing it all.
   void set_rows(int first, int end);
 
+  // Only the shapes (fills, strokes and clears) from the `first`-th on are
+  // painted, those before being in the target already, and none from the
+  // first that `work` cannot pay for: a frame can be made over several steps,
+  // each drawing all of it and painting the shapes after the last step's.
+  void set_work(Work* work, int first = 0);
+  bool resumed() const { return first_shape_ > 0; }  // an earlier step painted the first shapes
+  bool stopped() const { return stopped_at_ >= 0; }  // a later step paints the rest
+  int stopped_at() const { return stopped_at_; }     // the first shape left for it
+  // A drawing that decides something at its first step keeps it here for its
+  // later steps of the same frame (0 at the first).
+  int& note() { return note_; }
+
   void clear(Rgba color = transparent);
   void fill(const Path& path, const Paint& paint, FillRule rule = FillRule::nonzero);
   void fill(const Path& path, Rgba color, FillRule rule = FillRule::nonzero) { fill(path, Paint::solid(color), rule); }
@@ -124,6 +159,14 @@ class VectorCanvas {
   void stroke(const Path& path, float width, Rgba color) { stroke(path, width, Paint::solid(color)); }
 
  private:
+  // The rows painted, for the rasterizer to skip the shapes that miss them.
+  raster::Rows rows(double reach) const;
+  // Whether the next shape is one to paint: false for those an earlier step
+  // painted and once this step has stopped.
+  bool next_shape();
+  // Whether `work` pays for the shape now, at this cost; if not, the step stops here.
+  bool afford(double cost);
+
   struct State {
     Affine transform;
     double alpha = 1;
@@ -132,6 +175,9 @@ class VectorCanvas {
   };
   Image* target_;
   int rows_from_ = 0, rows_to_;
+  Work* work_ = nullptr;
+  int first_shape_ = 0, shape_ = -1, stopped_at_ = -1;
+  int note_ = 0;
   State state_;
   std::vector<State> saved_;
 };
