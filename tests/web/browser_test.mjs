@@ -653,6 +653,13 @@ check("?record: the play downloads from a link below the game and replays native
   await context.close();
 });
 
+// QUILLON_BROWSER_CHECKS: run only the checks whose names hold this text.
+const only = process.env.QUILLON_BROWSER_CHECKS || "";
+const chosen = checks.filter((c) => c.name.includes(only));
+if (chosen.length === 0) {
+  console.error(`no browser check's name holds "${only}"`);
+  process.exit(2);
+}
 const server = await serve(site);
 url = `http://127.0.0.1:${server.address().port}/`;
 browser = await chromium.launch({
@@ -667,9 +674,7 @@ browser = await chromium.launch({
   ],
 });
 let failed = 0;
-// QUILLON_BROWSER_CHECKS: run only the checks whose names hold this text.
-const only = process.env.QUILLON_BROWSER_CHECKS || "";
-for (const { name, body } of checks.filter((c) => c.name.includes(only))) {
+for (const { name, body } of chosen) {
   const start = Date.now();
   try {
     await body();
@@ -681,5 +686,5 @@ for (const { name, body } of checks.filter((c) => c.name.includes(only))) {
 }
 await browser.close();
 server.close();
-console.log(failed ? `${failed} of ${checks.length} browser checks failed` : `all ${checks.length} browser checks passed`);
+console.log(failed ? `${failed} of ${chosen.length} browser checks failed` : `all ${chosen.length} browser checks passed`);
 process.exit(failed ? 1 : 0);
