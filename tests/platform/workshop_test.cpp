@@ -76,8 +76,9 @@ TEST(Workshop, ASliceStartsOnlyTheStepsExpectedToEndInTime) {
   EXPECT_EQ(steps.log.size(), 5u);
 }
 
-// After a long step a job's next is expected to take half as long, whatever
-// the short one between took; a slice asked for one step at least runs one.
+// After a long step a job's next is expected to take half as long, and no
+// less while the job lasts, whatever the short ones between took; a slice
+// asked for one step at least runs one.
 TEST(Workshop, AJobsLongStepHoldsItsNextBackHalfAsLong) {
   Workshop workshop;
   TimedSteps steps;
@@ -92,7 +93,9 @@ TEST(Workshop, AJobsLongStepHoldsItsNextBackHalfAsLong) {
   EXPECT_EQ(steps.log, (Log{"varied1", "varied2", "varied3"}));
   workshop.run_for(0, true);
   EXPECT_EQ(steps.log, (Log{"varied1", "varied2", "varied3", "varied4"})) << "one at least, as asked";
-  workshop.run_for(2.5);  // the fifth is expected to take 2
+  workshop.run_for(3.5);  // the fifth is expected to take 4, half the longest, not 2
+  EXPECT_EQ(steps.log.size(), 4u);
+  workshop.run_for(4);
   EXPECT_TRUE(workshop.idle());
 }
 

@@ -102,7 +102,8 @@ void Workshop::run_for(double milliseconds, bool at_least_one) {
     if (job.expected_ms < 0) lately_ms_ = std::max(took, lately_ms_ * fading);
     // An unfinished job keeps its place at the front.
     if (!done) {
-      job.expected_ms = std::max(took, job.expected_ms * step_fading);
+      job.longest_ms = std::max(job.longest_ms, took);
+      job.expected_ms = std::max({took, job.expected_ms * step_fading, job.longest_ms * step_fading});
       jobs_.push_front(std::move(job));
     }
     settled_.notify_all();

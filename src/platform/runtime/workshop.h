@@ -33,8 +33,9 @@ class Workshop {
   void add(Job job, std::string label = {});
   // Runs steps on this thread that are expected to end within this long: the
   // browser's slice of a refresh. A step is expected to take as long as its
-  // job's last one, or half the one before when that was longer (a job's
-  // steps differ), a job's first as long as the longest first step of late (a
+  // job's last one, or half the one before when that was longer, and never
+  // less than half the job's longest (a job's steps differ, and a long one
+  // comes again), a job's first as long as the longest first step of late (a
   // small picture is one step, a glyph of a font one of many). A step that is
   // not expected to fit waits for a later slice, but for one slice at most, and
   // a slice asked for one at least (a refresh without a game frame) runs one
@@ -57,6 +58,7 @@ class Workshop {
     Job job;
     std::string label;
     double expected_ms = -1;  // what its next step is expected to take; -1 before its first
+    double longest_ms = 0;    // its longest step so far
   };
   void work();
   bool take(Pending& job);  // with lock_ held
