@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "audio/music.h"
 
 namespace quillon {
@@ -23,6 +26,33 @@ void BM_MakeSound(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(make_sound(info).data());
 }
 BENCHMARK(BM_MakeSound)->DenseRange(0, 23)->Unit(benchmark::kMillisecond);
+
+// Each sound made as the workshop makes it, one step per call: in the page
+// every step must fit in what is left of a refresh. The longest step of each
+// making, on average and at worst, and how many steps it took.
+void BM_MakeSoundInSteps(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  const SoundInfo& info = sound_table()[state.range(0)];
+  state.SetLabel(std::string(info.name));
+  double longest_sum = 0, worst = 0, steps = 0;
+  for (auto _ : state) {
+    Mixer mixer;
+    auto job = mixer.making(mixer.declare(std::string(info.name), sound_maker(info)));
+    double longest = 0;
+    for (bool done = false; !done; ++steps) {
+      const auto start = clock::now();
+      done = job();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(clock::now() - start).count());
+    }
+    longest_sum += longest;
+    worst = std::max(worst, longest);
+  }
+  const double makings = static_cast<double>(state.iterations());
+  state.counters["longest_ms"] = longest_sum / makings;
+  state.counters["worst_ms"] = worst;
+  state.counters["steps"] = steps / makings;
+}
+BENCHMARK(BM_MakeSoundInSteps)->DenseRange(0, 23)->Unit(benchmark::kMillisecond);
 
 // The music plus a coin beep started every game frame, as the results screen counts coins.
 void BM_MixAGameFrame(benchmark::State& state) {
