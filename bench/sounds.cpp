@@ -23,21 +23,23 @@ BENCHMARK(BM_BuildAllSounds)->Unit(benchmark::kMillisecond);
 void BM_MakeSound(benchmark::State& state) {
   const SoundInfo& info = sound_table()[state.range(0)];
   state.SetLabel(std::string(info.name));
-  for (auto _ : state) benchmark::DoNotOptimize(make_sound(info).data());
+  for (auto _ : state) benchmark::DoNotOptimize(kept_samples(info).values());
 }
 BENCHMARK(BM_MakeSound)->DenseRange(0, 23)->Unit(benchmark::kMillisecond);
 
 // Each sound made as the workshop makes it, one step per call: in the page
 // every step must fit in what is left of a refresh. The longest step of each
-// making, on average and at worst, and how many steps it took.
+// making, on average and at worst, and how many steps it took; in steps of
+// the game's length, and of one piece each (the least a step can do).
 void BM_MakeSoundInSteps(benchmark::State& state) {
   using clock = std::chrono::steady_clock;
   const SoundInfo& info = sound_table()[state.range(0)];
-  state.SetLabel(std::string(info.name));
+  const double slice_ms = state.range(1) ? sound_slice_ms : 0;
+  state.SetLabel(std::string(info.name) + (slice_ms > 0 ? "" : ", a piece a step"));
   double longest_sum = 0, worst = 0, steps = 0;
   for (auto _ : state) {
     Mixer mixer;
-    auto job = mixer.making(mixer.declare(std::string(info.name), sound_maker(info)));
+    auto job = mixer.making(mixer.declare(std::string(info.name), sound_maker(info, slice_ms)));
     double longest = 0;
     for (bool done = false; !done; ++steps) {
       const auto start = clock::now();
@@ -52,7 +54,9 @@ void BM_MakeSoundInSteps(benchmark::State& state) {
   state.counters["worst_ms"] = worst;
   state.counters["steps"] = steps / makings;
 }
-BENCHMARK(BM_MakeSoundInSteps)->DenseRange(0, 23)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeSoundInSteps)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 23, 1), {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 // The music plus a coin beep started every game frame, as the results screen counts coins.
 void BM_MixAGameFrame(benchmark::State& state) {

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/mixer.h"
-
 namespace quillon {
 
 namespace {
@@ -256,87 +254,9 @@ Song game_song() {
 constexpr float loop_drive = 1.5f;
 constexpr double rest_search_seconds = 0.02, seam_smoothing_seconds = 0.004;
 
-Stereo finished_loop(Stereo loop) {
-  soft_clip(loop, loop_drive);
-  start_at_rest(loop, rest_search_seconds, seam_smoothing_seconds);
-  return loop;
+void finish_loop(Pieces& pieces, Buffer loop) {
+  soft_clip(pieces, loop, loop_drive);
+  start_at_rest(pieces, loop, rest_search_seconds, seam_smoothing_seconds);
 }
-
-namespace {
-
-constexpr size_t values_a_step = size_t(1) << 18;
-
-}  // namespace
-
-LoopFinishing::LoopFinishing(Stereo loop, float rms_db, float peak_ceiling_db)
-    : loop_(std::move(loop)), rms_db_(rms_db), ceiling_db_(peak_ceiling_db) {}
-
-bool LoopFinishing::reverse(size_t from, size_t to) {
-  const size_t half = (to - from) / 2, end = std::min(half, at_ + values_a_step);
-  for (; at_ < end; ++at_) std::swap(loop_[from + at_], loop_[to - 1 - at_]);
-  if (at_ < half) return false;
-  at_ = 0;
-  return true;
-}
-
-// The stages of soft_clip, start_at_rest (its rotation as three reversals),
-// master and to_pcm16, each through the loop a piece at a time.
-bool LoopFinishing::step() {
-  const size_t n = loop_.size(), end = std::min(n, at_ + values_a_step);
-  auto next = [this](int stage) {
-    stage_ = stage;
-    at_ = 0;
-    return false;
-  };
-  switch (stage_) {
-    case 0:
-      for (; at_ < end; ++at_) peak_ = std::max(peak_, std::fabs(loop_[at_]));
-      return at_ < n ? false : next(peak_ > 0 ? 1 : 2);
-    case 1: {
-      const float drive = std::min(loop_drive, 3.0f);
-      const float into = drive / peak_, out = peak_ / saturate(drive);
-      for (; at_ < end; ++at_) loop_[at_] = saturate(loop_[at_] * into) * out;
-      return at_ < n ? false : next(2);
-    }
-    case 2:
-      if (n / 2 < 2) return next(6);
-      rotate_by_ = 2 * quietest_start(loop_, rest_search_seconds);
-      return next(3);
-    case 3:
-      return reverse(0, n) ? next(4) : false;
-    case 4:
-      return reverse(0, n - rotate_by_) ? next(5) : false;
-    case 5:
-      if (!reverse(n - rotate_by_, n)) return false;
-      smooth_seam(loop_, seam_smoothing_seconds);
-      peak_ = 0;
-      return next(6);
-    case 6: {
-      // As rms_dbfs adds them: four sums side by side, the odd end into the first.
-      const size_t whole = n - n % 4;
-      for (; at_ < end; ++at_) {
-        peak_ = std::max(peak_, std::fabs(loop_[at_]));
-        squares_[at_ < whole ? at_ % 4 : 0] += static_cast<double>(loop_[at_]) * loop_[at_];
-      }
-      if (at_ < n) return false;
-      if (to_db(peak_) >= -190.0f) {
-        double sum = squares_[0] + squares_[1] + squares_[2] + squares_[3];
-        float rms = n == 0 ? to_db(0) : to_db(std::sqrt(sum / n));
-        gain_ = db_to_gain(std::min(rms_db_ - rms, ceiling_db_ - to_db(peak_)));
-      }
-      // Only the room: the samples go in a piece a step, as touching fresh memory takes long.
-      out_.reserve(n);
-      return next(7);
-    }
-    default:
-      for (; at_ < end; ++at_) out_.push_back(pcm16_of(loop_[at_] * gain_));
-      if (at_ < n) return false;
-      loop_ = Stereo();
-      return true;
-  }
-}
-
-Stereo title_music() { return finished_loop(render_song(title_song())); }
-Stereo game_music() { return finished_loop(render_song(game_song())); }
 
 }  // namespace quillon

@@ -4,9 +4,7 @@
 // as one seamless loop: whatever rings past the last step (a release, an echo)
 // is mixed back onto the first, so the loop joins without a step. Identical
 // notes are rendered once and copied, which keeps start-up fast.
-#include <map>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "audio/synth.h"
@@ -55,28 +53,13 @@ void append(std::vector<Note>& into, const std::vector<Note>& notes, int shift_s
 
 // One note, held for the gate and then released; velocity is applied as a gain when mixing.
 Mono render_note(Instrument instrument, int midi, double gate_seconds);
+Buffer render_note(Pieces& pieces, Instrument instrument, int midi, double gate_seconds);
 
 double frames_per_step(double bpm);
 int song_frames(const Song& song);
 Stereo render_song(const Song& song);
-
-// The same rendering a piece at a time, so that a song can be made between
-// frames; the notes go in in the same order, so the samples are the same.
-class SongRender {
- public:
-  explicit SongRender(Song song);
-  // Renders notes for about this long; true once every note is in.
-  bool step(double milliseconds);
-  Stereo take() { return std::move(out_); }
-
- private:
-  Song song_;
-  double step_frames_;
-  size_t length_;
-  Stereo out_;
-  std::map<std::tuple<Instrument, int, int>, Mono> rendered_;
-  size_t track_ = 0, note_ = 0;
-};
+// The same a piece at a time (see pieces.h), so that a song can be made between frames.
+Buffer render_song(Pieces& pieces, Song song);
 
 // A loop that rings across its seam does not start at rest, and its first play
 // would click. This turns it to start on the quietest pair of neighbouring
@@ -85,6 +68,7 @@ class SongRender {
 // long. Only that remainder is taken away, so nothing dips; the frame of the
 // old loop it now starts on is returned.
 int start_at_rest(Stereo& loop, double search_seconds, double smoothing_seconds);
+void start_at_rest(Pieces& pieces, Buffer loop, double search_seconds, double smoothing_seconds);
 // Its steps: the frame to start on, and the curve either side of the seam
 // once the loop starts there.
 size_t quietest_start(const Stereo& loop, double search_seconds);

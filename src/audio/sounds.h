@@ -4,31 +4,34 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/pieces.h"
 #include "audio/sequencer.h"
 #include "audio/synth.h"
 #include "platform/audio/mixer.h"
 
 namespace quillon {
 
+// A step of making a sound: a browser's refresh fits several, on a slow phone too.
+constexpr double sound_slice_ms = 0.5;
+
 enum class SoundKind { effect, music };
 
 struct SoundInfo {
   std::string_view name;
   SoundKind kind;
-  float rms_db;  // the level it is mastered to
-  Stereo (*synthesize)();
-  Song (*song)() = nullptr;  // music: its score, so that it can be made a piece at a time
+  float rms_db;                             // the level it is mastered to
+  Buffer (*synthesize)(Pieces&) = nullptr;  // an effect: queues the parts that make it, in stereo
+  Song (*song)() = nullptr;                 // music: its score
 };
 
 const std::vector<SoundInfo>& sound_table();
 
-// Synthesized, faded at its edges (effects only: a loop must not dip) and mastered.
-Stereo make_sound(const SoundInfo& info);
-// What the mixer keeps of it: effects as they are made, music in 16 bits (the
-// two loops would be 17 MiB as floats).
+// Synthesized, faded at its edges (effects only: a loop must not dip) and
+// mastered, as the mixer keeps it: effects as they are made, music in 16 bits
+// (the two loops would be 17 MiB as floats).
 SoundSamples kept_samples(const SoundInfo& info);
-// Makes kept_samples(info) in steps of about `slice_ms`.
-Mixer::Maker sound_maker(const SoundInfo& info, double slice_ms = 2);
+// Makes kept_samples(info) in steps of about `slice_ms`, a piece at least.
+Mixer::Maker sound_maker(const SoundInfo& info, double slice_ms = sound_slice_ms);
 
 // Every sound declared with the mixer, made later in steps or when first played.
 void declare_all_sounds(Mixer& mixer);

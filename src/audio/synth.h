@@ -7,7 +7,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "audio/pieces.h"
 
 namespace quillon {
 
@@ -232,8 +235,9 @@ void compress(Mono& buffer, float amount, float smoothing_seconds = 0.01f);
 // Rounds off the highest peaks, keeping the peak where it was: on noise, whose
 // peaks are rare, it is not heard and it buys level.
 void soft_clip(Mono& buffer, float drive);
-// Its curve: a rational one close to tanh, much cheaper over a whole music loop.
-float saturate(float x);
+// Its curve: a rational one close to tanh, much cheaper over a whole music
+// loop. It reaches full scale at 3 and must not be used beyond.
+inline float saturate(float x) { return x * (27.0f + x * x) / (27.0f + 9.0f * x * x); }
 
 // Cuts off the tail that stays more than `below_peak_db` under the peak: it would
 // be inaudible under the game, and it would only pull the RMS level down.
@@ -255,5 +259,19 @@ float high_passed_rms_dbfs(const Stereo& stereo, float hz = phone_speaker_hz);
 
 // Scales to the RMS level asked for, unless that would put the peak over the ceiling.
 void master(std::vector<float>& samples, float rms_db, float peak_ceiling_db);
+
+// The same routines as parts of a making, a piece at a time (see pieces.h):
+// each works on what the parts before it have made.
+void add_at(Pieces& pieces, Buffer into, Buffer source, int at, float gain = 1.0f);
+Buffer to_stereo(Pieces& pieces, Buffer mono, float pan = 0.0f);
+Buffer to_stereo(Pieces& pieces, Buffer mono, float pan_from, float pan_to);
+void compress(Pieces& pieces, Buffer buffer, float amount, float smoothing_seconds = 0.01f);
+void soft_clip(Pieces& pieces, Buffer buffer, float drive);
+void trim_tail(Pieces& pieces, Buffer stereo, float below_peak_db);
+void fade_edges(Pieces& pieces, Buffer stereo, double seconds);
+void fade_tail(Pieces& pieces, Buffer mono, double seconds);
+void master(Pieces& pieces, Buffer samples, float rms_db, float peak_ceiling_db);
+// The largest magnitude, once the part it queues has run.
+std::shared_ptr<const float> peak_of(Pieces& pieces, Buffer samples);
 
 }  // namespace quillon

@@ -137,7 +137,7 @@ class Larynx {
   }
 
  private:
-  const VoiceLine& line_;
+  VoiceLine line_;
   Noise noise_;
   OnePole wander_{12.0f}, shimmer_{30.0f};
   float open_;
@@ -147,26 +147,36 @@ class Larynx {
 
 }  // namespace
 
-Mono formant_voice(const VoiceLine& line) {
+int voice_frames(const VoiceLine& line) { return frames_for(line.onset) + frames_for(line.seconds); }
+
+Buffer formant_voice(Pieces& pieces, const VoiceLine& line) {
   const int onset_frames = frames_for(line.onset);
-  Mono out(onset_frames + frames_for(line.seconds));
-  Larynx larynx(line);
-  std::array<Resonator, formant_count> tract;
-  OnePole softener(6500.0f);
+  Buffer out = zeros(pieces, static_cast<size_t>(voice_frames(line)));
+  struct Tract {
+    Larynx larynx;
+    std::array<Resonator, formant_count> formants{};
+    OnePole softener{6500.0f};
+  };
+  // One piece of the voice carries on where the last one stopped.
+  auto tract = std::make_shared<Tract>(Tract{Larynx(line)});
   const float bandwidth_scale = line.speaker == Speaker::female ? 1.2f : 1.0f;
-  for (size_t n = 0; n < out.size(); ++n) {
+  pieces.then(each(static_cast<size_t>(voice_frames(line)), [=](size_t n) {
     float seconds_in = static_cast<float>(static_cast<int>(n) - onset_frames) / sample_rate;
     float t = std::max(0.0f, seconds_in / line.seconds);
     if (n % retune_every == 0) {
       Formants f =
           mix(formants_at(line.from, line.speaker, t), formants_at(line.to, line.speaker, t), smoothstep(0, 1, t));
-      for (int k = 0; k < formant_count; ++k) tract[k].tune(f[k], bandwidths[k] * bandwidth_scale);
+      for (int k = 0; k < formant_count; ++k) tract->formants[k].tune(f[k], bandwidths[k] * bandwidth_scale);
     }
-    float y = larynx.next(seconds_in, t);
-    for (auto& formant : tract) y = formant.process(y);
-    out[n] = softener.low_pass(y);
-  }
+    float y = tract->larynx.next(seconds_in, t);
+    for (auto& formant : tract->formants) y = formant.process(y);
+    (*out)[n] = tract->softener.low_pass(y);
+  }));
   return out;
+}
+
+Mono formant_voice(const VoiceLine& line) {
+  return made_in_one_go([&](Pieces& pieces) { return formant_voice(pieces, line); });
 }
 
 }  // namespace quillon

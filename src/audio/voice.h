@@ -31,5 +31,8 @@ struct VoiceLine {
 };
 
 Mono formant_voice(const VoiceLine& line);
+// The same a piece at a time, and how many frames it lasts.
+Buffer formant_voice(Pieces& pieces, const VoiceLine& line);
+int voice_frames(const VoiceLine& line);
 
 }  // namespace quillon
