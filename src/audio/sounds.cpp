@@ -457,10 +457,27 @@ std::shared_ptr<std::vector<int16_t>> in_16_bits(Pieces& p, Buffer samples) {
   return out;
 }
 
-// Every part of making a sound as the mixer keeps it, queued at once.
+// Every part of making a sound as the mixer keeps it. Queuing them is a piece
+// of its own: a song's score is read first, thousands of notes.
 class SoundMaking {
  public:
   explicit SoundMaking(const SoundInfo& info) {
+    pieces_.then([this, &info] {
+      plan(info);
+      return true;
+    });
+  }
+  bool step(double slice_ms) { return pieces_.run_for(slice_ms); }
+  void finish() { pieces_.finish(); }
+  SoundSamples take() {
+    SoundSamples kept;
+    if (floats_) kept.floats = std::move(*floats_);
+    if (pcm16_) kept.pcm16 = std::move(*pcm16_);
+    return kept;
+  }
+
+ private:
+  void plan(const SoundInfo& info) {
     if (info.kind == SoundKind::music) {
       Buffer loop = render_song(pieces_, info.song());
       finish_loop(pieces_, loop);
@@ -473,16 +490,7 @@ class SoundMaking {
     fade_edges(pieces_, floats_, sound_edge_fade_seconds);
     master(pieces_, floats_, info.rms_db, sound_peak_ceiling_db);
   }
-  bool step(double slice_ms) { return pieces_.run_for(slice_ms); }
-  void finish() { pieces_.finish(); }
-  SoundSamples take() {
-    SoundSamples kept;
-    if (floats_) kept.floats = std::move(*floats_);
-    if (pcm16_) kept.pcm16 = std::move(*pcm16_);
-    return kept;
-  }
 
- private:
   Pieces pieces_;
   Buffer floats_;
   std::shared_ptr<std::vector<int16_t>> pcm16_;
