@@ -12,6 +12,12 @@
 //   bench_screens --hashes        every timed frame's hash, screen by screen, for
 //                                 comparing two builds' pixels
 //
+// Then the frames that change the whole screen at once (a room's first frame, a
+// panel opening, the results opening over the play): each is the one frame that
+// does it, reached by its screen's input, timed over 10 games brought there
+// (minimum and median) and counted by callgrind; what it asks to be made is
+// made behind it, as the page does. `--hashes` covers them and the second after.
+//
 // After the table, what must not grow: the surface numbers after 300 openings
 // of the achievements panel, and the picture bank's slots after every play a
 // full power bar and the energies pay for (29), each ending on the results
@@ -41,12 +47,14 @@
 #include "app/rooms.h"
 #include "core/game.h"
 #include "hub/layout.h"
+#include "hub/stats_screen.h"
 #include "made_assets.h"
 #include "minigames/instructions/instructions.h"
 #include "platform/render/image.h"
 #include "platform/runtime/replay.h"
 #include "platform/save/store.h"
 #include "play/results.h"
+#include "play/selector.h"
 #include "rewards/achievements.h"
 
 namespace quillon {
@@ -89,27 +97,30 @@ FrameInput scrolling(int64_t frame) {
   return input;
 }
 
-const std::string leave_splash = "330 press 0 320 620\n332 release 0\n";
+// The girl picked on the front screen (its play button), as the golden replays do.
+const std::string open_stats = "302 press 0 320 752\n303 release 0\n";
+
+// A screen a golden replay ends on; a play's own screen ends when its clock does.
+Screen golden(std::string name, std::string replay, int64_t lasts = 1 << 30) {
+  Screen s;
+  s.name = std::move(name);
+  s.golden = std::move(replay);
+  s.lasts = lasts;
+  return s;
+}
+
+Screen scripted(std::string name, std::string script, int64_t frames) {
+  Screen s;
+  s.name = std::move(name);
+  s.script = std::move(script);
+  s.frames = frames;
+  return s;
+}
 
 std::vector<Screen> screens() {
-  // A screen a golden replay ends on; a play's own screen ends when its clock does.
-  auto golden = [](std::string name, std::string replay, int64_t lasts = 1 << 30) {
-    Screen s;
-    s.name = std::move(name);
-    s.golden = std::move(replay);
-    s.lasts = lasts;
-    return s;
-  };
-  auto scripted = [](std::string name, std::string script, int64_t frames) {
-    Screen s;
-    s.name = std::move(name);
-    s.script = std::move(script);
-    s.frames = frames;
-    return s;
-  };
   constexpr int64_t play = 450;
   std::vector<Screen> list = {scripted("front screen", "", 400),
-                              scripted("stats screen", leave_splash, 420),
+                              scripted("stats screen", open_stats, 420),
                               golden("selector", "selector"),
                               golden("shop", "shop"),
                               golden("achievements", "achievements"),
@@ -138,11 +149,11 @@ struct Stage {
   std::string room;
 };
 
-void set_up(Stage& stage) {
-  const Screen& s = *stage.screen;
+// A new game at the start of a screen's input, and the input's length.
+std::unique_ptr<Game> start_game(const Screen& s, std::optional<InputScript>& script, int64_t& frames) {
   std::filesystem::path shots = std::filesystem::path(QUILLON_SOURCE_DIR) / "docs" / "screenshots";
   std::string input = s.script;
-  int64_t frames = s.frames;
+  frames = s.frames;
   double now = 20445.5;
   uint64_t seed = 1;
   std::string save;
@@ -155,7 +166,7 @@ void set_up(Stage& stage) {
     if (std::filesystem::exists(shots / (s.golden + ".ini"))) save = read_text(shots / (s.golden + ".ini"));
   }
   std::string error;
-  std::optional<InputScript> script = InputScript::parse(input, &error);
+  script = InputScript::parse(input, &error);
   if (!script) {
     std::fprintf(stderr, "bench_screens: %s: %s\n", s.name.c_str(), error.c_str());
     std::exit(2);
@@ -166,7 +177,13 @@ void set_up(Stage& stage) {
   options.clock = std::make_unique<FrameClock>(now);
   options.declare_assets = shared_assets;
   options.rooms = add_game_rooms;
-  stage.game = std::make_unique<Game>(std::move(options));
+  return std::make_unique<Game>(std::move(options));
+}
+
+void set_up(Stage& stage) {
+  std::optional<InputScript> script;
+  int64_t frames = 0;
+  stage.game = start_game(*stage.screen, script, frames);
   for (int64_t f = 0; f < frames; ++f) stage.game->frame(script->at(f));
   stage.measured = 0;
   stage.room = stage.game->engine().room().name;
@@ -176,6 +193,66 @@ void set_up(Stage& stage) {
 void keep_on_screen(Stage& stage) {
   if (!stage.game || stage.game->engine().room().name != stage.room || stage.measured >= stage.screen->lasts)
     set_up(stage);
+}
+
+// A frame that changes the whole screen: the first after which `done` holds, on
+// the way of `way`'s input (played on past its end with no touches, if need be).
+struct Opening {
+  std::string name;
+  Screen way;
+  std::function<bool(Game&)> done;
+  // Or this many frames after that one: a room's first frame follows the one that entered it.
+  int64_t after = 0;
+};
+
+std::vector<Opening> openings() {
+  auto in_room = [](std::string room) { return [room](Game& game) { return game.engine().room().name == room; }; };
+  auto strip_filled = [](Game& game) {
+    minigame_popup* popup = game.engine().first<minigame_popup>();
+    return popup && popup->scale_down() && at_least(popup->size(), 1);
+  };
+  return {
+      {"hub entered", scripted("", "", 400), in_room("main")},
+      {"hub's first frame", scripted("", "", 400), in_room("main"), 1},
+      {"stats screen opening", scripted("", open_stats, 420),
+       [](Game& game) { return game.engine().exists<stat_mats>(); }},
+      {"selector opening", golden("", "selector"), [](Game& game) { return game.engine().exists<minigame_popup>(); }},
+      {"selector strip filling", golden("", "selector"), strip_filled},
+      {"loader entered", golden("", "jump-rope"), in_room("loader")},
+      {"loader's first frame", golden("", "jump-rope"), in_room("loader"), 1},
+      {"results opening", golden("", "results"), [](Game& game) { return game.engine().exists<results>(); }},
+  };
+}
+
+constexpr int opening_games = 10;
+
+// A game one frame before its opening; `at` is the opening's frame.
+std::unique_ptr<Game> before_opening(const Opening& opening, std::optional<InputScript>& script, int64_t& at) {
+  int64_t frames = 0;
+  std::unique_ptr<Game> game = start_game(opening.way, script, frames);
+  if (at < 0) {
+    // Found once: the same input gives the same frames.
+    std::optional<InputScript> again;
+    std::unique_ptr<Game> scout = start_game(opening.way, again, frames);
+    for (int64_t f = 0; f < frames + 3000 && at < 0; ++f) {
+      scout->frame(again->at(f));
+      if (opening.done(*scout)) at = f + opening.after;
+    }
+    if (at < 0) {
+      std::fprintf(stderr, "bench_screens: %s never happens\n", opening.name.c_str());
+      std::exit(2);
+    }
+  }
+  for (int64_t f = 0; f < at; ++f) game->frame(script->at(f));
+  return game;
+}
+
+// The opening frame alone: what it asks to be made is made behind it, as the page does.
+void run_opening(Game& game, InputScript& script, int64_t at) {
+  Engine& engine = game.engine();
+  engine.make_behind_frames(true);
+  game.frame(script.at(at));
+  engine.make_behind_frames(false);
 }
 
 void run_frames(Stage& stage, int count, std::vector<uint64_t>* hashes = nullptr) {
@@ -204,6 +281,17 @@ int count_instructions(const std::vector<Screen>& list) {
     CALLGRIND_STOP_INSTRUMENTATION;
     CALLGRIND_DUMP_STATS_AT(s.name.c_str());
   }
+  for (const Opening& opening : openings()) {
+    std::optional<InputScript> script;
+    int64_t at = -1;
+    std::unique_ptr<Game> game = before_opening(opening, script, at);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_START_INSTRUMENTATION;
+    run_opening(*game, *script, at);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::string name = "opening: " + opening.name;
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+  }
   return 0;
 }
 
@@ -227,7 +315,8 @@ std::map<std::string, double> instructions_per_frame(const char* self) {
         if (line.rfind(trigger, 0) == 0) name = line.substr(trigger.size());
         if (line.rfind("totals: ", 0) == 0) total = std::strtod(line.c_str() + 8, nullptr);
       }
-      if (!name.empty() && total >= 0) counts[name] = total / frames_per_round;
+      bool opening = name.rfind("opening: ", 0) == 0;
+      if (!name.empty() && total >= 0) counts[name] = opening ? total : total / frames_per_round;
     }
   } else {
     std::fprintf(stderr, "bench_screens: the callgrind run failed, see %s\n", (dir / "log").c_str());
@@ -246,6 +335,28 @@ void tap(Game& game, double x, double y) {
 
 void frames_until(Game& game, int limit, const std::function<bool()>& done) {
   for (int i = 0; i < limit && !done(); ++i) game.frame({});
+}
+
+void print_openings(const std::map<std::string, double>& counts) {
+  std::printf("\nframes that change the whole screen, each the one frame, in %d games\n", opening_games);
+  std::printf("%-24s %6s %8s %8s %14s\n", "frame", "at", "min ms", "median", "instructions");
+  for (const Opening& opening : openings()) {
+    std::vector<double> ms;
+    int64_t at = -1;
+    for (int i = 0; i < opening_games; ++i) {
+      std::optional<InputScript> script;
+      std::unique_ptr<Game> game = before_opening(opening, script, at);
+      auto start = std::chrono::steady_clock::now();
+      run_opening(*game, *script, at);
+      std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      ms.push_back(took.count());
+    }
+    auto count = counts.find("opening: " + opening.name);
+    char instructions[32] = "-";
+    if (count != counts.end()) std::snprintf(instructions, sizeof instructions, "%.2fM", count->second / 1e6);
+    std::printf("%-24s %6d %8.3f %8.3f %14s\n", opening.name.c_str(), int(at), *std::min_element(ms.begin(), ms.end()),
+                median(ms), instructions);
+  }
 }
 
 void print_growth(const std::vector<Screen>& list) {
@@ -348,6 +459,21 @@ int main(int argc, char** argv) {
       for (uint64_t h : seen) all = (all ^ h) * 1099511628211ull;
       std::printf("%-24s %016" PRIx64 "\n", stage.screen->name.c_str(), all);
     }
+    for (const Opening& opening : openings()) {
+      std::optional<InputScript> script;
+      int64_t at = -1;
+      std::unique_ptr<Game> game = before_opening(opening, script, at);
+      // The opening frame and a second after it, which draws from what the opening kept.
+      uint64_t all = 1469598103934665603ull;
+      for (int64_t f = at; f <= at + frames_per_round; ++f) {
+        if (f == at)
+          run_opening(*game, *script, at);
+        else
+          game->frame(script->at(f));
+        all = (all ^ image_hash(std::as_const(game->engine().renderer()).framebuffer())) * 1099511628211ull;
+      }
+      std::printf("%-24s %016" PRIx64 "\n", opening.name.c_str(), all);
+    }
     return 0;
   }
   std::vector<std::vector<double>> ms(list.size());
@@ -373,6 +499,7 @@ int main(int argc, char** argv) {
     std::printf("%-24s %8.3f %8.3f %14s%s\n", list[i].name.c_str(), lowest, median(ms[i]), instructions,
                 median(ms[i]) > 0.5 ? "  over" : "");
   }
+  print_openings(counts);
   print_growth(list);
   return 0;
 }
