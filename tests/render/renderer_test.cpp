@@ -196,6 +196,12 @@ TEST(Sprite, SampledDrawsKeepTheirPixels) {
       {"shrunk past two texels a pixel", 0.4, 0.4, 0, 1, white, 75.3, 55.6, 0x5dcd14e38218b7d1ull},
       {"shrunk", 0.7, 0.7, 0, 1, white, 75.3, 55.6, 0x479117b20064feccull},
       {"unscaled between pixels", 1, 1, 0, 1, white, 75.25, 55.75, 0x7da378fa7eeddf6cull},
+      // Made at a raster scale and drawn at its size: a step a few billionths off a whole texel.
+      {"nearly unscaled, a drift up", 1 + 1e-8, 1, 0, 1, white, 75.3, 55.6, 0xae537dd6eb0cf495ull},
+      {"nearly unscaled, a drift down", 1 - 3e-6, 1, 0, 1, white, 75.25, 55.5, 0xbd7873c20a487202ull},
+      {"nearly unscaled, grown a little", 1 + 2e-4, 1 + 2e-4, 0, 1, white, 74.9, 55.2, 0x4f5ca65486f535acull},
+      {"nearly unscaled, translucent", 1 - 1e-7, 1 - 1e-7, 0, 0.6, white, 75.7, 55.2, 0x3dbe95ca8792b80bull},
+      {"nearly unscaled, tinted", 1 + 1e-7, 1, 0, 1, rgb(0x6B4226), 75.6, 55.0, 0xabca02cdb95a3362ull},
       {"grown", 1.7, 1.7, 0, 1, white, 74.9, 55.2, 0xe186f92ae1312400ull},
       {"grown past the edges", 3.1, 2.3, 0, 1, white, 70.1, 52.4, 0x3039d5647a2463bfull},
       {"mirrored", -1.3, 1.3, 0, 1, white, 75.3, 55.6, 0xb1828ee8cfe4863bull},
@@ -400,6 +406,45 @@ TEST(Shapes, SoftEllipseFeathersAroundItsEdge) {
   EXPECT_LT(alpha_of(r.framebuffer().at(100, 22)), 255);
 }
 
+// The feathered edge, pixel by pixel: a smooth step across the softness, centred on the edge by
+// the ellipse's first-order distance estimate. Only the band around the edge may be worked out
+// so: every ellipse must come out as this gives it.
+TEST(Shapes, SoftEllipsesAreTheirDistanceEstimateEverywhere) {
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2, alpha, softness;
+  };
+  const Case cases[] = {
+      {"a shadow", 246, 27, 394, 55, 0.22, 12},
+      {"between pixels", 53.2, 19.4, 170.8, 43.7, 0.22, 10},
+      {"round", 30.5, 5.5, 90.5, 65.5, 1, 4},
+      {"smaller than its softness", 60, 30, 66, 36, 1, 10},
+      {"tall and thin", 100, 2, 108, 78, 0.7, 3},
+      {"off the left and top", -40, -30, 50, 40, 1, 6},
+      {"off the right and bottom", 150, 50, 260, 110, 0.5, 8},
+  };
+  const Image ground = noise(200, 80, 31);
+  for (const Case& c : cases) {
+    Renderer r(ground.width, ground.height);
+    r.draw_image(ground, 0, 0);
+    Rgba colour = rgb(0x3B2418);
+    r.fill_ellipse(c.x1, c.y1, c.x2, c.y2, colour, c.alpha, c.softness);
+    Image want = ground;
+    uint32_t src = premultiply(faded(colour, c.alpha));
+    double cx = (c.x1 + c.x2) / 2, cy = (c.y1 + c.y2) / 2, rx = (c.x2 - c.x1) / 2, ry = (c.y2 - c.y1) / 2;
+    for (int y = 0; y < want.height; ++y)
+      for (int x = 0; x < want.width; ++x) {
+        double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+        double q = std::sqrt(dx * dx + dy * dy);
+        double g = q > 0 ? std::sqrt(dx * dx / (rx * rx) + dy * dy / (ry * ry)) / q : 1 / std::min(rx, ry);
+        double t = std::clamp(0.5 - (q - 1) / g / c.softness, 0.0, 1.0);
+        uint32_t cov = uint32_t(t * t * (3 - 2 * t) * 255 + 0.5);
+        if (cov) pixel::blend(want.at(x, y), cov == 255 ? src : pixel::scale255(src, cov));
+      }
+    EXPECT_EQ(r.framebuffer().pixels, want.pixels) << c.name;
+  }
+}
+
 Sprite sprite_of(Image image) {
   Sprite s;
   s.width = float(image.width);
@@ -570,6 +615,123 @@ TEST(FrameCopy, AScrolledListGivesThePixelsOfDrawingEveryCall) {
       const Image& got = written_through ? kept.framebuffer() : std::as_const(kept).framebuffer();
       ASSERT_EQ(got.pixels, std::as_const(plain).framebuffer().pixels) << "frame " << index << " " << written_through;
       ++index;
+    }
+  }
+}
+
+// Calls that come and go in the middle of a frame (a bubble, a surface let go, a row of text
+// one glyph longer) leave the calls around them paired: the frame redraws only where they
+// were, and gives the pixels of drawing every call.
+TEST(FrameCopy, CallsComingAndGoingInTheMiddleRedrawOnlyWhereTheyWere) {
+  Sprite background = sprite_of(opaque(64, 48, rgb(0x336699)));
+  Sprite a = sprite_of(noise(12, 10, 3)), bubble = sprite_of(noise(9, 9, 4));
+  Image glyph = noise(5, 7, 8);
+  struct Frame {
+    int bubbles;            // in the middle, one after another
+    int glyphs;             // a line of text before them
+    bool veil;              // a see-through fill over everything, at the end
+    bool redrawn_in_parts;  // or from the copy of their beginning
+  };
+  const Frame frames[] = {
+      {0, 3, false, false}, {0, 3, false, true}, {1, 3, false, true}, {3, 3, false, true},
+      {2, 4, false, true},  {0, 2, false, true}, {5, 2, false, true}, {0, 2, false, true},
+      {0, 2, true, true},   {1, 2, true, true},  {1, 2, false, true}, {1, 2, false, true},
+  };
+
+  Renderer kept(64, 48), plain(64, 48);
+  plain.set_keeping(false);
+  int index = 0;
+  for (const Frame& f : frames) {
+    for (Renderer* r : {&kept, &plain}) {
+      r->begin_frame();
+      r->draw_sprite(background, 0, 0, 0);
+      for (int g = 0; g < f.glyphs; ++g) r->draw_kept_image_part(glyph, 0, 0, 5, 7, 0, 0, 2 + g * 6, 2, {});
+      for (int i = 0; i < 4; ++i) r->draw_sprite(a, 0, 4 + i * 14, 12);
+      for (int b = 0; b < f.bubbles; ++b) r->draw_sprite(bubble, 0, 3 + b * 11, 26);
+      for (int i = 0; i < 4; ++i) r->draw_sprite(a, 0, 4 + i * 14, 36);
+      if (f.veil) r->fill_rect(0, 0, 64, 48, rgb(0x000000), 0.3);
+      r->end_frame();
+    }
+    ASSERT_EQ(std::as_const(kept).framebuffer().pixels, std::as_const(plain).framebuffer().pixels) << "frame " << index;
+    EXPECT_EQ(kept.calls_copied() > 0, f.redrawn_in_parts) << "frame " << index;
+    ++index;
+  }
+}
+
+// An object still creeping towards its place by less than a millionth of a pixel a frame (half
+// the way left each frame) is copied at the same whole pixel: the frame is the one before,
+// and a picture drawn sampled (a downward gradient, half a pixel off) still comes out as drawn
+// each time.
+TEST(FrameCopy, APictureCreepingByLessThanAMillionthIsTheSameCall) {
+  Sprite background = sprite_of(opaque(40, 30, rgb(0x336699)));
+  Sprite a = sprite_of(noise(12, 10, 3));
+  Image glyph = noise(5, 7, 8);
+  Rgba down[4] = {rgb(0xFFFFFF), rgb(0xFFFFFF), rgb(0x3B2418, 180), rgb(0x3B2418, 180)};
+  Renderer kept(40, 30), plain(40, 30);
+  plain.set_keeping(false);
+  double left = 1e-7;
+  for (int frame = 0; frame < 8; ++frame, left /= 2) {
+    for (Renderer* r : {&kept, &plain}) {
+      r->begin_frame();
+      r->draw_sprite(background, 0, 0, 0);
+      r->draw_sprite(a, 0, 6 + left, 4 - left);
+      r->draw_kept_image_part(glyph, 0, 0, 5, 7, 0, 0, 20 + left, 9, {});
+      r->end_frame();
+    }
+    ASSERT_EQ(std::as_const(kept).framebuffer().pixels, std::as_const(plain).framebuffer().pixels) << "frame " << frame;
+    if (frame > 0) {
+      EXPECT_EQ(kept.calls_copied(), 3u) << "frame " << frame;
+    }
+  }
+  for (int frame = 0; frame < 4; ++frame, left /= 2) {
+    for (Renderer* r : {&kept, &plain}) {
+      r->begin_frame();
+      r->draw_sprite(background, 0, 0, 0);
+      r->draw_kept_image_part(glyph, 0, 0, 5, 7, 0, 0, 20 + left, 9 + left, {}, down);
+      r->draw_kept_image_part(glyph, 0, 0, 5, 7, 0.5, 0, 10 + left, 20, {});
+      r->end_frame();
+    }
+    ASSERT_EQ(std::as_const(kept).framebuffer().pixels, std::as_const(plain).framebuffer().pixels)
+        << "sampled, frame " << frame;
+  }
+}
+
+// A screen frozen behind a panel: the snapshot of the last frame, drawn whole as the next
+// frame's first call, is what the screen holds already, unless the screen was written to since.
+TEST(Snapshot, DrawnAsTheNextFrameItNeedsNoDrawing) {
+  Sprite background = sprite_of(opaque(40, 30, rgb(0x336699)));
+  Sprite a = sprite_of(noise(12, 10, 3));
+  for (bool written_since : {false, true}) {
+    Renderer kept(40, 30), plain(40, 30);
+    plain.set_keeping(false);
+    SpriteBank kept_bank, plain_bank;
+    SpriteId kept_shot = no_sprite, plain_shot = no_sprite;
+    for (int frame = 0; frame < 4; ++frame) {
+      if (frame == 2) {
+        kept_shot = kept.snapshot(kept_bank, "shot");
+        plain_shot = plain.snapshot(plain_bank, "shot");
+        if (written_since) {
+          kept.framebuffer().at(5, 5) = 0xFF0000FFu;
+          plain.framebuffer().at(5, 5) = 0xFF0000FFu;
+        }
+      }
+      for (Renderer* r : {&kept, &plain}) {
+        r->begin_frame();
+        if (frame < 2) {
+          r->draw_sprite(background, 0, 0, 0);
+          r->draw_sprite(a, 0, 3 + frame * 5, 4);
+        } else {
+          r->draw_sprite(r == &kept ? kept_bank.get(kept_shot) : plain_bank.get(plain_shot), 0, 0, 0);
+        }
+        r->fill_rect(0, 0, 40, 30, rgb(0x000000), 0.27);
+        r->draw_sprite(a, 0, 20, 8 + frame);
+        r->end_frame();
+      }
+      ASSERT_EQ(std::as_const(kept).framebuffer().pixels, std::as_const(plain).framebuffer().pixels)
+          << "frame " << frame << (written_since ? ", the screen written since the snapshot" : "");
+      if (frame == 2) {
+        EXPECT_EQ(kept.calls_copied(), written_since ? 0u : 1u);
+      }
     }
   }
 }

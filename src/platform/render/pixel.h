@@ -257,6 +257,22 @@ QUILLON_WIDE_CODE inline int lerp_row(uint32_t* out, const uint32_t* a, const ui
   return i;
 }
 
+// The AND of n pixels, sixteen at a time; returns how many it did.
+QUILLON_WIDE_CODE inline int and_row(const uint32_t* p, int n, uint32_t& all) {
+  __m256i a = _mm256_set1_epi32(-1), b = a;
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    a = _mm256_and_si256(a, load(p + i));
+    b = _mm256_and_si256(b, load(p + i + 8));
+  }
+  __m128i c = _mm_and_si128(_mm256_castsi256_si128(_mm256_and_si256(a, b)),
+                            _mm256_extracti128_si256(_mm256_and_si256(a, b), 1));
+  c = _mm_and_si128(c, _mm_shuffle_epi32(c, 0x4E));
+  c = _mm_and_si128(c, _mm_shuffle_epi32(c, 0xB1));
+  all &= uint32_t(_mm_cvtsi128_si32(c));
+  return i;
+}
+
 }  // namespace avx
 #endif
 
@@ -271,6 +287,9 @@ inline void allow_wide_vectors([[maybe_unused]] bool on) {
 inline bool opaque_row(const uint32_t* p, int n) {
   uint32_t all = 0xFFFFFFFFu;
   int i = 0;
+#if defined(QUILLON_WIDE)
+  if (wide_vectors()) i = avx::and_row(p, n, all);
+#endif
 #if defined(__SSE2__)
   __m128i a = _mm_set1_epi32(-1), b = a;
   for (; i + 8 <= n; i += 8) {
@@ -280,7 +299,7 @@ inline bool opaque_row(const uint32_t* p, int n) {
   a = _mm_and_si128(a, b);
   a = _mm_and_si128(a, _mm_shuffle_epi32(a, 0x4E));
   a = _mm_and_si128(a, _mm_shuffle_epi32(a, 0xB1));
-  all = uint32_t(_mm_cvtsi128_si32(a));
+  all &= uint32_t(_mm_cvtsi128_si32(a));
 #endif
   for (; i < n; ++i) all &= p[i];
   return all >> 24 == 255;

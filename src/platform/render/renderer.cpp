@@ -149,8 +149,9 @@ bool is_clear(const Tint& t) {
 }
 
 // `oy`: the target row 0 is row oy of what it stands for (a picture taller than its surface).
+// `opaque`: every texel is known to be opaque, so untinted rows need no look before they are copied.
 void copy_blit(Image& dst, int oy, const Image& src, int left, int top, int w, int h, int dx, int dy, const Tint& tint,
-               const Clip& clip) {
+               const Clip& clip, bool opaque) {
   int x0 = std::max({dx, 0, clip.x0}), y0 = std::max({dy, oy, clip.y0});
   int x1 = std::min({dx + w, dst.width, clip.x1}), y1 = std::min({dy + h, oy + dst.height, clip.y1});
   if (x0 >= x1 || y0 >= y1) return;
@@ -160,7 +161,7 @@ void copy_blit(Image& dst, int oy, const Image& src, int left, int top, int w, i
     int n = x1 - x0;
     switch (tint.mode) {
       case Tint::Mode::none:
-        if (pixel::opaque_row(s, n))
+        if (opaque || pixel::opaque_row(s, n))
           std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
         else
           pixel::blend_row(d, s, n);
@@ -539,6 +540,38 @@ int sample_across(uint32_t* d, int n, int64_t fu, int64_t dfu, const uint32_t* r
   return k;
 }
 
+// Steps of a texel a pixel give or take this share of one (a picture made at a raster scale
+// and drawn at its size) are shifted_across's.
+constexpr int64_t near_unscaled = 4096;
+
+// Unscaled between pixels: pixel after pixel mixes the next two texels at the same weight, for
+// as long as the drift of a step away from a whole texel leaves the weight as it is (a whole
+// row, or a few runs of one), so the row is mixed and blended run by run, as sample_across
+// would give it.
+template <Tint::Mode Mode>
+int shifted_across(uint32_t* d, int n, int64_t fu, int64_t dfu, const uint32_t* row, int64_t first, const Tint& tint) {
+  if (sampled_row.size() < size_t(n)) sampled_row.resize(size_t(n));
+  const int64_t drift = dfu - one;
+  // The weight is the top byte of the fraction; this is what lies below it.
+  constexpr int64_t below_weight = int64_t(1) << 24;
+  for (int k = 0; k < n;) {
+    int64_t low = int64_t(uint64_t(fu) & uint64_t(below_weight - 1)), run = n - k;
+    if (drift > 0) run = std::min(run, (below_weight - low + drift - 1) / drift);
+    if (drift < 0) run = std::min(run, low / -drift + 1);
+    const uint32_t* left = row + (whole(fu) - first);
+    pixel::lerp_row(sampled_row.data() + k, left, left + 1, int(run), weight(fu));
+    k += int(run);
+    fu += run * dfu;
+  }
+  if constexpr (Mode == Tint::Mode::uniform)
+    pixel::blend_row_scaled(d, sampled_row.data(), n, tint.m256);
+  else if constexpr (Mode == Tint::Mode::channels)
+    pixel::blend_row_multiplied(d, sampled_row.data(), n, tint.color);
+  else
+    pixel::blend_row(d, sampled_row.data(), n);
+  return n;
+}
+
 // The first and last texels of [0, count) that are not clear on either row; false when all are.
 inline bool visible_span(const uint32_t* top, const uint32_t* bottom, int64_t count, int64_t& lo, int64_t& hi) {
   auto clear_at = [&](int64_t i) { return (top[i] | bottom[i]) == 0; };
@@ -579,7 +612,9 @@ void level_run(uint32_t* d, int64_t i0, int64_t i1, int64_t fu0, int64_t fv0, in
     row = blended_row.data();
   }
   int n = int(b - a + 1);
-  int done = sample_across<Mode>(d + a, n, fu0 + a * dfu, dfu, row, first, tint);
+  bool unscaled = dfu - one <= one / near_unscaled && one - dfu <= one / near_unscaled;
+  int done = unscaled ? shifted_across<Mode>(d + a, n, fu0 + a * dfu, dfu, row, first, tint)
+                      : sample_across<Mode>(d + a, n, fu0 + a * dfu, dfu, row, first, tint);
   edge_run<Mode>(d, a + done, b, fu0, fv0, dfu, 0, s, tint);
 }
 
@@ -823,19 +858,20 @@ void Renderer::draw_image_part(const Image& image, int left, int top, int width,
 }
 
 void Renderer::image_part(const Image& image, int left, int top, int width, int height, double anchor_x,
-                          double anchor_y, double x, double y, const DrawParams& params, const Rgba* corners) {
+                          double anchor_y, double x, double y, const DrawParams& params, const Rgba* corners,
+                          bool opaque) {
   Image& dst = current_target();
   if (&dst == &image) {
     Image copy = image;
-    image_part(copy, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
+    image_part(copy, left, top, width, height, anchor_x, anchor_y, x, y, params, corners, opaque);
     return;
   }
-  image_part_into(dst, 0, image, left, top, width, height, anchor_x, anchor_y, x, y, params, corners);
+  image_part_into(dst, 0, image, left, top, width, height, anchor_x, anchor_y, x, y, params, corners, opaque);
 }
 
 void Renderer::image_part_into(Image& dst, int first_row, const Image& image, int left, int top, int width, int height,
                                double anchor_x, double anchor_y, double x, double y, const DrawParams& params,
-                               const Rgba* corners) {
+                               const Rgba* corners, bool opaque) {
   // The crop, clipped to the image; a gradient spans the clipped block.
   int l = std::max(left, 0), t = std::max(top, 0);
   int r = int(std::min<int64_t>(int64_t(left) + width, image.width));
@@ -863,7 +899,7 @@ void Renderer::image_part_into(Image& dst, int first_row, const Image& image, in
     double ox = x - blit.anchor_x, oy = y - blit.anchor_y;
     double rx = std::floor(ox + 0.5), ry = std::floor(oy + 0.5);
     if (std::fabs(ox - rx) < 1e-6 && std::fabs(oy - ry) < 1e-6 && std::fabs(rx) < 1e9 && std::fabs(ry) < 1e9) {
-      copy_blit(dst, first_row, image, l, t, w, h, int(rx), int(ry), tint, clip_of(dst));
+      copy_blit(dst, first_row, image, l, t, w, h, int(rx), int(ry), tint, clip_of(dst), opaque);
       return;
     }
   }
@@ -965,22 +1001,45 @@ void Renderer::ellipse(double x1, double y1, double x2, double y2, Rgba color, d
   int X1 = std::min(int(std::clamp(std::ceil(x2 + half), 0.0, double(dst.width))), clip.x1);
   int Y0 = std::max(int(std::clamp(std::floor(y1 - half), 0.0, double(dst.height))), clip.y0);
   int Y1 = std::min(int(std::clamp(std::ceil(y2 + half), 0.0, double(dst.height))), clip.y1);
+  // The estimate's gradient is at most 1 / min(rx, ry), so a pixel whose q lies this far within 1
+  // is at least half the softness inside (all of the colour), and this far beyond it, outside
+  // (none); only the band between is worked out pixel by pixel.
+  double reach = (half + 1e-6) / std::min(rx, ry);
+  double inner = 1 - reach, outer = 1 + reach;
   for (int y = Y0; y < Y1; ++y) {
     uint32_t* d = dst.row(y);
     double dy = (y + 0.5 - cy) / ry;
-    for (int x = X0; x < X1; ++x) {
-      double dx = (x + 0.5 - cx) / rx;
-      double q = std::sqrt(dx * dx + dy * dy);
-      double g = q > 0 ? std::sqrt(dx * dx / (rx * rx) + dy * dy / (ry * ry)) / q : 1 / std::min(rx, ry);
-      double dist = (q - 1) / g;
-      double t = clamp01(0.5 - dist / softness_px);
-      t = t * t * (3 - 2 * t);
-      uint32_t cov = uint32_t(t * 255 + 0.5);
-      if (cov == 255)
-        pixel::blend(d[x], src);
-      else if (cov)
-        pixel::blend(d[x], pixel::scale255(src, cov));
+    if (dy * dy >= outer * outer) continue;
+    // The columns where q < outer, and within them those where q <= inner, a pixel to spare.
+    auto column = [X0, X1](double v) { return int(std::clamp(v, X0 - 2.0, X1 + 2.0)); };
+    double out_w = rx * std::sqrt(outer * outer - dy * dy);
+    int lo = std::max(X0, column(std::floor(cx - out_w - 0.5)) - 1);
+    int hi = std::min(X1, column(std::ceil(cx + out_w - 0.5)) + 2);
+    if (lo >= hi) continue;
+    int in0 = hi, in1 = hi;
+    if (inner > 0 && dy * dy < inner * inner) {
+      double in_w = rx * std::sqrt(inner * inner - dy * dy);
+      in0 = std::clamp(column(std::ceil(cx - in_w - 0.5)) + 1, lo, hi);
+      in1 = std::clamp(column(std::floor(cx + in_w - 0.5)), in0, hi);
     }
+    auto edge = [&](int x0, int x1) {
+      for (int x = x0; x < x1; ++x) {
+        double dx = (x + 0.5 - cx) / rx;
+        double q = std::sqrt(dx * dx + dy * dy);
+        double g = q > 0 ? std::sqrt(dx * dx / (rx * rx) + dy * dy / (ry * ry)) / q : 1 / std::min(rx, ry);
+        double dist = (q - 1) / g;
+        double t = clamp01(0.5 - dist / softness_px);
+        t = t * t * (3 - 2 * t);
+        uint32_t cov = uint32_t(t * 255 + 0.5);
+        if (cov == 255)
+          pixel::blend(d[x], src);
+        else if (cov)
+          pixel::blend(d[x], pixel::scale255(src, cov));
+      }
+    };
+    edge(lo, in0);
+    if (in1 > in0) pixel::blend_fill(d + in0, in1 - in0, src);
+    edge(in1, hi);
   }
 }
 
@@ -1241,6 +1300,7 @@ void Renderer::keep_in_stream(SurfaceId id, Call call) {
   bool covers = false;
   double area = 0;
   if (!measure(call, surface.width, surface.height, box, covers, area)) return;
+  call.opaque = covers;
   st.area += area;
   call.area_so_far = st.area;
   size_t i = st.calls.size();
@@ -1374,7 +1434,10 @@ SpriteId Renderer::snapshot(SpriteBank& bank, std::string name) const {
   // Nobody looks at the pixels of a game that only keeps boxes.
   if (bank.boxes_only()) return bank.add_image(std::move(name), Image::make(1, 1), 0, 0);
   settle();
-  return bank.add_image(std::move(name), screen_, 0, 0);
+  SpriteId id = bank.add_image(std::move(name), screen_, 0, 0);
+  // Drawn as the next frame's first cover, it is what the screen holds already.
+  if (screen_known_ && !framing_) shot_ = bank.get(id).frames.shared(0);
+  return id;
 }
 
 namespace {
@@ -1478,7 +1541,8 @@ bool Renderer::opaque(const std::shared_ptr<const Image>& image) {
   std::erase_if(opaque_, [](const Seen& seen) { return seen.alive.expired(); });
   for (const Seen& seen : opaque_)
     if (seen.image == image.get()) return seen.opaque;
-  bool is = std::all_of(image->pixels.begin(), image->pixels.end(), [](uint32_t p) { return alpha_of(p) == 255; });
+  bool is = true;
+  for (int y = 0; y < image->height && is; ++y) is = pixel::opaque_row(image->row(y), image->width);
   if (opaque_.size() >= 8) opaque_.erase(opaque_.begin());
   opaque_.push_back({image.get(), image, is});
   return is;
@@ -1499,7 +1563,7 @@ void Renderer::run(const Call& call) {
     }
     case Call::Kind::image:
       image_part(*call.image, call.left, call.top, call.width, call.height, call.v[0], call.v[1], call.v[2], call.v[3],
-                 call.params, call.has_corners ? call.corners : nullptr);
+                 call.params, call.has_corners ? call.corners : nullptr, call.opaque);
       break;
     case Call::Kind::rect:
       rect(call.v[0], call.v[1], call.v[2], call.v[3], call.color, call.alpha);
@@ -1590,8 +1654,23 @@ bool Renderer::measure(const Call& call, double w, double h, PixelClip& box, boo
   return true;
 }
 
+// image_part copies a picture unturned and unscaled within a millionth of a whole pixel as if it lay
+// there: placed exactly there, an object still creeping by a billionth of a pixel (half the way
+// left each frame) draws the same call as the frame before.
+void Renderer::snap_to_whole_pixel(Call& call) {
+  const DrawParams& p = call.params;
+  if (call.kind != Call::Kind::image || call.has_corners || p.angle != 0 || p.xscale != 1 || p.yscale != 1) return;
+  double anchor_x = call.v[0] - std::max(call.left, 0), anchor_y = call.v[1] - std::max(call.top, 0);
+  double ox = call.v[2] - anchor_x, oy = call.v[3] - anchor_y;
+  double rx = std::floor(ox + 0.5), ry = std::floor(oy + 0.5);
+  if (!(std::fabs(ox - rx) < 1e-6 && std::fabs(oy - ry) < 1e-6 && std::fabs(rx) < 1e9 && std::fabs(ry) < 1e9)) return;
+  double x = rx + anchor_x, y = ry + anchor_y;
+  if (x - anchor_x == rx && y - anchor_y == ry) call.v[2] = x, call.v[3] = y;
+}
+
 void Renderer::issue(Call call) {
   call.antialias = antialias_;
+  snap_to_whole_pixel(call);
   bool on_screen = &current_target() == &screen_;
   if (!on_screen && !target_stack_.empty() && open_stream(target_stack_.back())) {
     record(target_stack_.back(), std::move(call));
@@ -1606,6 +1685,7 @@ void Renderer::issue(Call call) {
   bool covers = false;
   double area = 0;
   if (!measure(call, screen_.width, screen_.height, box, covers, area)) return;  // off the screen: draws nothing
+  call.opaque = covers;
   area_ += area;
   call.area_so_far = area_;
   call.box = box;
@@ -1634,19 +1714,32 @@ void Renderer::keep_copy_after(size_t i) {
   }
 }
 
+size_t Renderer::calls_after_shot() const {
+  std::shared_ptr<const Image> shot = shot_.lock();
+  if (!shot || first_cover_ == no_cover) return 0;
+  // A cover is drawn whole at a whole pixel; of the screen's size, it lies at 0, 0.
+  const Call& cover = calls_[first_cover_];
+  bool is_shot = cover.kind == Call::Kind::image && cover.image == shot.get() && shot->width == screen_.width &&
+                 shot->height == screen_.height;
+  return is_shot ? first_cover_ + 1 : 0;
+}
+
 void Renderer::pay() {
   if (!owing_) return;
+  // Nothing of the frame drawn yet: the screen holds what the last frame left.
+  size_t shot = deferring_ ? calls_after_shot() : 0;
   owing_ = deferring_ = false;
   size_t start = 0, n = calls_.size(), kept = copy_calls_.size();
   size_t same = 0;
   while (same < std::min(n, kept) && copy_calls_[same].same(calls_[same])) ++same;
-  if (kept > 0 && same == kept) {
+  if (kept > 0 && same == kept && kept >= shot) {
     std::copy(copy_.pixels.begin(), copy_.pixels.end(), screen_.pixels.begin());
     start = kept;
     copied_ = kept;
-  } else if (same < std::min(n, kept)) {
-    copy_calls_.clear();  // not the frame it was made in
+  } else if (shot > 0) {
+    start = copied_ = shot;
   }
+  if (same < std::min(n, kept)) copy_calls_.clear();  // not the frame it was made in
   for (size_t k = start; k < n; ++k) {
     run(calls_[k]);
     keep_copy_after(k);
@@ -1687,8 +1780,11 @@ bool Renderer::redraw_changes() {
     }
     parts.push_back(b);
   };
-  // Calls paired with the last frame's from the front, then from the back (a call more or less
-  // in between, such as a bubble that came or went, leaves those after it paired as they were).
+  // Calls paired with the last frame's in order: a pixel that no unpaired call touches meets the
+  // same calls in both frames.
+  auto pairs = [&](size_t i, size_t j) {
+    return calls_[i].same(last_calls_[j]) || moved_pixels_only(calls_[i], last_calls_[j]);
+  };
   auto alike = [&](size_t i, size_t j) {
     const Call &now = calls_[i], &before = last_calls_[j];
     if (now.same(before)) return true;
@@ -1700,27 +1796,47 @@ bool Renderer::redraw_changes() {
            std::min(band.y1 + dy, screen_.height)});
     return true;
   };
+  // From the front and from the back, then in between: where a call came or went (a bubble, a
+  // surface let go) or a few of them, the pairing picks up again after them.
   size_t n = calls_.size(), m = last_calls_.size(), front = c + 1, back = 0;
   while (front < n && front < m && alike(front, front)) ++front;
   while (n - back > front && m - back > front && alike(n - 1 - back, m - 1 - back)) ++back;
-  // Between them, as many on each side: paired in turn; else all changed.
-  bool paired = n - back - front == m - back - front;
-  for (size_t i = front; i < n - back; ++i)
-    if (!paired || !alike(i, i)) {
-      add(calls_[i].box);
-      if (paired) add(last_calls_[i].box);
-      if (parts.size() > 16) return false;
+  constexpr size_t look_ahead = 4;
+  // Calls after all of the last frame's (a veil and a panel opening over it) are drawn whole on
+  // what the others give.
+  size_t tail = n;
+  for (size_t i = front, j = front; i < n - back || j < m - back;) {
+    if (back == 0 && j == m) {
+      tail = i;
+      break;
     }
-  for (size_t i = front; !paired && i < m - back; ++i) add(last_calls_[i].box);
-  if (parts.size() > 16) return false;
-  copied_ = calls_.size();
+    if (i < n - back && j < m - back && alike(i, j)) {
+      ++i, ++j;
+      continue;
+    }
+    size_t came = 0, went = 0;
+    for (size_t k = 1; k <= look_ahead && !came && !went; ++k) {
+      if (j < m - back && i + k < n - back && pairs(i + k, j)) came = k;
+      if (i < n - back && j + k < m - back && pairs(i, j + k)) went = k;
+    }
+    if (came) {
+      for (; came > 0; --came) add(calls_[i++].box);
+    } else if (went) {
+      for (; went > 0; --went) add(last_calls_[j++].box);
+    } else {
+      if (i < n - back) add(calls_[i++].box);
+      if (j < m - back) add(last_calls_[j++].box);
+    }
+    if (parts.size() > 16) return false;
+  }
+  copied_ = tail;
   double changed = 0, screen = double(screen_.width) * screen_.height;
   for (const PixelClip& part : parts) changed += double(part.x1 - part.x0) * (part.y1 - part.y0);
   if (changed > screen / 2) return false;
   // Where the frame begins as the kept copy's did, a part starts from the copy's pixels
   // (what those calls give unclipped) and only the calls after them are drawn.
   size_t from = c, kept = copy_calls_.size();
-  if (kept > c + 1 && kept <= calls_.size() && copy_.width == screen_.width && copy_.height == screen_.height) {
+  if (kept > c + 1 && kept <= tail && copy_.width == screen_.width && copy_.height == screen_.height) {
     size_t same = 0;
     while (same < kept && copy_calls_[same].same(calls_[same])) ++same;
     if (same == kept) from = kept;
@@ -1735,7 +1851,7 @@ bool Renderer::redraw_changes() {
   for (const PixelClip& part : parts) {
     size_t cover = no_cover;
     int x0 = 0, x1 = 0;
-    for (size_t i = calls_.size(); i-- > from;)
+    for (size_t i = tail; i-- > from;)
       if (meet(calls_[i].box, part) && hidden_columns(calls_[i], part, x0, x1)) {
         cover = i;
         break;
@@ -1751,7 +1867,7 @@ bool Renderer::redraw_changes() {
   std::erase_if(pieces, [](const Piece& p) { return p.clip.x0 >= p.clip.x1 || p.clip.y0 >= p.clip.y1; });
   // Shapes go through the coverage rasterizer, which cannot leave part of a shape out and give the same bits.
   for (const Piece& piece : pieces)
-    for (size_t i = piece.start; i < calls_.size(); ++i) {
+    for (size_t i = piece.start; i < tail; ++i) {
       const Call& call = calls_[i];
       bool rasterized = call.kind == Call::Kind::line || (call.kind == Call::Kind::ellipse && !(call.v[4] > 0));
       if (rasterized && meet(call.box, piece.clip)) return false;
@@ -1762,11 +1878,12 @@ bool Renderer::redraw_changes() {
     if (piece.start == from && from > c)
       for (int y = clip_.y0; y < clip_.y1; ++y)
         std::copy(copy_.row(y) + clip_.x0, copy_.row(y) + clip_.x1, screen_.row(y) + clip_.x0);
-    for (size_t i = piece.start; i < calls_.size(); ++i)
+    for (size_t i = piece.start; i < tail; ++i)
       if (meet(calls_[i].box, clip_)) run(calls_[i]);
   }
   clipping_ = false;
-  for (size_t i = from; i < calls_.size(); ++i)
+  for (size_t i = tail; i < n; ++i) run(calls_[i]);
+  for (size_t i = from; i < tail; ++i)
     for (const PixelClip& part : parts)
       if (meet(calls_[i].box, part)) {
         --copied_;
@@ -1789,6 +1906,7 @@ void Renderer::begin_frame() {
   calls_.clear();
   deferring_ = open_ && screen_known_;
   owing_ = open_ && (deferring_ || !copy_calls_.empty());
+  if (!deferring_) shot_.reset();
   first_cover_ = no_cover;
   same_as_last_ = true;
   area_ = 0;
@@ -1799,6 +1917,7 @@ void Renderer::begin_frame() {
 void Renderer::end_frame() {
   if (owing_ && deferring_ && redraw_changes()) owing_ = deferring_ = false;
   pay();
+  shot_.reset();
   framing_ = open_ = false;
   screen_known_ = whole_;
   // The calls this frame began with as the last did are worth a copy next time, when they are many.

@@ -28,6 +28,8 @@
 // way, and calls that come again moved down or up by whole rows, giving the
 // very same pixels there, are drawn once into a picture as tall as all of them
 // (a list that scrolls) and shown from it at the rows they have moved by.
+// A snapshot of the screen that the next frame begins with (a room frozen
+// behind a panel) is not drawn at all: the screen holds it already.
 
 #include <cstdint>
 #include <memory>
@@ -156,6 +158,7 @@ class Renderer {
     double alpha = 1;
     int antialias = 0;
     double area_so_far = 0;  // pixels the frame's calls up to this one may touch
+    bool opaque = false;     // a cover: an opaque picture, drawn whole
     PixelClip box;           // every pixel it may touch
     // A surface's copy: the copy before it and the pixels that differ from it.
     const Image* changed_from = nullptr;
@@ -183,22 +186,26 @@ class Renderer {
   void settle() const { const_cast<Renderer*>(this)->settle_now(); }
   void settle_now();
   void pay();
+  // Past the frame's first cover when it is a snapshot of the screen as the screen still holds it; else 0.
+  size_t calls_after_shot() const;
   void keep_copy_after(size_t i);
   // Draws, clipped, only where this frame's calls differ from the last's; false when that cannot be done.
   bool redraw_changes();
   static bool moved_pixels_only(const Call& now, const Call& before);
   PixelClip clip_of(const Image& dst) const;
+  static void snap_to_whole_pixel(Call& call);
   void issue(Call call);
   // Every pixel a call may touch on a w x h target lies in `box`; `covers`: it alone decides every
   // one; `area`: about how many it touches. False when it touches none.
   bool measure(const Call& call, double w, double h, PixelClip& box, bool& covers, double& area);
   void run(const Call& call);
+  // `opaque`: every pixel of the image is known to be opaque.
   void image_part(const Image& image, int left, int top, int width, int height, double anchor_x, double anchor_y,
-                  double x, double y, const DrawParams& params, const Rgba* corners);
+                  double x, double y, const DrawParams& params, const Rgba* corners, bool opaque = false);
   // The same into `dst`, whose row 0 stands for row `first_row` of the target.
   void image_part_into(Image& dst, int first_row, const Image& image, int left, int top, int width, int height,
                        double anchor_x, double anchor_y, double x, double y, const DrawParams& params,
-                       const Rgba* corners);
+                       const Rgba* corners, bool opaque = false);
   void sprite_part(const Sprite& sprite, int frame, int left, int top, int width, int height, double anchor_x,
                    double anchor_y, double x, double y, const DrawParams& params, const Rgba* corners);
   void rect(double x1, double y1, double x2, double y2, Rgba color, double alpha);
@@ -215,6 +222,8 @@ class Renderer {
   // The kept calls: this frame's, the last frame's, and those the copy was made after.
   std::vector<Call> calls_, last_calls_, copy_calls_;
   Image copy_;
+  // A snapshot taken of the screen since the last frame ended, while the screen is untouched.
+  mutable std::weak_ptr<const Image> shot_;
   bool framing_ = false, open_ = false, owing_ = false, same_as_last_ = true;
   // Whole: every call of the frame kept. Known: the screen holds what the last frame's calls drew.
   bool whole_ = false, screen_known_ = false, deferring_ = false, clipping_ = false, keeping_ = true;
