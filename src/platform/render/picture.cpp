@@ -60,9 +60,10 @@ int raster_size(float design, float scale) { return std::max(1, int(std::ceil(de
 // does not: a later step draws it again and paints the shapes after.
 constexpr double step_work = 300'000;
 // The rest of a step's work, in the same units: the drawing code run again
-// with its canvas set up, a frame's rows cleared as they are first drawn,
-// their opaque box found, and a new frame told apart from those before.
-constexpr double draw_cost = 2'000, clear_pixel_cost = 1, box_pixel_cost = 0.3, compare_pixel_cost = 1;
+// with its canvas set up, a frame's rows cleared as they are first drawn (the
+// first touch of new memory, dearer than the clearing), their opaque box
+// found, and a new frame told apart from those before.
+constexpr double draw_cost = 2'000, clear_pixel_cost = 1.5, box_pixel_cost = 0.2, compare_pixel_cost = 0.4;
 
 // A large frame is drawn a band of rows at a time, each drawing only the
 // shapes that reach it: no shape's pixels then cost a step more than this.

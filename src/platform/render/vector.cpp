@@ -242,11 +242,10 @@ namespace {
 
 // The model of what a shape costs (see Work), fitted to the timings of every
 // shape of the game's pictures on a desktop core: the drawing code that makes
-// its path (paid by every step that draws the picture, whether it paints the
-// shape or not), then to paint it a fixed part, each point flattened (a
-// stroke's outline has about twice its line's), and each pixel of its box in
-// the rows painted, by the paint.
-constexpr double path_cost = 900;
+// its path (paid again by each later step of the same rows), then to paint it
+// a fixed part, each point flattened (a stroke's outline has about twice its
+// line's), and each pixel of its box in the rows painted, by the paint.
+constexpr double path_cost = 1300;
 constexpr double shape_cost = 450, point_cost = 40, outline_points = 2;
 constexpr double pixel_cost[] = {0.5, 1.7, 3.4};  // solid, linear, radial
 constexpr double clear_pixel_cost = 0.3;
@@ -272,8 +271,13 @@ void VectorCanvas::set_work(Work* work, int first) {
 
 bool VectorCanvas::next_shape() {
   ++shape_;
+  if (shape_ < first_shape_) {
+    if (work_) work_->pass(path_cost);
+    return false;
+  }
+  if (stopped_at_ >= 0) return false;
   if (work_) work_->charge(path_cost);
-  return shape_ >= first_shape_ && stopped_at_ < 0;
+  return true;
 }
 
 bool VectorCanvas::afford(double cost) {

@@ -6,6 +6,7 @@
 // Angles in this layer are degrees and turn counter-clockwise on screen (y
 // grows downward), the same way as a sprite's draw angle.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -97,7 +98,9 @@ enum class FillRule { nonzero, even_odd };
 // everywhere. The first thing a step does is done whatever it costs, so that
 // every step gets on; after that, what does not fit waits for the next step.
 struct Work {
-  double left = 0;
+  explicit Work(double budget) : left(budget), passing_left(budget / 2) {}
+
+  double left;
   bool started = false;
 
   bool fits(double cost) const { return !started || cost <= left; }
@@ -105,9 +108,19 @@ struct Work {
     left -= cost;
     started = true;
   }
-  // Work that goes on whatever is decided (the drawing code run again each step).
+  // Work that goes on whatever is decided.
   void charge(double cost) { left -= cost; }
+  // The drawing code run again up to where the last step stopped: counted up
+  // to half a step, so that a drawing of many shapes still gets on.
+  void pass(double cost) {
+    double counted = std::min(cost, passing_left);
+    passing_left -= counted;
+    left -= counted;
+  }
   bool spent() const { return started && left <= 0; }
+
+ private:
+  double passing_left;
 };
 
 // Draws into an image it does not own. Coordinates go through the current
