@@ -280,7 +280,7 @@ void Engine::make_sound_soon(std::string_view name) {
 void Engine::make_font_soon(Face face, double cap_height_px, std::string outlined) {
   if (!making_) return;
   workshop_.add(text_.making(face, cap_height_px, std::move(outlined)),
-                "font " + std::to_string(static_cast<int>(face)) + " " + std::to_string(cap_height_px));
+                "font " + std::to_string(static_cast<int>(face)) + " " + std::to_string(std::lround(cap_height_px)));
 }
 
 void Engine::make_ahead_for_room(int number) {
