@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/backend/web/warm_up.h"
 
 namespace quillon {
 
@@ -258,6 +259,7 @@ void WebPage::start() {
   engine_.frame(first);
   if (!audio_running()) drain_audio(engine_.mixer());
   present();
+  engine_.workshop().add(warm_up_drawing(), "warm-up");
   last_ms_ = emscripten_get_now();
   // fps 0: called at every requestAnimationFrame, whatever the display's rate.
   emscripten_set_main_loop_arg(on_frame, this, 0, EM_FALSE);
