@@ -53,12 +53,12 @@ void set_box(Sprite& s) {
 
 int raster_size(float design, float scale) { return std::max(1, int(std::ceil(design * scale - 1e-4f))); }
 
-// What one step behind the frames may do (see Work): about a third of a
-// millisecond of a desktop core, three on a slow phone's browser, so that
-// none holds a browser's frame up. A step goes through as many frames and
+// What one step behind the frames may do (see Work): about a quarter of a
+// millisecond of a desktop core, its steps then taking at most some 3 ms in
+// a page four times slower, so that none holds a browser's frame up. A step goes through as many frames and
 // pictures as fit, and stops between two shapes of a drawing when the next
 // does not: a later step draws it again and paints the shapes after.
-constexpr double step_work = 300'000;
+constexpr double step_work = 250'000;
 // The rest of a step's work, in the same units: the drawing code run again
 // with its canvas set up, a frame's rows cleared as they are first drawn (the
 // first touch of new memory, dearer than the clearing), their opaque box
