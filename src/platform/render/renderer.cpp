@@ -1022,19 +1022,41 @@ void Renderer::ellipse(double x1, double y1, double x2, double y2, Rgba color, d
       in0 = std::clamp(column(std::ceil(cx - in_w - 0.5)) + 1, lo, hi);
       in1 = std::clamp(column(std::floor(cx + in_w - 0.5)), in0, hi);
     }
+    auto put = [&](int x, uint32_t cov) {
+      if (cov == 255)
+        pixel::blend(d[x], src);
+      else if (cov)
+        pixel::blend(d[x], pixel::scale255(src, cov));
+    };
     auto edge = [&](int x0, int x1) {
-      for (int x = x0; x < x1; ++x) {
+      int x = x0;
+#if defined(__SSE2__)
+      // Two pixels at a time: the same correctly rounded steps in each lane.
+      const __m128d centre = _mm_set1_pd(cx), radius = _mm_set1_pd(rx), radius2 = _mm_set1_pd(rx * rx);
+      const __m128d down2 = _mm_set1_pd(dy * dy), down_scaled = _mm_set1_pd(dy * dy / (ry * ry));
+      const __m128d half_one = _mm_set1_pd(0.5), one_d = _mm_set1_pd(1), zero = _mm_setzero_pd();
+      for (; x + 2 <= x1; x += 2) {
+        __m128d dx = _mm_div_pd(_mm_sub_pd(_mm_set_pd(x + 1 + 0.5, x + 0.5), centre), radius);
+        __m128d q = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), down2));
+        if (_mm_movemask_pd(_mm_cmpgt_pd(q, zero)) != 3) break;  // the centre itself: one at a time
+        __m128d g = _mm_div_pd(_mm_sqrt_pd(_mm_add_pd(_mm_div_pd(_mm_mul_pd(dx, dx), radius2), down_scaled)), q);
+        __m128d dist = _mm_div_pd(_mm_sub_pd(q, one_d), g);
+        __m128d t = _mm_sub_pd(half_one, _mm_div_pd(dist, _mm_set1_pd(softness_px)));
+        t = _mm_min_pd(_mm_max_pd(t, zero), one_d);
+        t = _mm_mul_pd(_mm_mul_pd(t, t), _mm_sub_pd(_mm_set1_pd(3), _mm_mul_pd(_mm_set1_pd(2), t)));
+        __m128i cov = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(t, _mm_set1_pd(255)), half_one));
+        put(x, uint32_t(_mm_cvtsi128_si32(cov)));
+        put(x + 1, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(cov, 1))));
+      }
+#endif
+      for (; x < x1; ++x) {
         double dx = (x + 0.5 - cx) / rx;
         double q = std::sqrt(dx * dx + dy * dy);
         double g = q > 0 ? std::sqrt(dx * dx / (rx * rx) + dy * dy / (ry * ry)) / q : 1 / std::min(rx, ry);
         double dist = (q - 1) / g;
         double t = clamp01(0.5 - dist / softness_px);
         t = t * t * (3 - 2 * t);
-        uint32_t cov = uint32_t(t * 255 + 0.5);
-        if (cov == 255)
-          pixel::blend(d[x], src);
-        else if (cov)
-          pixel::blend(d[x], pixel::scale255(src, cov));
+        put(x, uint32_t(t * 255 + 0.5));
       }
     };
     edge(lo, in0);
