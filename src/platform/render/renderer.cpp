@@ -807,9 +807,34 @@ void transformed_blit(Image& dst, int oy, const Blit& b, const Clip& clip) {
   int64_t dfu = to_fixed(i00), dfv = to_fixed(i10);
   Sampler sampler{b.image.row(b.top) + b.left, b.image.width, b.w, b.h};
   const int64_t W = int64_t(b.w) * one, H = int64_t(b.h) * one;
+  // Unturned, every row starts at the same texel column (i01 * py adds a zero) and steps down
+  // none (dfv 0): which pixels get any texel, and which get four inside, is worked out once
+  // across, and each row is all of them or none.
+  bool level = i01 == 0 && dfv == 0;
+  int64_t level_fu = 0, level_k0 = 0, level_k1 = 0, level_i0 = 0, level_i1 = 0;
+  if (level) {
+    double u = b.anchor_x + i00 * (X0 + 0.5 - b.x) - 0.5;
+    if (std::fabs(u) > 1e9) return;
+    level_fu = to_fixed(u) + weight_rounding;
+    level_k0 = std::max(0, clip.x0 - X0), level_k1 = std::min(X1, clip.x1) - X0 - 1;
+    narrow(level_fu, dfu, -one, W, false, level_k0, level_k1);
+    level_i0 = level_k0, level_i1 = level_k1;
+    narrow(level_fu, dfu, 0, W - one, true, level_i0, level_i1);
+  }
   // Clipped, each row and pixel is still worked out from the unclipped start, for the same bits.
   for (int Y = std::max(Y0, clip.y0); Y < std::min(Y1, clip.y1); ++Y) {
     double px = X0 + 0.5 - b.x, py = Y + 0.5 - b.y;
+    if (level) {
+      double v = b.anchor_y + i10 * px + i11 * py - 0.5;
+      if (std::fabs(v) > 1e9) continue;
+      int64_t fv0 = to_fixed(v) + weight_rounding;
+      int64_t k0 = level_k0, k1 = level_k1, i0 = level_i0, i1 = level_i1;
+      narrow(fv0, 0, -one, H, false, k0, k1);
+      if (k0 > k1) continue;
+      narrow(fv0, 0, 0, H - one, true, i0, i1);
+      sample_any_row(dst.row(Y - oy) + X0, k0, k1, i0, i1, level_fu, fv0, dfu, 0, sampler, b.tint);
+      continue;
+    }
     double u = b.anchor_x + i00 * px + i01 * py - 0.5, v = b.anchor_y + i10 * px + i11 * py - 0.5;
     if (std::fabs(u) > 1e9 || std::fabs(v) > 1e9) continue;
     int64_t fu0 = to_fixed(u) + weight_rounding, fv0 = to_fixed(v) + weight_rounding;
