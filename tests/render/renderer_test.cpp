@@ -766,6 +766,39 @@ TEST(Surfaces, TargetsDrawAndSurvivalIsChecked) {
 
 // Opening and closing a panel with a surface again and again takes no new ids,
 // but an id lost with the context, or freed while a target, is never handed out again.
+// A popup's strip: a surface shown and cleared every frame, drawn into only from the frame its
+// popup has grown. Until then it shows nothing; from then on it shows what was drawn into it.
+TEST(Surfaces, OneNeverDrawnIntoShowsNothingUntilItIs) {
+  Sprite background = sprite_of(opaque(40, 30, rgb(0x336699)));
+  Sprite card = sprite_of(noise(14, 12, 5));
+  Renderer kept(40, 30), plain(40, 30);
+  plain.set_keeping(false);
+  SurfaceId kept_strip = kept.surface_create(20, 16), plain_strip = plain.surface_create(20, 16);
+  for (int frame = 0; frame < 6; ++frame) {
+    for (Renderer* r : {&kept, &plain}) {
+      SurfaceId strip = r == &kept ? kept_strip : plain_strip;
+      if (frame >= 3) {
+        r->surface_set_target(strip);
+        r->draw_sprite(card, 0, 2 + frame, 1);
+        r->surface_reset_target();
+      }
+      r->begin_frame();
+      r->draw_sprite(background, 0, 0, 0);
+      r->fill_rect(0, 0, 40, 30, rgb(0x000000), 0.05 * frame);
+      r->draw_surface(strip, 10, 8);
+      r->surface_clear(strip, transparent);
+      r->end_frame();
+    }
+    ASSERT_EQ(std::as_const(kept).framebuffer().pixels, std::as_const(plain).framebuffer().pixels) << "frame " << frame;
+    // Elsewhere the screen is the background under the veil, as in its corner.
+    const Image& shown = std::as_const(kept).framebuffer();
+    bool card_shows = false;
+    for (int y = 9; y < 21; ++y)
+      for (int x = 12 + frame; x < 26 + frame; ++x) card_shows |= shown.at(x, y) != shown.at(0, 0);
+    EXPECT_EQ(card_shows, frame >= 3) << "frame " << frame;
+  }
+}
+
 TEST(Surfaces, FreedIdsAreReusedLostOnesNever) {
   Renderer r(8, 8);
   SurfaceId kept = r.surface_create(2, 2), panel = r.surface_create(4, 4);

@@ -1114,11 +1114,13 @@ SurfaceId Renderer::surface_create(int width, int height) {
     freed_surfaces_.pop_back();
     surfaces_[size_t(id)] = std::move(image);
     surface_alive_[size_t(id)] = true;
+    surface_blank_[size_t(id)] = true;
     return id;
   }
   SurfaceId id = SurfaceId(surfaces_.size());
   surfaces_.push_back(std::move(image));
   surface_alive_.push_back(true);
+  surface_blank_.push_back(true);
   return id;
 }
 
@@ -1138,6 +1140,7 @@ void Renderer::surface_free(SurfaceId id) {
 
 bool Renderer::surface_set_target(SurfaceId id) {
   if (!surface_exists(id)) return false;
+  surface_blank_[size_t(id)] = false;
   // A surface's drawing is done at once and leaves the screen's kept calls as they are.
   target_stack_.push_back(id);
   return true;
@@ -1149,6 +1152,8 @@ void Renderer::surface_reset_target() {
 
 void Renderer::surface_clear(SurfaceId id, Rgba color) {
   if (!surface_exists(id)) return;
+  if (premultiply(color) == 0 && surface_blank_[size_t(id)]) return;
+  surface_blank_[size_t(id)] = false;
   // Its drawing from here to where it is next shown is kept.
   close_stream(id);
   if (!keeping_) {
@@ -1417,7 +1422,8 @@ void Renderer::close_stream(SurfaceId id) {
 }
 
 void Renderer::draw_surface(SurfaceId id, double x, double y, const DrawParams& params) {
-  if (!surface_exists(id)) return;
+  // Nothing drawn into it yet (a popup's strip before it is filled): it shows nothing.
+  if (!surface_exists(id) || surface_blank_[size_t(id)]) return;
   close_stream(id);
   const Image& now = surfaces_[size_t(id)];
   if (!open_ || &current_target() != &screen_) {

@@ -120,6 +120,7 @@ class Renderer {
   bool surface_set_target(SurfaceId id);
   void surface_reset_target();
   void surface_clear(SurfaceId id, Rgba color);
+  // A surface that nothing was drawn into since it was made shows nothing: no call is kept.
   void draw_surface(SurfaceId id, double x, double y, const DrawParams& params = {});
   const Image* surface_image(SurfaceId id) const;
   void lose_surfaces();
@@ -249,6 +250,7 @@ class Renderer {
   Image screen_;
   std::vector<Image> surfaces_;  // indexed by id
   std::vector<bool> surface_alive_;
+  std::vector<bool> surface_blank_;  // made and never a target nor cleared to a colour: all clear
   std::vector<SurfaceId> freed_surfaces_;
   // What each surface held when last drawn on the screen in a frame.
   struct Shown {
