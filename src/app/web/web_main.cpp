@@ -3,6 +3,7 @@
 // the page live as long as the page does, so they are never freed.
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "app/recording.h"
@@ -36,22 +37,26 @@ void add_number(std::string& json, const char* name, double value) {
   json += text;
 }
 
-std::string instance_json(const Instance& instance) {
-  std::string json = std::string("{\"kind\":\"") + instance.kind_name() + "\",";
-  Box box = instance.box();
-  const std::pair<const char*, double> fields[] = {{"x", instance.x},
-                                                   {"y", instance.y},
-                                                   {"xstart", instance.xstart},
-                                                   {"ystart", instance.ystart},
-                                                   {"depth", instance.depth},
-                                                   {"left", box.left},
-                                                   {"top", box.top},
-                                                   {"right", box.right},
-                                                   {"bottom", box.bottom}};
+// Each field as "name":value and a comma after it.
+void add_numbers(std::string& json, std::initializer_list<std::pair<const char*, double>> fields) {
   for (const auto& [name, value] : fields) {
     add_number(json, name, value);
     json += ",";
   }
+}
+
+std::string instance_json(const Instance& instance) {
+  std::string json = std::string("{\"kind\":\"") + instance.kind_name() + "\",";
+  Box box = instance.box();
+  add_numbers(json, {{"x", instance.x},
+                     {"y", instance.y},
+                     {"xstart", instance.xstart},
+                     {"ystart", instance.ystart},
+                     {"depth", instance.depth},
+                     {"left", box.left},
+                     {"top", box.top},
+                     {"right", box.right},
+                     {"bottom", box.bottom}});
   json += std::string("\"visible\":") + (instance.visible ? "true" : "false") + "}";
   return json;
 }
@@ -145,16 +150,12 @@ std::string refresh_times_json(const WebPage& page) {
   separator = "";
   for (const WebPage::LongRefresh& refresh : page.long_refreshes()) {
     json += separator + std::string("{\"scene\":") + json_text(refresh.scene) + ",";
-    const std::pair<const char*, double> fields[] = {{"frame", static_cast<double>(refresh.frame)},
-                                                     {"frames", refresh.frames},
-                                                     {"ms", refresh.ms},
-                                                     {"frames_ms", refresh.frames_ms},
-                                                     {"present_ms", refresh.present_ms},
-                                                     {"work_ms", refresh.work_ms}};
-    for (const auto& [name, value] : fields) {
-      add_number(json, name, value);
-      json += ",";
-    }
+    add_numbers(json, {{"frame", static_cast<double>(refresh.frame)},
+                       {"frames", refresh.frames},
+                       {"ms", refresh.ms},
+                       {"frames_ms", refresh.frames_ms},
+                       {"present_ms", refresh.present_ms},
+                       {"work_ms", refresh.work_ms}});
     json += "\"steps\":[";
     for (size_t i = 0; i < refresh.steps.size(); ++i) {
       json += (i ? ",{\"label\":" : "{\"label\":") + json_text(refresh.steps[i].label) + ",";
