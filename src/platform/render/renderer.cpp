@@ -1566,39 +1566,44 @@ bool Renderer::hidden_columns(const Call& call, const PixelClip& part, int& x0, 
   return 2 * (x1 - x0) >= part.x1 - part.x0;
 }
 
+// The value worked out of a picture before, while it lives; the eight latest are kept.
+template <class T, class Work>
+const T& Renderer::seen(std::vector<Seen<T>>& seen, const std::shared_ptr<const Image>& image, Work work) {
+  std::erase_if(seen, [](const Seen<T>& one) { return one.alive.expired(); });
+  for (const Seen<T>& one : seen)
+    if (one.image == image.get()) return one.value;
+  if (seen.size() >= 8) seen.erase(seen.begin());
+  seen.push_back({image.get(), image, work(*image)});
+  return seen.back().value;
+}
+
 const std::vector<std::pair<int, int>>& Renderer::opaque_runs(const std::shared_ptr<const Image>& image) {
-  std::erase_if(runs_, [](const Runs& seen) { return seen.alive.expired(); });
-  for (const Runs& seen : runs_)
-    if (seen.image == image.get()) return seen.runs;
-  Runs made{image.get(), image, std::vector<std::pair<int, int>>(size_t(image->height))};
-  for (int y = 0; y < image->height; ++y) {
-    const uint32_t* row = image->row(y);
-    std::pair<int, int>& widest = made.runs[size_t(y)];
-    for (int x = 0; x < image->width;) {
-      if (alpha_of(row[x]) != 255) {
-        ++x;
-        continue;
+  return seen(runs_, image, [](const Image& image) {
+    std::vector<std::pair<int, int>> runs(size_t(image.height));
+    for (int y = 0; y < image.height; ++y) {
+      const uint32_t* row = image.row(y);
+      std::pair<int, int>& widest = runs[size_t(y)];
+      for (int x = 0; x < image.width;) {
+        if (alpha_of(row[x]) != 255) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < image.width && alpha_of(row[end]) == 255) ++end;
+        if (end - x > widest.second - widest.first) widest = {x, end};
+        x = end;
       }
-      int end = x;
-      while (end < image->width && alpha_of(row[end]) == 255) ++end;
-      if (end - x > widest.second - widest.first) widest = {x, end};
-      x = end;
     }
-  }
-  if (runs_.size() >= 8) runs_.erase(runs_.begin());
-  runs_.push_back(std::move(made));
-  return runs_.back().runs;
+    return runs;
+  });
 }
 
 bool Renderer::opaque(const std::shared_ptr<const Image>& image) {
-  std::erase_if(opaque_, [](const Seen& seen) { return seen.alive.expired(); });
-  for (const Seen& seen : opaque_)
-    if (seen.image == image.get()) return seen.opaque;
-  bool is = true;
-  for (int y = 0; y < image->height && is; ++y) is = pixel::opaque_row(image->row(y), image->width);
-  if (opaque_.size() >= 8) opaque_.erase(opaque_.begin());
-  opaque_.push_back({image.get(), image, is});
-  return is;
+  return seen(opaque_, image, [](const Image& image) {
+    bool is = true;
+    for (int y = 0; y < image.height && is; ++y) is = pixel::opaque_row(image.row(y), image.width);
+    return is;
+  });
 }
 
 void Renderer::run(const Call& call) {

@@ -233,19 +233,17 @@ class Renderer {
   PixelClip clip_;
   size_t copy_wanted_ = 0, copied_ = 0, matched_ = 0;
   double area_ = 0;
-  // Whether recent full-screen images are opaque, each scanned once (not kept alive for it).
+  // What was worked out of a recent picture, once (not keeping it alive for it).
+  template <class T>
   struct Seen {
     const Image* image;
     std::weak_ptr<const Image> alive;
-    bool opaque;
+    T value;
   };
-  std::vector<Seen> opaque_;
-  struct Runs {
-    const Image* image;
-    std::weak_ptr<const Image> alive;
-    std::vector<std::pair<int, int>> runs;
-  };
-  std::vector<Runs> runs_;
+  template <class T, class Work>
+  static const T& seen(std::vector<Seen<T>>& seen, const std::shared_ptr<const Image>& image, Work work);
+  std::vector<Seen<bool>> opaque_;  // of full-screen pictures
+  std::vector<Seen<std::vector<std::pair<int, int>>>> runs_;
 
   Image screen_;
   std::vector<Image> surfaces_;  // indexed by id
