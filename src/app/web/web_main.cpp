@@ -63,23 +63,19 @@ std::string instance_json(const Instance& instance) {
 
 std::string state_json(Game& game) {
   const State& state = game.state();
-  const std::pair<const char*, double> fields[] = {
-      {"frame", static_cast<double>(game.engine().frame_count())},
-      {"coins", state.coins},
-      {"energy", state.energy},
-      {"chosen_char", state.chosen_char},
-      {"char2_got", state.char2_got},
-      {"char3_got", state.char3_got},
-      {"sfx", state.sfx},
-      {"bgm", state.bgm},
-      {"owns_save", game.owns_save() ? 1.0 : 0.0},
-      {"pictures_made_on_the_spot", static_cast<double>(game.engine().sprites().made_on_the_spot())},
-      {"sounds_made_on_the_spot", static_cast<double>(game.engine().mixer().made_on_the_spot())}};
   std::string json;
-  for (const auto& [name, value] : fields) {
-    if (!json.empty()) json += ",";
-    add_number(json, name, value);
-  }
+  add_numbers(json, {{"frame", static_cast<double>(game.engine().frame_count())},
+                     {"coins", state.coins},
+                     {"energy", state.energy},
+                     {"chosen_char", state.chosen_char},
+                     {"char2_got", state.char2_got},
+                     {"char3_got", state.char3_got},
+                     {"sfx", state.sfx},
+                     {"bgm", state.bgm},
+                     {"owns_save", game.owns_save() ? 1.0 : 0.0},
+                     {"pictures_made_on_the_spot", static_cast<double>(game.engine().sprites().made_on_the_spot())},
+                     {"sounds_made_on_the_spot", static_cast<double>(game.engine().mixer().made_on_the_spot())}});
+  json.pop_back();  // its caller puts the comma
   return json;
 }
 

@@ -290,8 +290,7 @@ void WebPage::animation_frame() {
   const double end = emscripten_get_now();
   double took = end - now;
   std::string scene = scene_ ? scene_() : engine_.room().name;
-  note_if_long({scene, engine_.frame_count(), frames, took, framed - now, presented - framed, end - presented,
-                engine_.workshop().last_slice()});
+  note_if_long(scene, frames, took, framed - now, presented - framed, end - presented);
   RefreshTimes& times = times_[scene];
   if (scene != entered_scene_) {
     entered_scene_ = scene;
@@ -305,19 +304,22 @@ void WebPage::animation_frame() {
   times.refreshes += 1;
 }
 
-void WebPage::note_if_long(LongRefresh refresh) {
+void WebPage::note_if_long(const std::string& scene, int frames, double ms, double frames_ms, double present_ms,
+                           double work_ms) {
+  const std::vector<Workshop::Step>& steps = engine_.workshop().last_slice();
   auto note_step = [this](const std::string& label, double ms) {
     double& longest = longest_steps_[label];
     longest = std::max(longest, ms);
   };
-  for (const Workshop::Step& step : refresh.steps) note_step(step.label, step.ms);
+  for (const Workshop::Step& step : steps) note_step(step.label, step.ms);
   // The game's own frames count beside the making, as the longest of each room.
-  if (refresh.frames > 0) note_step("frames in " + refresh.scene, refresh.frames_ms + refresh.present_ms);
+  if (frames > 0) note_step("frames in " + scene, frames_ms + present_ms);
+  // Only a refresh that is kept is copied.
   constexpr size_t kept = 16;
-  if (longest_.size() == kept && refresh.ms <= longest_.back().ms) return;
-  auto at = std::upper_bound(longest_.begin(), longest_.end(), refresh.ms,
+  if (longest_.size() == kept && ms <= longest_.back().ms) return;
+  auto at = std::upper_bound(longest_.begin(), longest_.end(), ms,
                              [](double ms, const LongRefresh& other) { return ms > other.ms; });
-  longest_.insert(at, std::move(refresh));
+  longest_.insert(at, {scene, engine_.frame_count(), frames, ms, frames_ms, present_ms, work_ms, steps});
   if (longest_.size() > kept) longest_.pop_back();
 }
 

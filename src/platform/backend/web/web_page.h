@@ -77,7 +77,9 @@ class WebPage {
 
  private:
   void present();
-  void note_if_long(LongRefresh refresh);
+  // Keeps the refresh just run among the longest, with the steps of making it ran.
+  void note_if_long(const std::string& scene, int frames, double ms, double frames_ms, double present_ms,
+                    double work_ms);
   void paint_bars_like(const Image& frame);
   RoomPoint room_point(double page_x, double page_y) const;
 
